@@ -1,0 +1,15 @@
+// The 2x2 determinant: option a.
+#pragma once
+
+#include "complex/storage.hpp"
+#include "console/console.hpp"
+
+namespace complex {
+
+// Stores the determinant of the 2x2 matrix in r[0..3], im[0..3] into re2, im2.
+void det2(Storage& s);
+
+// Option a: reads a 2x2 matrix, shows it back and writes its determinant.
+void option_a(console::Console& con, Storage& s);
+
+}  // namespace complex

@@ -1,0 +1,43 @@
+// The working storage of the calculator and the rule by which it is computed.
+//
+// Evaluation rule: every stored quantity is one expression over stored
+// floats, evaluated left to right in x87 extended precision (64-bit
+// significand, so a product of two floats is exact) and rounded to float
+// once, when it is stored. Later expressions read the stored float.
+#pragma once
+
+#include <limits>
+
+namespace complex {
+
+using Extended = long double;
+static_assert(std::numeric_limits<Extended>::digits == 64,
+              "the evaluation rule needs the x87 extended format (64-bit significand)");
+static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<float>::digits == 24,
+              "stored values are IEEE single precision");
+
+// Returns `v` as an extended operand.
+constexpr Extended wide(float v) { return v; }
+
+// Returns `v` rounded once to the stored precision.
+constexpr float narrow(Extended v) { return static_cast<float>(v); }
+
+// The variables every operation shares for the whole run. Complex values are
+// pairs of real (r, re...) and imaginary (im...) parts; matrices are row-major.
+struct Storage {
+    unsigned char sl = 0;          // last key read
+    float r[9] = {}, im[9] = {};   // working matrix (2x2 in the first four)
+    float r3[9] = {}, im3[9] = {}; // coefficient matrix as entered
+    float rind[3] = {}, imind[3] = {};  // independent terms
+    float r3t[3] = {}, im3t[3] = {};    // determinants with column k replaced
+    float re2 = 0, im2 = 0;             // 2x2 determinant
+    float recof1 = 0, recof2 = 0, recof3 = 0;  // first-row minors, real parts
+    float imcof1 = 0, imcof2 = 0, imcof3 = 0;  // and imaginary parts
+    float ret = 0, imt = 0;             // 3x3 determinant
+    float a = 0, b = 0;                 // dividend
+    float c = 0, d = 0;                 // divisor
+    float rd = 0, id = 0;               // quotient
+    short i = 0;                        // loop index
+};
+
+}  // namespace complex

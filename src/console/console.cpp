@@ -1,0 +1,271 @@
+#include "console/console.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+namespace console {
+namespace {
+
+constexpr int kIn = STDIN_FILENO;
+constexpr int kOut = STDOUT_FILENO;
+
+constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
+constexpr std::string_view kRejectedNumber =
+    "\n\t¡NUMERO INVALIDO!\nEscriba de nuevo desde el valor rechazado:\n";
+
+// Returns whether the screen on standard output can be cleared.
+bool screen_can_clear() {
+    const char* term = std::getenv("TERM");
+    return !(term && std::strcmp(term, "dumb") == 0);
+}
+
+// Waits, without a limit, until `fd` is ready for `events`.
+void poll_plainly(int fd, short events) {
+    pollfd p{fd, events, 0};
+    while (poll(&p, 1, -1) < 0)
+        if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "poll");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Setting up.
+
+Console::Console() : encoder_(Encoder::locale_codeset()) {
+    utf8_input_ = encoder_.is_utf8();
+    output_is_terminal_ = isatty(kOut) == 1;
+    unbuffered_ = output_is_terminal_;
+    if (isatty(kIn) == 1) {
+        terminal_.emplace(kIn);
+        terminal_->key_mode();
+    }
+}
+
+Console::~Console() = default;
+
+bool Console::restore_terminal() { return !terminal_ || terminal_->restore(); }
+
+void Console::die_by(int signal) {
+    if (terminal_) terminal_->die_by(signal);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    _exit(128 + signal);
+}
+
+// ---------------------------------------------------------------------------
+// Keys.
+
+int Console::getch() {
+    if (second_code_ >= 0) {
+        const int code = second_code_;
+        second_code_ = -1;
+        return code;
+    }
+    return terminal_ ? terminal_key() : script_key();
+}
+
+bool Console::read_key_byte(int timeout_ms) {
+    while (!keyboard_ended_) {
+        if (!terminal_->wait(kIn, POLLIN, timeout_ms)) return false;
+        std::uint8_t byte;
+        const ssize_t n = read(kIn, &byte, 1);  // one byte: typeahead stays queued
+        if (n == 1) {
+            key_bytes_[key_length_++] = byte;
+            return true;
+        }
+        if (n == 0 || errno == EIO) {
+            keyboard_ended_ = true;  // the terminal hung up
+        } else if (errno != EINTR && errno != EAGAIN) {
+            throw std::system_error(errno, std::generic_category(), "read");
+        }
+    }
+    return false;
+}
+
+int Console::terminal_key() {
+    terminal_->key_mode();
+    flush();
+    while (key_length_ == 0)
+        if (!read_key_byte(-1)) return kEndOfInput;
+
+    const std::span<const std::uint8_t> bytes(key_bytes_, key_length_);
+    DecodedKey key = decode_key(bytes.first(key_length_), {utf8_input_, false});
+    while (key.status == DecodeStatus::need_more) {
+        const bool more = key_length_ < kMaxSequenceBytes && read_key_byte(kEscapeWaitMs);
+        key = decode_key(std::span<const std::uint8_t>(key_bytes_, key_length_), {utf8_input_, !more});
+    }
+    key_length_ -= key.consumed;
+    std::memmove(key_bytes_, key_bytes_ + key.consumed, key_length_);
+    if (key.count == 2) second_code_ = key.codes[1];
+    return key.codes[0];
+}
+
+int Console::script_key() {
+    for (;;) {
+        while (in_begin_ < in_end_ && is_blank(in_[in_begin_])) ++in_begin_;
+        if (in_begin_ < in_end_) {
+            const std::span<const std::uint8_t> bytes(
+                reinterpret_cast<const std::uint8_t*>(in_ + in_begin_), in_end_ - in_begin_);
+            const DecodedKey key = decode_character(bytes, {utf8_input_, in_ended_});
+            if (key.status != DecodeStatus::need_more) {
+                in_begin_ += key.consumed;
+                return key.codes[0];
+            }
+        } else if (in_ended_) {
+            return kEndOfInput;
+        }
+        fill();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Numbers.
+
+bool Console::fill() {
+    if (in_ended_) return false;
+    flush();
+    if (in_begin_ == in_end_) {
+        in_begin_ = in_end_ = 0;
+    } else if (in_begin_ > 0) {
+        std::memmove(in_, in_ + in_begin_, in_end_ - in_begin_);
+        in_end_ -= in_begin_;
+        in_begin_ = 0;
+    }
+    return terminal_ ? fill_line_from_terminal() : fill_from_stream();
+}
+
+bool Console::fill_from_stream() {
+    for (;;) {
+        const ssize_t n = read(kIn, in_ + in_end_, kInputSize - in_end_);
+        if (n > 0) {
+            in_end_ += static_cast<std::size_t>(n);
+            return true;
+        }
+        if (n == 0) {
+            in_ended_ = true;
+            return false;
+        }
+        if (errno == EAGAIN) poll_plainly(kIn, POLLIN);
+        else if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "read");
+    }
+}
+
+bool Console::fill_line_from_terminal() {
+    terminal_->line_mode();
+    // One byte at a time up to the end of the line: the whole line is the
+    // program's, and lines and keys typed ahead stay queued in the terminal.
+    const std::size_t start = in_end_;
+    while (in_end_ < kInputSize) {
+        terminal_->wait(kIn, POLLIN, -1);
+        const ssize_t n = read(kIn, in_ + in_end_, 1);
+        if (n == 1) {
+            const char c = in_[in_end_++];
+            if (c == '\n' || c == '\r') break;
+        } else if (n == 0 || errno == EIO) {  // end of input, or the terminal hung up
+            in_ended_ = true;
+            break;
+        } else if (errno != EINTR && errno != EAGAIN) {
+            throw std::system_error(errno, std::generic_category(), "read");
+        }
+    }
+    return in_end_ > start;
+}
+
+float Console::read_number() {
+    for (;;) {
+        const NumberScanner::Step step = scanner_.scan(unread(), in_ended_);
+        in_begin_ += step.consumed;
+        switch (step.found) {
+        case NumberScanner::Found::number:
+            return step.value;
+        case NumberScanner::Found::rejected:
+            put(kRejectedNumber);
+            break;
+        case NumberScanner::Found::need_more:
+            fill();
+            break;
+        case NumberScanner::Found::end:
+            throw InputEnded{};
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Output.
+
+void Console::clrscr() {
+    if (output_is_terminal_ && screen_can_clear()) put(kClearScreen);
+}
+
+void Console::put(std::string_view text) {
+    append(encoder_.encode(text));
+    end_of_text();
+}
+
+void Console::print_checked(std::string_view format, const Argument* args) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') continue;
+        append(format.substr(start, i - start));
+        const Conversion c = parse_conversion(format, i);
+        char digits[64];
+        std::to_chars_result r{};
+        if (c.type == 'f') {
+            r = std::to_chars(digits, digits + sizeof digits, static_cast<double>(args->f),
+                              std::chars_format::fixed, c.precision);
+        } else {
+            r = std::to_chars(digits, digits + sizeof digits, args->d);
+        }
+        ++args;
+        const auto length = static_cast<std::size_t>(r.ptr - digits);
+        static constexpr char kBlanks[] = "                                        ";
+        if (length < static_cast<std::size_t>(c.width))
+            append(std::string_view(kBlanks, static_cast<std::size_t>(c.width) - length));
+        append(std::string_view(digits, length));
+        i += c.length - 1;
+        start = i + 1;
+    }
+    append(format.substr(start));
+}
+
+void Console::append(std::string_view bytes) {
+    if (out_length_ + bytes.size() > kOutputSize) flush();
+    if (bytes.size() > kOutputSize) {
+        write_all(bytes);
+        return;
+    }
+    std::memcpy(out_ + out_length_, bytes.data(), bytes.size());
+    out_length_ += bytes.size();
+}
+
+void Console::flush() {
+    const std::size_t length = out_length_;
+    out_length_ = 0;  // what fails to go out is not tried again
+    write_all(std::string_view(out_, length));
+}
+
+void Console::write_all(std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        if (terminal_) terminal_->wait(kOut, POLLOUT, -1);
+        const ssize_t n = write(kOut, p, left);
+        if (n > 0) {
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            poll_plainly(kOut, POLLOUT);
+        } else if (n == 0 || errno != EINTR) {
+            throw OutputError{n == 0 ? EIO : errno};
+        }
+    }
+}
+
+}  // namespace console

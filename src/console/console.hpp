@@ -1,0 +1,145 @@
+// The console: the four services the calculator runs on.
+//
+//   clrscr       clear the screen
+//   getch        one key, unechoed, straight from the keyboard
+//   print, put   formatted and plain text to standard output
+//   read_number  one number from the program's buffer of standard input
+//
+// Standard input is a terminal or a script (a pipe or a file). At a terminal
+// keys come from the keyboard in key mode and numbers a line at a time in the
+// terminal's own line mode; in a script both come from the one stream.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "console/encoding.hpp"
+#include "console/format.hpp"
+#include "console/key_decoder.hpp"
+#include "console/number_reader.hpp"
+#include "console/terminal.hpp"
+
+namespace console {
+
+// What `getch` returns once no more keys can come.
+inline constexpr int kEndOfInput = -1;
+
+// Thrown by `read_number` when the input ends before the number.
+struct InputEnded {};
+
+// Thrown when standard output cannot be written; `error` is the errno.
+struct OutputError {
+    int error;
+};
+
+class Console {
+public:
+    // Takes standard input and output; throws std::system_error.
+    Console();
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // Clears a terminal screen (not a dumb one, nor a pipe or file).
+    void clrscr();
+
+    // Returns the next key code (0 to 255), or kEndOfInput.
+    int getch();
+
+    // Writes `text` (UTF-8) in the output encoding.
+    void put(std::string_view text);
+
+    // Writes `args` as `format` says.
+    template <class... Args>
+    void print(Format<std::type_identity_t<Args>...> format, Args... args) {
+        const Argument list[] = {Argument(args)..., Argument(0)};
+        print_checked(format.text(), list);
+        end_of_text();
+    }
+
+    // Returns the next number; answers rejected tokens; throws InputEnded.
+    float read_number();
+
+    // Writes what is buffered; throws OutputError.
+    void flush();
+
+    // Returns whether the terminal, if any, is back in its saved settings.
+    bool restore_terminal();
+
+    // Dies by `signal` after restoring the terminal.
+    [[noreturn]] void die_by(int signal);
+
+private:
+    union Argument {
+        explicit Argument(float v) : f(v) {}
+        explicit Argument(int v) : d(v) {}
+        float f;
+        int d;
+    };
+
+    // Writes `format` filled from `args`, its conversions already checked.
+    void print_checked(std::string_view format, const Argument* args);
+
+    // Appends `bytes` to the output buffer.
+    void append(std::string_view bytes);
+
+    // Writes `bytes` to standard output; throws OutputError.
+    void write_all(std::string_view bytes);
+
+    // Ends one text: a terminal shows it now.
+    void end_of_text() {
+        if (unbuffered_) flush();
+    }
+
+    // Returns the next key from the terminal.
+    int terminal_key();
+
+    // Returns the next key from the script stream.
+    int script_key();
+
+    // Reads more of standard input into the buffer; false at its end.
+    bool fill();
+
+    // Reads what a pipe or file has ready; false at its end.
+    bool fill_from_stream();
+
+    // Reads one line from the terminal in its line mode; false at its end.
+    bool fill_line_from_terminal();
+
+    // Returns whether a byte arrived from the terminal within `timeout_ms`
+    // (-1: no limit) and was added to the pending key bytes.
+    bool read_key_byte(int timeout_ms);
+
+    // Returns the bytes read but not yet used by `read_number` or `script_key`.
+    std::span<const char> unread() const { return {in_ + in_begin_, in_end_ - in_begin_}; }
+
+    std::optional<Terminal> terminal_;
+    bool output_is_terminal_ = false;
+    bool unbuffered_ = false;
+    bool utf8_input_ = true;
+    Encoder encoder_;
+
+    // Standard input.
+    static constexpr std::size_t kInputSize = 1 << 16;
+    char in_[kInputSize];
+    std::size_t in_begin_ = 0;
+    std::size_t in_end_ = 0;
+    bool in_ended_ = false;
+    NumberScanner scanner_;
+
+    // Keys from the terminal: bytes of a key being decoded, and the second
+    // code of a two-code key.
+    std::uint8_t key_bytes_[kMaxSequenceBytes];
+    std::size_t key_length_ = 0;
+    int second_code_ = -1;
+    bool keyboard_ended_ = false;
+
+    // Standard output.
+    static constexpr std::size_t kOutputSize = 1 << 16;
+    char out_[kOutputSize];
+    std::size_t out_length_ = 0;
+};
+
+}  // namespace console

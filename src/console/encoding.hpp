@@ -1,0 +1,39 @@
+// The encoding of the program's texts on output.
+//
+// Texts are written in UTF-8 in the program; they are converted once into
+// the codeset of the user's locale (LC_CTYPE) and kept.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace console {
+
+class Encoder {
+public:
+    // An encoder into `codeset` (a name iconv knows, as nl_langinfo gives it).
+    explicit Encoder(std::string_view codeset);
+
+    // Returns the codeset of the user's locale, setting LC_CTYPE from the
+    // environment (and nothing else: numbers keep their '.').
+    static std::string locale_codeset();
+
+    // Returns whether texts go out as they are, in UTF-8.
+    bool is_utf8() const { return utf8_; }
+
+    // Returns `text` in the output codeset, converting it on its first use.
+    std::string_view encode(std::string_view text);
+
+private:
+    // Returns `text` converted by iconv; characters the codeset lacks are
+    // approximated where iconv can and written in UTF-8 where it cannot.
+    std::string convert(std::string_view text) const;
+
+    std::string codeset_;
+    bool utf8_;
+    std::vector<std::pair<std::string, std::string>> converted_;
+};
+
+}  // namespace console

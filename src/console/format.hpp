@@ -1,0 +1,77 @@
+// Checked printf-style formats: "%W.Pf" takes a float, "%d" an int.
+//
+// A `Format` is checked when the program is compiled: every conversion must
+// be one of the two above, match its argument's type, and the text must be
+// ASCII (texts with other characters go through the encoder instead).
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <type_traits>
+
+namespace console {
+
+struct Conversion {
+    char type = 0;    // 'f' or 'd'
+    int width = 0;
+    int precision = 0;
+    std::size_t length = 0;  // characters from '%' to the type, both included
+};
+
+// Returns the conversion that starts at the '%' at `text[at]`; type 0 when
+// it is not one the program knows.
+constexpr Conversion parse_conversion(std::string_view text, std::size_t at) {
+    Conversion c;
+    std::size_t i = at + 1;
+    auto number = [&](int& into) {
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') into = into * 10 + (text[i++] - '0');
+    };
+    number(c.width);
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        number(c.precision);
+        if (i < text.size() && text[i] == 'f' && c.precision <= 9 && c.width <= 40) c.type = 'f';
+    } else if (i < text.size() && text[i] == 'd' && c.width == 0) {
+        c.type = 'd';
+    }
+    c.length = i + 1 - at;
+    return c;
+}
+
+template <class T>
+constexpr char conversion_for() {
+    if constexpr (std::is_same_v<T, float>) return 'f';
+    else if constexpr (std::is_same_v<T, int>) return 'd';
+    else return '?';
+}
+
+template <class... Args>
+class Format {
+public:
+    template <std::size_t N>
+    consteval Format(const char (&text)[N]) : text_(text, N - 1) {
+        constexpr char expected[] = {conversion_for<Args>()..., 0};
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < text_.size(); ++i) {
+            if (static_cast<unsigned char>(text_[i]) >= 0x80) not_ascii();
+            if (text_[i] != '%') continue;
+            const Conversion c = parse_conversion(text_, i);
+            if (c.type == 0 || count >= sizeof...(Args) || c.type != expected[count]) bad_conversion();
+            ++count;
+            i += c.length - 1;
+        }
+        if (count != sizeof...(Args)) wrong_argument_count();
+    }
+
+    constexpr std::string_view text() const { return text_; }
+
+private:
+    // Called only in a failing check: each stops the compilation with its name.
+    static void not_ascii() {}
+    static void bad_conversion() {}
+    static void wrong_argument_count() {}
+
+    std::string_view text_;
+};
+
+}  // namespace console

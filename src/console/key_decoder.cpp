@@ -1,0 +1,239 @@
+#include "console/key_decoder.hpp"
+
+#include <array>
+
+namespace console {
+namespace {
+
+constexpr std::uint8_t kEsc = 0x1B;
+
+// ---------------------------------------------------------------------------
+// The one table: terminal sequences to PC scan codes.
+
+// How a sequence names its key: by its final byte (`ESC[A`, `ESC OP`) or by
+// the number before a final '~' (`ESC[5~`).
+enum class Spelling : std::uint8_t { final_byte, tilde_number };
+
+struct KeyRow {
+    Spelling spelling;
+    int id;  // the final byte or the number
+    std::uint8_t plain, shift, ctrl, alt;  // scan codes; 0 = no such code
+};
+
+constexpr KeyRow kKeys[] = {
+    // Cursor block, by final byte (CSI and SS3).
+    {Spelling::final_byte, 'A', 0x48, 0x48, 0x8D, 0x98},  // Up
+    {Spelling::final_byte, 'B', 0x50, 0x50, 0x91, 0xA0},  // Down
+    {Spelling::final_byte, 'C', 0x4D, 0x4D, 0x74, 0x9D},  // Right
+    {Spelling::final_byte, 'D', 0x4B, 0x4B, 0x73, 0x9B},  // Left
+    {Spelling::final_byte, 'H', 0x47, 0x47, 0x77, 0x97},  // Home
+    {Spelling::final_byte, 'F', 0x4F, 0x4F, 0x75, 0x9F},  // End
+    {Spelling::final_byte, 'Z', 0x0F, 0x0F, 0x0F, 0x0F},  // Shift+Tab
+    {Spelling::final_byte, 'P', 0x3B, 0x54, 0x5E, 0x68},  // F1
+    {Spelling::final_byte, 'Q', 0x3C, 0x55, 0x5F, 0x69},  // F2
+    {Spelling::final_byte, 'R', 0x3D, 0x56, 0x60, 0x6A},  // F3
+    {Spelling::final_byte, 'S', 0x3E, 0x57, 0x61, 0x6B},  // F4
+    // Editing block and function keys, by number.
+    {Spelling::tilde_number, 1, 0x47, 0x47, 0x77, 0x97},   // Home
+    {Spelling::tilde_number, 2, 0x52, 0x52, 0x92, 0xA2},   // Insert
+    {Spelling::tilde_number, 3, 0x53, 0x53, 0x93, 0xA3},   // Delete
+    {Spelling::tilde_number, 4, 0x4F, 0x4F, 0x75, 0x9F},   // End
+    {Spelling::tilde_number, 5, 0x49, 0x49, 0x84, 0x99},   // PgUp
+    {Spelling::tilde_number, 6, 0x51, 0x51, 0x76, 0xA1},   // PgDn
+    {Spelling::tilde_number, 7, 0x47, 0x47, 0x77, 0x97},   // Home (rxvt)
+    {Spelling::tilde_number, 8, 0x4F, 0x4F, 0x75, 0x9F},   // End (rxvt)
+    {Spelling::tilde_number, 11, 0x3B, 0x54, 0x5E, 0x68},  // F1
+    {Spelling::tilde_number, 12, 0x3C, 0x55, 0x5F, 0x69},  // F2
+    {Spelling::tilde_number, 13, 0x3D, 0x56, 0x60, 0x6A},  // F3
+    {Spelling::tilde_number, 14, 0x3E, 0x57, 0x61, 0x6B},  // F4
+    {Spelling::tilde_number, 15, 0x3F, 0x58, 0x62, 0x6C},  // F5
+    {Spelling::tilde_number, 17, 0x40, 0x59, 0x63, 0x6D},  // F6
+    {Spelling::tilde_number, 18, 0x41, 0x5A, 0x64, 0x6E},  // F7
+    {Spelling::tilde_number, 19, 0x42, 0x5B, 0x65, 0x6F},  // F8
+    {Spelling::tilde_number, 20, 0x43, 0x5C, 0x66, 0x70},  // F9
+    {Spelling::tilde_number, 21, 0x44, 0x5D, 0x67, 0x71},  // F10
+    {Spelling::tilde_number, 23, 0x85, 0x87, 0x89, 0x8B},  // F11
+    {Spelling::tilde_number, 24, 0x86, 0x88, 0x8A, 0x8C},  // F12
+};
+
+// The Linux console spells F1 to F5 as `ESC[[A` to `ESC[[E`.
+constexpr std::uint8_t kLinuxConsoleF1toF5[] = {0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+
+// Alt+letter gives the letter's scan code, indexed from 'a'.
+constexpr std::uint8_t kLetterScanCodes[26] = {
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
+};
+
+// ---------------------------------------------------------------------------
+// Results.
+
+// Returns a key of one code.
+DecodedKey single(std::uint8_t code, std::size_t consumed) {
+    DecodedKey key{DecodeStatus::key, {code, 0}, 1, consumed};
+    return key;
+}
+
+// Returns a key of two codes: 0 and a scan code.
+DecodedKey extended(std::uint8_t scan, std::size_t consumed) {
+    DecodedKey key{DecodeStatus::key, {0, scan}, 2, consumed};
+    return key;
+}
+
+// Returns the answer for a complete sequence that names no PC key.
+DecodedKey unknown(std::size_t consumed) {
+    DecodedKey key{DecodeStatus::unknown, {0, 0}, 2, consumed};
+    return key;
+}
+
+// Returns the answer for a prefix that may still grow.
+DecodedKey need_more() { return DecodedKey{}; }
+
+// ---------------------------------------------------------------------------
+// Escape sequences.
+
+struct Parameters {
+    int first = -1;     // -1: none given
+    int modifier = 1;   // xterm style: 1 + (shift 1 | alt 2 | ctrl 4)
+};
+
+// Returns the parameters of "n;m" (bytes 0x30-0x3F), or nothing usable.
+Parameters parse_parameters(std::span<const std::uint8_t> text) {
+    Parameters p;
+    int field = 0;
+    int value = -1;
+    auto store = [&] {
+        if (field == 0) p.first = value;
+        if (field == 1 && value >= 0) p.modifier = value;
+    };
+    for (std::uint8_t b : text) {
+        if (b >= '0' && b <= '9') {
+            value = (value < 0 ? 0 : value) * 10 + (b - '0');
+            if (value > 9999) value = 9999;
+        } else if (b == ';') {
+            store();
+            ++field;
+            value = -1;
+        } else {
+            p.first = -2;  // private markers and the like: no key of ours
+            return p;
+        }
+    }
+    store();
+    return p;
+}
+
+// Returns the code of `row` under the xterm modifier number.
+std::uint8_t modified_code(const KeyRow& row, int modifier) {
+    const int bits = modifier - 1;
+    if (bits < 0 || bits > 7) return 0;
+    if (bits & 4) return row.ctrl;
+    if (bits & 2) return row.alt;
+    if (bits & 1) return row.shift;
+    return row.plain;
+}
+
+// Returns the key a complete CSI or SS3 sequence names.
+DecodedKey lookup(Spelling spelling, int id, int modifier, std::size_t consumed) {
+    for (const KeyRow& row : kKeys) {
+        if (row.spelling == spelling && row.id == id) {
+            const std::uint8_t code = modified_code(row, modifier);
+            return code ? extended(code, consumed) : unknown(consumed);
+        }
+    }
+    return unknown(consumed);
+}
+
+// Returns the key of a control sequence after its introducer (`ESC[` or
+// `ESC O`, `start` bytes long).
+DecodedKey decode_sequence(std::span<const std::uint8_t> bytes, std::size_t start,
+                           bool csi, bool no_more_bytes) {
+    if (csi && bytes.size() > start && bytes[start] == '[') {  // ESC[[A .. ESC[[E
+        if (bytes.size() == start + 1) return no_more_bytes ? unknown(bytes.size()) : need_more();
+        const std::uint8_t f = bytes[start + 1];
+        if (f >= 'A' && f <= 'E') return extended(kLinuxConsoleF1toF5[f - 'A'], start + 2);
+        return unknown(f >= 0x40 && f <= 0x7E ? start + 2 : start + 1);
+    }
+    std::size_t i = start;
+    while (i < bytes.size() && bytes[i] >= 0x30 && bytes[i] <= 0x3F) ++i;  // parameters
+    const std::size_t params_end = i;
+    while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F) ++i;  // intermediates
+    if (i == bytes.size()) {
+        if (no_more_bytes || i >= kMaxSequenceBytes) return unknown(i);
+        return need_more();
+    }
+    const std::uint8_t final_byte = bytes[i];
+    if (final_byte < 0x40 || final_byte > 0x7E) return unknown(i);  // broken off
+    const std::size_t consumed = i + 1;
+    if (params_end != i) return unknown(consumed);  // intermediates: none of ours
+
+    const Parameters p = parse_parameters(bytes.subspan(start, params_end - start));
+    if (p.first == -2) return unknown(consumed);
+    if (final_byte == '~') return lookup(Spelling::tilde_number, p.first, p.modifier, consumed);
+    // `ESC[1;5D`: the first parameter is 1 or absent; SS3 may carry the
+    // modifier alone (`ESC O5P`).
+    int modifier = p.modifier;
+    if (!csi && p.first > 1 && p.modifier == 1) modifier = p.first;
+    else if (p.first > 1) return unknown(consumed);
+    return lookup(Spelling::final_byte, final_byte, modifier, consumed);
+}
+
+// Returns the key of bytes that begin with Esc.
+DecodedKey decode_escape(std::span<const std::uint8_t> bytes, bool no_more_bytes) {
+    if (bytes.size() == 1) return no_more_bytes ? single(kEsc, 1) : need_more();
+    const std::uint8_t next = bytes[1];
+    if (next == '[') return decode_sequence(bytes, 2, true, no_more_bytes);
+    if (next == 'O') {
+        if (bytes.size() == 2 && no_more_bytes) return extended(kLetterScanCodes['o' - 'a'], 2);
+        return decode_sequence(bytes, 2, false, no_more_bytes);
+    }
+    if (next >= 'a' && next <= 'z') return extended(kLetterScanCodes[next - 'a'], 2);
+    if (next >= 'A' && next <= 'Z') return extended(kLetterScanCodes[next - 'A'], 2);
+    return single(kEsc, 1);  // Esc, then `next` is a key of its own
+}
+
+// ---------------------------------------------------------------------------
+// Characters.
+
+// Returns whether `b` continues a UTF-8 character.
+bool is_continuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
+
+// Returns the key of a character led by a byte of 0x80 or more.
+DecodedKey decode_utf8(std::span<const std::uint8_t> bytes, bool no_more_bytes) {
+    const auto length = static_cast<std::size_t>(utf8_length(bytes[0]));
+    std::size_t have = 1;
+    while (have < length && have < bytes.size() && is_continuation(bytes[have])) ++have;
+    if (have == length) return single(character_code(bytes.first(length)), length);
+    if (have == bytes.size() && !no_more_bytes) return need_more();
+    return single(bytes[0], 1);  // not UTF-8: the byte stands for itself
+}
+
+}  // namespace
+
+int utf8_length(std::uint8_t lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 1;
+}
+
+std::uint8_t character_code(std::span<const std::uint8_t> character) {
+    if (character.size() == 1) return character[0];
+    if (character.size() == 2) {
+        const unsigned point = ((character[0] & 0x1Fu) << 6) | (character[1] & 0x3Fu);
+        if (point <= 0xFF) return static_cast<std::uint8_t>(point);
+    }
+    return 0xFF;
+}
+
+DecodedKey decode_character(std::span<const std::uint8_t> bytes, DecodeOptions options) {
+    if (options.utf8 && utf8_length(bytes[0]) > 1) return decode_utf8(bytes, options.no_more_bytes);
+    return single(bytes[0], 1);
+}
+
+DecodedKey decode_key(std::span<const std::uint8_t> bytes, DecodeOptions options) {
+    if (bytes[0] == kEsc) return decode_escape(bytes, options.no_more_bytes);
+    return decode_character(bytes, options);
+}
+
+}  // namespace console

@@ -1,0 +1,60 @@
+// The one owner of the terminal's settings.
+//
+// It saves the settings it finds, switches between key mode (no echo, no
+// line editing, no signal keys) and the saved line mode, and restores the
+// saved settings on every way out: its destruction, and the signals that end
+// or stop the program. Those signals are blocked except while the program
+// waits for the terminal, so their handlers only record them and this owner
+// acts on them at one place.
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+namespace console {
+
+class Terminal {
+public:
+    // Takes charge of the terminal open on `fd`; throws std::system_error.
+    explicit Terminal(int fd);
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // Puts the terminal in key mode unless it is there already.
+    void key_mode();
+
+    // Puts the terminal back in its saved (line) mode unless it is there.
+    void line_mode();
+
+    // Returns whether `fd` became ready for `events` (POLLIN, POLLOUT) within
+    // `timeout_ms` (-1: no limit), acting on the signals that came meanwhile.
+    bool wait(int fd, short events, int timeout_ms);
+
+    // Returns whether the saved settings are back in force.
+    bool restore();
+
+    // Restores the terminal, then dies by `signal` with its default action.
+    [[noreturn]] void die_by(int signal);
+
+private:
+    enum class Mode { line, key };
+
+    // Applies `settings` at once, keeping typeahead; throws std::system_error.
+    void apply(const termios& settings);
+
+    // Acts on the signals recorded since the last call.
+    void act_on_signals();
+
+    // Stops the program as SIGTSTP does, and takes the terminal back after.
+    void suspend();
+
+    int fd_;
+    Mode mode_ = Mode::line;
+    termios saved_{};
+    termios keys_{};
+    sigset_t blocked_{};
+    sigset_t mask_before_{};
+};
+
+}  // namespace console

@@ -1,0 +1,125 @@
+// detcomplejos: the start-up screen, the key loop and its dispatch.
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "complex/cramer.hpp"
+#include "complex/determinant2.hpp"
+#include "complex/determinant3.hpp"
+#include "complex/division.hpp"
+#include "complex/storage.hpp"
+#include "console/console.hpp"
+
+namespace {
+
+constexpr std::string_view kOptionList =
+    "a)Determinante 2x2.\nb)Determinante 3x3.\nc)Division de rectangulares.\n"
+    "d)Resolucion de un sistema de 3x3\ns)SALIR";
+
+struct Option {
+    unsigned char key;
+    void (*run)(console::Console&, complex::Storage&);
+};
+
+constexpr Option kOptions[] = {
+    {'a', complex::option_a},
+    {'b', complex::option_b},
+    {'c', complex::option_c},
+    {'d', complex::option_d},
+};
+
+constexpr unsigned char kQuit = 's';
+
+// Returns the operation that `key` selects, or nullptr for an invalid key.
+const Option* option_for(unsigned char key) {
+    for (const Option& option : kOptions)
+        if (option.key == key) return &option;
+    return nullptr;
+}
+
+// Runs the calculator until "s" or the end of the keys.
+void key_loop(console::Console& con, complex::Storage& s) {
+    con.clrscr();
+    con.put("\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\n");
+    con.put("SELECCIONE LA OPERACION DESEADA:\n\n");
+    con.put(kOptionList);
+    for (;;) {
+        const int key = con.getch();
+        if (key == console::kEndOfInput) return;
+        s.sl = static_cast<unsigned char>(key);
+        if (s.sl == kQuit) return;
+        if (const Option* option = option_for(s.sl)) {
+            option->run(con, s);
+        } else {
+            con.put("\n\t¡OPCION INVALIDA!\n\n");
+            con.put("DEBE SELECCIONAR UNA OPCION:\n\n");
+            con.put(kOptionList);
+        }
+    }
+}
+
+// Writes one line about a failure to standard error.
+void report(const std::string& what) {
+    const std::string line = "detcomplejos: " + what + "\n";
+    const char* p = line.data();
+    std::size_t left = line.size();
+    while (left > 0) {
+        const ssize_t n = write(STDERR_FILENO, p, left);
+        if (n > 0) {
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return;  // standard error is gone: nothing more can be said
+        }
+    }
+}
+
+// Returns the message for an output error, or dies quietly by SIGPIPE when
+// the reader went away.
+std::string output_failure(console::Console& con, const console::OutputError& e) {
+    if (e.error == EPIPE) con.die_by(SIGPIPE);
+    return std::string("no se puede escribir la salida: ") + std::strerror(e.error);
+}
+
+// Returns the exit status of a run on `con`.
+int run(console::Console& con) {
+    complex::Storage storage{};
+    std::string failure;
+    try {
+        key_loop(con, storage);
+        con.flush();
+    } catch (const console::InputEnded&) {
+        failure = "la entrada termino antes de completar los datos de la operacion";
+        try {
+            con.flush();
+        } catch (const console::OutputError& e) {
+            failure = output_failure(con, e);
+        }
+    } catch (const console::OutputError& e) {
+        failure = output_failure(con, e);
+    }
+    if (!con.restore_terminal() && failure.empty())
+        failure = std::string("no se puede restaurar la terminal: ") + std::strerror(errno);
+    if (failure.empty()) return EXIT_SUCCESS;
+    report(failure);
+    return EXIT_FAILURE;
+}
+
+}  // namespace
+
+int main() {
+    try {
+        console::Console con;
+        return run(con);
+    } catch (const std::system_error& e) {
+        report(e.what());
+        return EXIT_FAILURE;
+    }
+}

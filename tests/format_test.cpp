@@ -1,0 +1,95 @@
+// Formatted output matches the C library's printf, byte for byte.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "console/console.hpp"
+#include "console/format.hpp"
+
+namespace {
+
+TEST(Format, ParsesTheConversionsInUse) {
+    constexpr auto c = console::parse_conversion("x%6.3f", 1);
+    static_assert(c.type == 'f' && c.width == 6 && c.precision == 3 && c.length == 5);
+    static_assert(console::parse_conversion("%d", 0).type == 'd');
+    static_assert(console::parse_conversion("%s", 0).type == 0);
+    static_assert(console::parse_conversion("%5d", 0).type == 0);
+}
+
+// The console writes to standard output; the test points it at a memory file.
+class ConsoleOutput : public testing::Test {
+protected:
+    void SetUp() override {
+        // Standard input is no terminal here, whatever runs the tests.
+        saved_in_ = dup(STDIN_FILENO);
+        const int null = open("/dev/null", O_RDONLY);
+        ASSERT_GE(null, 0);
+        dup2(null, STDIN_FILENO);
+        close(null);
+        saved_ = dup(STDOUT_FILENO);
+        file_ = memfd_create("out", 0);
+        ASSERT_GE(file_, 0);
+        ASSERT_EQ(dup2(file_, STDOUT_FILENO), STDOUT_FILENO);
+    }
+    void TearDown() override {
+        dup2(saved_, STDOUT_FILENO);
+        close(saved_);
+        dup2(saved_in_, STDIN_FILENO);
+        close(saved_in_);
+        close(file_);
+    }
+    // Returns what the console wrote.
+    std::string written() {
+        std::string text(static_cast<std::size_t>(lseek(file_, 0, SEEK_END)), '\0');
+        EXPECT_EQ(pread(file_, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+        return text;
+    }
+    int saved_ = -1;
+    int saved_in_ = -1;
+    int file_ = -1;
+};
+
+TEST_F(ConsoleOutput, FixedConversionsMatchPrintf) {
+    std::mt19937 random(2024);
+    std::string expected;
+    {
+        console::Console con;
+        auto check = [&](float v) {
+            char line[256];
+            const double d = v;
+            std::snprintf(line, sizeof line, "%6.2f    %6.3f j|%3.2f|%3.3f,|%d\n", d, d, d, d, 42);
+            expected += line;
+            con.print("%6.2f    %6.3f j|%3.2f|%3.3f,|%d\n", v, v, v, v, 42);
+        };
+        for (float v : {0.0f, -0.0f, 0.005f, 0.015f, 0.125f, 0.375f, -0.125f, 2.675f, 1.005f, 12.3456f, -1.0f,
+                        1e-45f, std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                        std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()})
+            check(v);
+        for (int n = 0; n < 5000; ++n) {  // any bit pattern: every magnitude, ties included
+            const float v = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+            if (!std::isnan(v)) check(v);
+        }
+        for (int n = 0; n < 5000; ++n) check(static_cast<float>(static_cast<int>(random() % 200001) - 100000) / 1000);
+        con.flush();
+    }
+    EXPECT_EQ(written(), expected);
+}
+
+TEST_F(ConsoleOutput, PipedOutputWaitsForAFlush) {
+    console::Console con;
+    con.print("%d", 7);
+    EXPECT_EQ(written(), "");
+    con.flush();
+    EXPECT_EQ(written(), "7");
+}
+
+}  // namespace

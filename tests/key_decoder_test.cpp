@@ -1,0 +1,105 @@
+// The key decoder, fed byte strings as a terminal sends them.
+#include "console/key_decoder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using console::decode_key;
+using console::DecodeOptions;
+using console::DecodeStatus;
+
+// Returns the codes of every key in `bytes`, decoding as a terminal would,
+// with the wait after the last byte run out.
+std::vector<int> codes_of(const std::string& bytes, bool utf8 = true) {
+    std::vector<int> codes;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::span<const std::uint8_t> rest(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at,
+                                                 bytes.size() - at);
+        auto key = decode_key(rest, {utf8, false});
+        if (key.status == DecodeStatus::need_more) key = decode_key(rest, {utf8, true});
+        EXPECT_NE(key.status, DecodeStatus::need_more);
+        EXPECT_GT(key.consumed, 0u);
+        for (int i = 0; i < key.count; ++i) codes.push_back(key.codes[i]);
+        at += key.consumed;
+    }
+    return codes;
+}
+
+struct Spelling {
+    const char* bytes;
+    std::vector<int> codes;
+};
+
+class Sequences : public testing::TestWithParam<Spelling> {};
+
+TEST_P(Sequences, DecodeToPcCodes) { EXPECT_EQ(codes_of(GetParam().bytes), GetParam().codes) << GetParam().bytes + 1; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Sequences,
+    testing::Values(
+        // Characters and control keys pass as they are.
+        Spelling{"a", {0x61}}, Spelling{"\r", {13}}, Spelling{"\x03", {3}}, Spelling{"\x1a", {26}},
+        Spelling{"\x13", {19}}, Spelling{"\x16", {22}}, Spelling{"\x7f", {0x7f}},
+        // Cursor and editing keys, in their common spellings.
+        Spelling{"\x1b[A", {0, 0x48}}, Spelling{"\x1bOA", {0, 0x48}}, Spelling{"\x1b[B", {0, 0x50}},
+        Spelling{"\x1b[C", {0, 0x4D}}, Spelling{"\x1b[D", {0, 0x4B}}, Spelling{"\x1b[H", {0, 0x47}},
+        Spelling{"\x1b[1~", {0, 0x47}}, Spelling{"\x1bOH", {0, 0x47}}, Spelling{"\x1b[7~", {0, 0x47}},
+        Spelling{"\x1b[F", {0, 0x4F}}, Spelling{"\x1b[4~", {0, 0x4F}}, Spelling{"\x1bOF", {0, 0x4F}},
+        Spelling{"\x1b[5~", {0, 0x49}}, Spelling{"\x1b[6~", {0, 0x51}}, Spelling{"\x1b[2~", {0, 0x52}},
+        Spelling{"\x1b[3~", {0, 0x53}}, Spelling{"\x1b[Z", {0, 0x0F}},
+        // Function keys.
+        Spelling{"\x1bOP", {0, 0x3B}}, Spelling{"\x1b[11~", {0, 0x3B}}, Spelling{"\x1b[[A", {0, 0x3B}},
+        Spelling{"\x1bOS", {0, 0x3E}}, Spelling{"\x1b[15~", {0, 0x3F}}, Spelling{"\x1b[[E", {0, 0x3F}},
+        Spelling{"\x1b[17~", {0, 0x40}}, Spelling{"\x1b[21~", {0, 0x44}}, Spelling{"\x1b[23~", {0, 0x85}},
+        Spelling{"\x1b[24~", {0, 0x86}},
+        // Modifiers: Shift, Ctrl and Alt on F1-F10; Ctrl on the cursor block.
+        Spelling{"\x1b[1;2P", {0, 0x54}}, Spelling{"\x1b[21;2~", {0, 0x5D}}, Spelling{"\x1b[1;5P", {0, 0x5E}},
+        Spelling{"\x1b[17;5~", {0, 0x63}}, Spelling{"\x1b[21;5~", {0, 0x67}}, Spelling{"\x1b[1;3P", {0, 0x68}},
+        Spelling{"\x1b[21;3~", {0, 0x71}}, Spelling{"\x1bO5P", {0, 0x5E}}, Spelling{"\x1b[1;5D", {0, 0x73}},
+        Spelling{"\x1b[1;5C", {0, 0x74}}, Spelling{"\x1b[1;5F", {0, 0x75}}, Spelling{"\x1b[6;5~", {0, 0x76}},
+        Spelling{"\x1b[1;5H", {0, 0x77}}, Spelling{"\x1b[5;5~", {0, 0x84}},
+        // Alt+letter, either case.
+        Spelling{"\x1bq", {0, 0x10}}, Spelling{"\x1bp", {0, 0x19}}, Spelling{"\x1b" "a", {0, 0x1E}},
+        Spelling{"\x1bl", {0, 0x26}}, Spelling{"\x1bz", {0, 0x2C}}, Spelling{"\x1bm", {0, 0x32}},
+        Spelling{"\x1bS", {0, 0x1F}},
+        // A lone Esc, once the wait runs out; Esc before a key of its own.
+        Spelling{"\x1b", {27}}, Spelling{"\x1b\x1b", {27, 27}}, Spelling{"\x1b" "1", {27, '1'}},
+        Spelling{"\x1bO", {0, 0x18}},
+        // Unknown sequences are consumed whole.
+        Spelling{"\x1b[99~", {0, 0}}, Spelling{"\x1b[?1;2c", {0, 0}}, Spelling{"\x1b[1;5X", {0, 0}},
+        Spelling{"\x1b[2;3;4;5;6;7;8;9m", {0, 0}}, Spelling{"\x1b[", {0, 0}}, Spelling{"\x1b[1;5", {0, 0}},
+        // Keys typed in a row.
+        Spelling{"\x1b[Ax\x1bOPs", {0, 0x48, 'x', 0, 0x3B, 's'}}));
+
+TEST(KeyDecoder, WaitsForTheRestOfASequence) {
+    for (const char* prefix : {"\x1b", "\x1b[", "\x1b[1", "\x1b[1;", "\x1b[1;5", "\x1bO", "\x1b[[", "\xc3", "\xe2\x82"}) {
+        const std::string bytes(prefix);
+        const auto key = decode_key({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, {true, false});
+        EXPECT_EQ(key.status, DecodeStatus::need_more) << bytes.substr(1);
+    }
+}
+
+TEST(KeyDecoder, AMultiByteCharacterIsOneKey) {
+    EXPECT_EQ(codes_of("\xc3\xb1"), std::vector<int>{0xF1});        // ñ, Latin-1 code
+    EXPECT_EQ(codes_of("\xe2\x82\xac"), std::vector<int>{0xFF});    // €, beyond a byte
+    EXPECT_EQ(codes_of("\xf0\x9f\x98\x80s"), (std::vector<int>{0xFF, 's'}));
+    EXPECT_EQ(codes_of("\xc3s"), (std::vector<int>{0xC3, 's'}));    // broken: bytes stand alone
+    EXPECT_EQ(codes_of("\xc3\xb1", false), (std::vector<int>{0xC3, 0xB1}));  // single-byte codeset
+}
+
+TEST(KeyDecoder, NoMultiByteKeyDecodesToAnOptionLetter) {
+    for (unsigned lead = 0xC2; lead <= 0xDF; ++lead)
+        for (unsigned next = 0x80; next <= 0xBF; ++next) {
+            const std::string bytes{static_cast<char>(lead), static_cast<char>(next)};
+            const auto codes = codes_of(bytes);
+            ASSERT_EQ(codes.size(), 1u);
+            EXPECT_GE(codes[0], 0x80);
+        }
+}
+
+}  // namespace

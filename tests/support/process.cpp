@@ -1,0 +1,268 @@
+#include "support/process.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace testing_support {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Returns the milliseconds left until `until` (0 when past).
+int ms_left(Clock::time_point until) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Replaces the child with the calculator, with `env` as its environment.
+[[noreturn]] void exec_calculator(const std::vector<std::string>& env) {
+    std::vector<char*> envp;
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(DETCOMPLEJOS_BINARY), nullptr};
+    execve(DETCOMPLEJOS_BINARY, argv, envp.data());
+    _exit(127);
+}
+
+// Returns the status of `pid`, killing it when it outlives `until`.
+void reap(pid_t pid, Clock::time_point until, Finished& f) {
+    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    EXPECT_GE(pidfd, 0) << std::strerror(errno);
+    pollfd p{pidfd, POLLIN, 0};
+    while (poll(&p, 1, ms_left(until)) < 0 && errno == EINTR) {
+    }
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) != pid) {
+        f.timed_out = true;
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    close(pidfd);
+    if (WIFEXITED(status)) f.exit_code = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) f.signal = WTERMSIG(status);
+}
+
+// Runs the calculator on pipes; standard output to `output_fd` when >= 0.
+Finished run(std::string_view input, const std::vector<std::string>& env,
+             std::chrono::milliseconds limit, int output_fd) {
+    int in[2], out[2], err[2];
+    EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
+    EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
+    EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(output_fd >= 0 ? output_fd : out[1], 1);
+        dup2(err[1], 2);
+        exec_calculator(env);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    fcntl(in[1], F_SETFL, O_NONBLOCK);
+    signal(SIGPIPE, SIG_IGN);
+
+    Finished f;
+    const auto until = Clock::now() + limit;
+    std::size_t sent = 0;
+    int to_child = in[1];
+    if (input.empty()) {
+        close(to_child);
+        to_child = -1;
+    }
+    int from_child[2] = {out[0], err[0]};
+    std::string* into[2] = {&f.out, &f.err};
+    while ((from_child[0] >= 0 || from_child[1] >= 0) && Clock::now() < until) {
+        pollfd p[3] = {{from_child[0], POLLIN, 0}, {from_child[1], POLLIN, 0}, {to_child, POLLOUT, 0}};
+        if (poll(p, 3, ms_left(until)) <= 0) continue;
+        for (int k = 0; k < 2; ++k) {
+            if (!p[k].revents) continue;
+            char buffer[65536];
+            const ssize_t n = read(from_child[k], buffer, sizeof buffer);
+            if (n > 0) {
+                into[k]->append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                close(from_child[k]);
+                from_child[k] = -1;
+            }
+        }
+        if (to_child >= 0 && p[2].revents) {
+            const ssize_t n = write(to_child, input.data() + sent, input.size() - sent);
+            if (n > 0) sent += static_cast<std::size_t>(n);
+            if (n < 0 && errno != EAGAIN && errno != EINTR) sent = input.size();  // reader gone
+            if (sent == input.size()) {
+                close(to_child);
+                to_child = -1;
+            }
+        }
+    }
+    for (int fd : {from_child[0], from_child[1], to_child})
+        if (fd >= 0) close(fd);
+    reap(pid, until, f);
+    return f;
+}
+
+}  // namespace
+
+std::vector<std::string> test_environment(std::vector<std::string> extra) {
+    std::vector<std::string> env = {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin"};
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
+    for (std::string& e : extra) {
+        const std::string name = e.substr(0, e.find('=') + 1);
+        std::erase_if(env, [&](const std::string& v) { return v.starts_with(name); });
+        env.push_back(std::move(e));
+    }
+    return env;
+}
+
+Finished run_piped(std::string_view input, std::vector<std::string> env, std::chrono::milliseconds limit) {
+    return run(input, env, limit, -1);
+}
+
+Finished run_to_file(std::string_view input, const char* output_path, std::chrono::milliseconds limit) {
+    const int fd = open(output_path, O_WRONLY | O_CLOEXEC);
+    EXPECT_GE(fd, 0) << output_path;
+    Finished f = run(input, test_environment(), limit, fd);
+    close(fd);
+    return f;
+}
+
+// ---------------------------------------------------------------------------
+// Pseudo-terminal.
+
+PtySession::PtySession(std::vector<std::string> env) {
+    termios initial{};
+    cfmakeraw(&initial);
+    // A terminal as a login shell leaves it: canonical, echoing, signals on.
+    initial.c_iflag = ICRNL | IXON | BRKINT;
+    initial.c_oflag = OPOST | ONLCR;
+    initial.c_cflag = CS8 | CREAD;
+    initial.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | IEXTEN;
+    initial.c_cc[VINTR] = 3;
+    initial.c_cc[VQUIT] = 28;
+    initial.c_cc[VERASE] = 127;
+    initial.c_cc[VKILL] = 21;
+    initial.c_cc[VEOF] = 4;
+    initial.c_cc[VSTART] = 17;
+    initial.c_cc[VSTOP] = 19;
+    initial.c_cc[VSUSP] = 26;
+    initial.c_cc[VMIN] = 1;
+    cfsetispeed(&initial, B38400);
+    cfsetospeed(&initial, B38400);
+    before_ = initial;
+    winsize size{24, 80, 0, 0};
+    pid_ = forkpty(&master_, nullptr, &initial, &size);
+    if (pid_ == 0) exec_calculator(env);
+    EXPECT_GT(pid_, 0);
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    EXPECT_GE(slave_, 0);
+    pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+    EXPECT_GE(pidfd_, 0);
+    EXPECT_EQ(tcgetattr(slave_, &before_), 0);
+}
+
+PtySession::~PtySession() {
+    if (!reaped_ && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    for (int fd : {master_, slave_, pidfd_})
+        if (fd >= 0) close(fd);
+}
+
+void PtySession::type(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(master_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        ASSERT_GT(n, 0) << std::strerror(errno);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+bool PtySession::read_some(Clock::time_point until) {
+    if (master_ < 0) return false;
+    pollfd p[2] = {{master_, POLLIN, 0}, {pidfd_, POLLIN, 0}};
+    if (poll(p, 2, ms_left(until)) <= 0) return false;
+    if (!(p[0].revents & POLLIN)) return false;  // the program ended with nothing more to show
+    char buffer[4096];
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    pending_.append(buffer, static_cast<std::size_t>(n));
+    return true;
+}
+
+std::string PtySession::wait_for(std::string_view text, std::chrono::milliseconds limit) {
+    const auto until = Clock::now() + limit;
+    for (;;) {
+        const std::size_t at = pending_.find(text);
+        if (at != std::string::npos) {
+            std::string got = pending_.substr(0, at + text.size());
+            pending_.erase(0, at + text.size());
+            return got;
+        }
+        if (!read_some(until)) {
+            ADD_FAILURE() << "no \"" << text << "\" within the time limit; got \"" << pending_ << "\"";
+            return std::exchange(pending_, {});
+        }
+    }
+}
+
+std::string PtySession::wait_for_end(std::chrono::milliseconds limit) {
+    const auto until = Clock::now() + limit;
+    while (read_some(until)) {
+    }
+    return std::exchange(pending_, {});
+}
+
+termios PtySession::settings() const {
+    termios t{};
+    EXPECT_EQ(tcgetattr(slave_, &t), 0);
+    return t;
+}
+
+void PtySession::send_signal(int signal) const { kill(pid_, signal); }
+
+void PtySession::hang_up() {
+    close(master_);
+    master_ = -1;
+}
+
+int PtySession::wait_status(std::chrono::milliseconds limit) {
+    if (!reaped_) {
+        Finished f;
+        reap(pid_, Clock::now() + limit, f);
+        pid_ = -1;
+        EXPECT_FALSE(f.timed_out) << "the program did not end";
+        reaped_ = true;
+        status_ = f.signal ? -f.signal : f.exit_code;
+    }
+    return status_;
+}
+
+bool same_settings(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+std::string on_screen(std::string_view text) {
+    std::string shown;
+    for (char c : text) {
+        if (c == '\n') shown += '\r';
+        shown += c;
+    }
+    return shown;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,94 @@
+// Running the calculator as a child process, through pipes or a
+// pseudo-terminal, with a time limit on every wait.
+#pragma once
+
+#include <termios.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testing_support {
+
+using namespace std::chrono_literals;
+
+// The environment the calculator runs in: a UTF-8 locale, and the
+// sanitizers' settings of the test run passed on.
+std::vector<std::string> test_environment(std::vector<std::string> extra = {});
+
+struct Finished {
+    std::string out;
+    std::string err;
+    int exit_code = -1;    // when it exited
+    int signal = 0;        // when a signal ended it
+    bool timed_out = false;
+};
+
+// Runs the calculator with `input` on a pipe as standard input.
+Finished run_piped(std::string_view input, std::vector<std::string> env = test_environment(),
+                   std::chrono::milliseconds limit = 20s);
+
+// Runs the calculator with `input` on a pipe and standard output on the file
+// `output_path` (opened for writing).
+Finished run_to_file(std::string_view input, const char* output_path,
+                     std::chrono::milliseconds limit = 20s);
+
+// A run of the calculator at a pseudo-terminal that the test types into.
+class PtySession {
+public:
+    explicit PtySession(std::vector<std::string> env = test_environment(std::vector<std::string>{"TERM=xterm"}));
+    ~PtySession();
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
+
+    // Types `bytes` at the keyboard.
+    void type(std::string_view bytes);
+
+    // Returns the output up to and including `text`, waiting for it at most
+    // `limit`; the rest stays for the next wait. Fails the test on timeout.
+    std::string wait_for(std::string_view text, std::chrono::milliseconds limit = 10s);
+
+    // Returns all output until the program ends (at most `limit`).
+    std::string wait_for_end(std::chrono::milliseconds limit = 10s);
+
+    // Returns the terminal's current settings.
+    termios settings() const;
+
+    // Returns the settings the terminal had before the program started.
+    const termios& settings_before() const { return before_; }
+
+    // Sends `signal` to the program.
+    void send_signal(int signal) const;
+
+    // Closes the terminal's master side: the program sees a hang-up.
+    void hang_up();
+
+    // Waits for the program's end: its exit code, or -signal.
+    int wait_status(std::chrono::milliseconds limit = 10s);
+
+    pid_t pid() const { return pid_; }
+
+private:
+    // Reads what is available within `until`; false when nothing more comes.
+    bool read_some(std::chrono::steady_clock::time_point until);
+
+    int master_ = -1;
+    int slave_ = -1;   // held open so the terminal outlives the program
+    int pidfd_ = -1;   // readable once the program has ended
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    int status_ = 0;
+    termios before_{};
+    std::string pending_;
+};
+
+// Returns whether two terminal settings are the same in every field that
+// the program may change.
+bool same_settings(const termios& a, const termios& b);
+
+// Returns `text` as a terminal with ONLCR shows it: each "\n" as "\r\n".
+std::string on_screen(std::string_view text);
+
+}  // namespace testing_support

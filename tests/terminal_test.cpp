@@ -1,0 +1,181 @@
+// The calculator at a real pseudo-terminal: what only a terminal shows.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+
+#include "support/process.hpp"
+
+namespace {
+
+using testing_support::on_screen;
+using testing_support::PtySession;
+using testing_support::same_settings;
+
+const std::string kOptionList =
+    "a)Determinante 2x2.\nb)Determinante 3x3.\nc)Division de rectangulares.\n"
+    "d)Resolucion de un sistema de 3x3\ns)SALIR";
+const std::string kStart = "\x1b[H\x1b[2J\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\n"
+                           "SELECCIONE LA OPERACION DESEADA:\n\n" + kOptionList;
+const std::string kInvalid = "\n\t¡OPCION INVALIDA!\n\nDEBE SELECCIONAR UNA OPCION:\n\n" + kOptionList;
+const std::string kDividend = "\nDivision\nEscriba el numerador/dividendo:\n";
+const std::string kDivisor = "Escriba el denominador/divisor:\n";
+
+// A session whose start-up screen is on the terminal.
+class AtTheTerminal : public testing::Test {
+protected:
+    void SetUp() override { EXPECT_EQ(term.wait_for(on_screen(kStart)), on_screen(kStart)); }
+
+    // Types `keys` and expects exactly `answer` in reply.
+    void expect_reply(const std::string& keys, const std::string& answer) {
+        term.type(keys);
+        EXPECT_EQ(term.wait_for(on_screen(answer)), on_screen(answer)) << "keys: " << keys;
+    }
+
+    // Ends the run with "s" and expects a clean end and the settings of before.
+    void expect_clean_end() {
+        term.type("s");
+        EXPECT_EQ(term.wait_for_end(), "");
+        EXPECT_EQ(term.wait_status(), 0);
+        EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+    }
+
+    PtySession term;
+};
+
+TEST_F(AtTheTerminal, KeysAreNotEchoedAndNeedNoEnter) {
+    expect_reply("x", kInvalid);
+    expect_reply("S", kInvalid);
+    expect_clean_end();
+}
+
+TEST_F(AtTheTerminal, ControlKeysAreKeys) {
+    expect_reply("\r", kInvalid);    // Enter
+    expect_reply("\x03", kInvalid);  // Ctrl-C does not stop the program
+    expect_reply("\x1a", kInvalid);  // nor does Ctrl-Z
+    expect_reply("\x13", kInvalid);  // Ctrl-S stops no output
+    expect_reply("\x16", kInvalid);  // Ctrl-V quotes nothing
+    expect_clean_end();
+}
+
+TEST_F(AtTheTerminal, LoneEscIsAKey) { expect_reply("\x1b", kInvalid); }
+
+TEST_F(AtTheTerminal, FunctionKeyIsTwoCodes) {
+    expect_reply("\x1bOP", kInvalid + kInvalid);    // F1: 0, then 0x3B
+    expect_reply("\x1b[11~", kInvalid + kInvalid);  // F1 in another spelling
+    expect_reply("\xc3\xb1", kInvalid);             // ñ is one key
+    expect_clean_end();
+}
+
+TEST_F(AtTheTerminal, CtrlF6RunsOptionC) {
+    expect_reply("\x1b[17;5~", kInvalid + kDividend);
+    term.type("1 2\n");
+    term.wait_for(on_screen(kDivisor));
+    term.type("3 4\n");
+    term.wait_for("Division = 0.44   0.08 j");
+    expect_clean_end();
+}
+
+TEST_F(AtTheTerminal, CtrlLeftEndsTheRun) {
+    term.type("\x1b[1;5D");
+    EXPECT_EQ(term.wait_for_end(), on_screen(kInvalid));
+    EXPECT_EQ(term.wait_status(), 0);
+    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+}
+
+TEST_F(AtTheTerminal, NumbersAreEchoedAndEditable) {
+    expect_reply("c", kDividend);
+    term.type("1 9\x7f" "2\n");  // a typing error, erased
+    term.wait_for(on_screen(kDivisor));
+    term.type("3 4\n");
+    term.wait_for("Division = 0.44   0.08 j");
+    expect_clean_end();
+}
+
+TEST_F(AtTheTerminal, ResultIsOnTheScreenBeforeTheNextKey) {
+    expect_reply("c", kDividend);
+    term.type("1 2\n");
+    term.wait_for(on_screen(kDivisor));
+    term.type("3 4\n");
+    // No key follows: the line without its line break must be shown as it is.
+    EXPECT_EQ(term.wait_for("Division = 0.44   0.08 j"), on_screen("3 4\nDivision = 0.44   0.08 j"));
+    expect_clean_end();
+}
+
+TEST_F(AtTheTerminal, NumbersLeftOnALineFeedTheNextRead) {
+    expect_reply("c", kDividend);
+    term.type("1 2 3 4 5 6\n");
+    term.wait_for("Division = 0.44   0.08 j");
+    // The key read leaves "5 6" waiting, and an invalid key typed meanwhile
+    // does not disturb it: the next division takes it as its dividend.
+    term.type("x");
+    term.wait_for(on_screen(kInvalid));
+    term.type("c");
+    EXPECT_EQ(term.wait_for(on_screen(kDivisor)), on_screen(kDividend + kDivisor));
+    term.type("1 0\n");
+    term.wait_for("Division = 5.00   6.00 j");
+    expect_clean_end();
+}
+
+TEST_F(AtTheTerminal, TypeaheadIsKept) {
+    // Keys and lines typed before the program asks for them, all at once.
+    term.type("c1 2\n3 4\nxc5 6\n1 0\ns");
+    term.wait_for("Division = 0.44   0.08 j");
+    term.wait_for(on_screen(kInvalid));
+    term.wait_for("Division = 5.00   6.00 j");
+    EXPECT_EQ(term.wait_status(), 0);
+    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+}
+
+TEST_F(AtTheTerminal, PauseOfOptionDTakesAKeyFromTheKeyboard) {
+    expect_reply("d", "\nb) 3 ecuaciones con 3 incognitas.\nDé los elementos por pares, (linea1, linea2, etc):\n");
+    term.type("1 0 1 0 1 0\n0 0 2 0 5 0\n2 0 5 0 -1 0\n");
+    term.wait_for(on_screen("\nDé los terminos independientes:\n"));
+    term.type("6 0 -4 0 27 0 9 9\n");
+    // Nothing comes after the last determinant line until a key is pressed.
+    term.wait_for(on_screen("Determinante 3=\t\t 42.00      0.00 j\n"));
+    term.type("s");  // only releases the results
+    EXPECT_EQ(term.wait_for(on_screen("-0.00 j\n")),
+              on_screen("\t\t\t..........RESULTADOS...............\n\n\t\t     Parte Real    Imaginaria\n"
+                        "\nVariable 1 = \t\t5.00 \t  0.00 j\n\nVariable 2 = \t\t3.00 \t  0.00 j\n"
+                        "\nVariable 3 = \t\t-2.00 \t  -0.00 j\n"));
+    // "9 9" is still waiting for the next numeric read.
+    term.type("c");
+    term.wait_for(on_screen(kDividend + kDivisor));
+    term.type("3 0\n");
+    term.wait_for("Division = 3.00   3.00 j");
+    expect_clean_end();
+}
+
+TEST_F(AtTheTerminal, SigtermInKeyModeRestoresTheTerminal) {
+    EXPECT_FALSE(same_settings(term.settings(), term.settings_before())) << "key mode is on at the menu";
+    term.send_signal(SIGTERM);
+    EXPECT_EQ(term.wait_status(), -SIGTERM);
+    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+}
+
+TEST_F(AtTheTerminal, SignalsWhileNumbersAreTypedEndTheRunInLineMode) {
+    expect_reply("c", kDividend);
+    term.type("1 2");
+    term.type("\x03");  // Ctrl-C in line mode is SIGINT
+    EXPECT_EQ(term.wait_status(), -SIGINT);
+    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+}
+
+TEST_F(AtTheTerminal, EndOfInputInsideAnOperationIsReported) {
+    expect_reply("c", kDividend);
+    term.type("\x04");  // Ctrl-D on an empty line
+    EXPECT_NE(term.wait_for_end().find("la entrada termino"), std::string::npos);
+    EXPECT_EQ(term.wait_status(), 1);
+    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+}
+
+TEST(Terminal, DumbTerminalIsNotCleared) {
+    PtySession term(testing_support::test_environment({"TERM=dumb"}));
+    const std::string start = on_screen(kStart.substr(7));
+    EXPECT_EQ(term.wait_for(start), start);
+    term.type("s");
+    EXPECT_EQ(term.wait_status(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,347 @@
+// Whole runs of the calculator through pipes, compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/process.hpp"
+
+namespace {
+
+using testing_support::Finished;
+using testing_support::run_piped;
+
+const std::string kOptionList =
+    "a)Determinante 2x2.\nb)Determinante 3x3.\nc)Division de rectangulares.\n"
+    "d)Resolucion de un sistema de 3x3\ns)SALIR";
+const std::string kStart =
+    "\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\n"
+    "SELECCIONE LA OPERACION DESEADA:\n\n" + kOptionList;
+const std::string kInvalid = "\n\t¡OPCION INVALIDA!\n\nDEBE SELECCIONAR UNA OPCION:\n\n" + kOptionList;
+const std::string kRejected = "\n\t¡NUMERO INVALIDO!\nEscriba de nuevo desde el valor rechazado:\n";
+const std::string kHeader = "\n\t\t     Parte Real    Imaginaria\n";
+const std::string kInputEnded =
+    "detcomplejos: la entrada termino antes de completar los datos de la operacion\n";
+
+const std::string kDivisionPrompts =
+    "\nDivision\nEscriba el numerador/dividendo:\nEscriba el denominador/divisor:\n";
+const std::string kOptionA = "\na) Determinante 2x2.\nDe elementos por pares, (linea1, linea2, etc):\n";
+const std::string kOptionB = "\nb) Determinante 3x3.\nDé los elementos por pares, (linea1, linea2, etc):\n";
+const std::string kOptionD =
+    "\nb) 3 ecuaciones con 3 incognitas.\nDé los elementos por pares, (linea1, linea2, etc):\n";
+const std::string kIndependentTerms = "\nDé los terminos independientes:\n";
+const std::string kResults = "\t\t\t..........RESULTADOS...............\n";
+
+// Returns the echo of a list whose parts are already written as "%3.3f,".
+std::string echo(const std::string& reals, const std::string& imaginaries) {
+    return " Reales=      (" + reals + ")\n Imaginarios= (" + imaginaries + ")\n";
+}
+
+// Returns a minors table.
+std::string minors(const std::string& m11, const std::string& m12, const std::string& m13) {
+    return kHeader + "cofactor 11:\t\t" + m11 + " j\ncofactor 12:\t\t" + m12 + " j\ncofactor 13:\t\t" + m13 +
+           " j\n";
+}
+
+// Returns a determinant block: header and line.
+std::string determinant(const std::string& label, const std::string& parts) {
+    return kHeader + label + "=\t\t" + parts + " j\n";
+}
+
+// Expects a run that ends well and shows `expected` after the start-up screen.
+void expect_session(const std::string& input, const std::string& expected) {
+    const Finished f = run_piped(input);
+    EXPECT_EQ(f.out, kStart + expected) << "input: " << input;
+    EXPECT_EQ(f.err, "");
+    EXPECT_EQ(f.exit_code, 0);
+}
+
+struct Case {
+    const char* name;
+    std::string input;
+    std::string expected;  // after the start-up screen
+};
+
+// ---------------------------------------------------------------------------
+// Key loop and menu.
+
+TEST(KeyLoop, SAsFirstKeyEndsWithNothingAfterTheMenu) { expect_session("s", ""); }
+
+TEST(KeyLoop, EndOfInputAtTheKeyPromptEndsLikeS) {
+    expect_session("", "");
+    expect_session("\n \t\r\n", "");
+}
+
+TEST(KeyLoop, InvalidKeysAreEachAnsweredOnce) {
+    // Upper case, a digit, Esc, a control code, NUL and a multi-byte character.
+    expect_session("S A 1 \x1b \x03 ñ", kInvalid + kInvalid + kInvalid + kInvalid + kInvalid + kInvalid);
+    expect_session(std::string("x\0s", 3), kInvalid + kInvalid);
+}
+
+TEST(KeyLoop, KeysMayShareALineOrStandOnTheirOwn) {
+    expect_session("xyz s ignored", kInvalid + kInvalid + kInvalid);
+    expect_session("x\ny\r\nz\n\ns\n", kInvalid + kInvalid + kInvalid);
+}
+
+// ---------------------------------------------------------------------------
+// Option c.
+
+class Division : public testing::TestWithParam<Case> {};
+
+TEST_P(Division, ShowsTheQuotient) { expect_session(GetParam().input, GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Division,
+    testing::Values(
+        Case{"OneAndTwoOverThreeAndFour", "c 1 2 3 4 s", kDivisionPrompts + "Division = 0.44   0.08 j"},
+        Case{"ByOneIsTheDividendRounded", "c\n12.3456 -7.891\n1 0\ns",
+             kDivisionPrompts + "Division = 12.35   -7.89 j"},
+        Case{"WidthThreeIsAMinimum", "c 123456.5 0.001 1 0 s", kDivisionPrompts + "Division = 123456.50   0.00 j"},
+        Case{"NegativeZeroKeepsItsSign", "c -0 -0 1 0 s", kDivisionPrompts + "Division = -0.00   0.00 j"},
+        Case{"ZeroDivisorIsAnswered", "c 1 2 0 -0 s", kDivisionPrompts + "Division = ¡DIVISOR NULO!"},
+        Case{"NextKeyAnswerStartsOnItsOwnLine", "c 1 2 3 4 x s",
+             kDivisionPrompts + "Division = 0.44   0.08 j" + kInvalid},
+        Case{"TwoInARow", "c 1 2 3 4 c 2 0 4 0 s",
+             kDivisionPrompts + "Division = 0.44   0.08 j" + kDivisionPrompts + "Division = 0.50   0.00 j"}),
+    [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// Numeric input.
+
+TEST(NumericInput, AcceptsEveryFormOfTheGrammar) {
+    // +1, .5, 5., exponents of both cases and signs: (1 + 0.5j) / (5 - 0.25j).
+    expect_session("c +1 .5 5. -25e-2 s", kDivisionPrompts + "Division = 0.19   0.11 j");
+    expect_session("c 1E1 2e+0 10 0 s", kDivisionPrompts + "Division = 1.00   0.20 j");
+}
+
+TEST(NumericInput, TooSmallForAFloatIsZero) {
+    expect_session("c 1e-60 -1e-99999 1 0 s", kDivisionPrompts + "Division = 0.00   -0.00 j");
+}
+
+class RejectedToken : public testing::TestWithParam<const char*> {};
+
+// The rejected value is typed again; the rest of its line is dropped and the
+// value read before it is kept.
+TEST_P(RejectedToken, IsAnsweredAndReadAgainFromTheNextLine) {
+    const std::string input = std::string("c 1 ") + GetParam() + " 99 99\n2 3 4 s";
+    expect_session(input, "\nDivision\nEscriba el numerador/dividendo:\n" + kRejected +
+                              "Escriba el denominador/divisor:\nDivision = 0.44   0.08 j");
+}
+
+INSTANTIATE_TEST_SUITE_P(NoNumbers, RejectedToken,
+                         testing::Values("abc", "3,5", "4j", "1.5.2", "nan", "inf", "-inf", "0x10", "1e99",
+                                         "-3.5e38", "e5", ".", "-", "+.e1", "1e", "1e+", "--1", "1..", "１"));
+
+TEST(NumericInput, RejectedTokenAtTheEndOfALineDropsNothingMore) {
+    expect_session("c 1 abc\n2 3 4 s", "\nDivision\nEscriba el numerador/dividendo:\n" + kRejected +
+                                           "Escriba el denominador/divisor:\nDivision = 0.44   0.08 j");
+}
+
+TEST(NumericInput, OverlongTokenIsRejected) {
+    const std::string digits(5000, '1');
+    expect_session("c 1 " + digits + " 5\n2 3 4 s", "\nDivision\nEscriba el numerador/dividendo:\n" +
+                                                        kRejected +
+                                                        "Escriba el denominador/divisor:\nDivision = 0.44   0.08 j");
+    // 4096 characters are still a number: 4095 zeros and a 1 after the point.
+    const std::string longest = "." + std::string(4094, '0') + "1";
+    expect_session("c 1 " + longest + " 1 0 s", kDivisionPrompts + "Division = 1.00   0.00 j");
+}
+
+TEST(NumericInput, EndOfInputInsideAnOperationIsAnError) {
+    for (const char* input : {"c", "c 1 2 3", "c 1 abc", "c 1 abc 2 3 4", "a 1 2 3", "b 1", "d 1 0"}) {
+        const Finished f = run_piped(input);
+        EXPECT_EQ(f.err, kInputEnded) << input;
+        EXPECT_EQ(f.exit_code, 1) << input;
+        EXPECT_EQ(f.out.substr(0, kStart.size()), kStart) << input;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// List entry and option a.
+
+const std::string kFourValues = "1 2  3 -4  0.5 0  -1 -1";
+const std::string kFourValuesEcho = echo("1.000,3.000,0.500,-1.000,", "2.000,-4.000,0.000,-1.000,");
+
+TEST(ListEntry, LineBreaksFallAnywhere) {
+    const std::string expected = kOptionA + kFourValuesEcho + determinant("Determinante", " -0.50     -1.00");
+    for (const char* layout : {"a 1 2 3 -4 0.5 0 -1 -1 s",            // one line
+                               "a\n1 2\n3 -4\n0.5 0\n-1 -1\ns",       // a pair a line
+                               "a\n1\n2\n3\n-4\n0.5\n0\n-1\n-1\ns",   // a number a line
+                               "a\n\n1 2\n\n\n3\t-4\r\n0.5 0\n \n-1 -1\n\ns"})  // blank lines
+        expect_session(layout, expected);
+}
+
+class TwoByTwo : public testing::TestWithParam<Case> {};
+
+TEST_P(TwoByTwo, ShowsTheEchoAndTheDeterminant) { expect_session(GetParam().input, kOptionA + GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TwoByTwo,
+    testing::Values(
+        Case{"ComplexMatrix", "a 1 1 2 0 3 0 4 -1 s",
+             echo("1.000,2.000,3.000,4.000,", "1.000,0.000,0.000,-1.000,") +
+                 determinant("Determinante", " -1.00      3.00")},
+        Case{"Identity", "a 1 0 0 0 0 0 1 0 s",
+             echo("1.000,0.000,0.000,1.000,", "0.000,0.000,0.000,0.000,") +
+                 determinant("Determinante", "  1.00      0.00")},
+        Case{"WideValuesPrintInFull", "a -12.5 0 0 0 0 0 2 0 s",
+             echo("-12.500,0.000,0.000,2.000,", "0.000,0.000,0.000,0.000,") +
+                 determinant("Determinante", "-25.00      0.00")},
+        Case{"EchoShowsTheStoredFloats", "a 0.1 16777217 0 0 0 0 1 0 s",
+             echo("0.100,0.000,0.000,1.000,", "16777216.000,0.000,0.000,0.000,") +
+                 determinant("Determinante", "  0.10    16777216.00")},
+        Case{"SignedZeros", "a -0 0 0 -0 0 1 1 0 s",
+             echo("-0.000,0.000,0.000,1.000,", "0.000,-0.000,1.000,0.000,") +
+                 determinant("Determinante", " -0.00      0.00")},
+        // (2^60 - 1) - 2^60 is -1 with a 64-bit significand, 0 with 53 or 24.
+        Case{"NeedsA64BitSignificand", "a 1073741824 1 1073741824 0 1073741824 0 1073741824 1 s",
+             echo("1073741824.000,1073741824.000,1073741824.000,1073741824.000,", "1.000,0.000,0.000,1.000,") +
+                 determinant("Determinante", " -1.00    2147483648.00")}),
+    [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// Option b.
+
+class ThreeByThree : public testing::TestWithParam<Case> {};
+
+TEST_P(ThreeByThree, ShowsTheEchoTheMinorsAndTheDeterminant) {
+    expect_session(GetParam().input, kOptionB + GetParam().expected);
+}
+
+const std::string kZeros9 = "0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ThreeByThree,
+    testing::Values(
+        Case{"PermutationMinorsCarryNoSign", "b 0 0 1 0 0 0  1 0 0 0 0 0  0 0 0 0 1 0 s",
+             echo("0.000,1.000,0.000,1.000,0.000,0.000,0.000,0.000,1.000,", kZeros9) +
+                 minors("  0.00     0.000", "  1.00     0.000", "  0.00     0.000") +
+                 determinant("Determinante", " -1.00      0.00")},
+        Case{"Diagonal", "b 2 0 0 0 0 0  0 0 3 0 0 0  0 0 0 0 4 0 s",
+             echo("2.000,0.000,0.000,0.000,3.000,0.000,0.000,0.000,4.000,", kZeros9) +
+                 minors(" 12.00     0.000", "  0.00     0.000", "  0.00     0.000") +
+                 determinant("Determinante", " 24.00      0.00")},
+        Case{"ImaginaryFirstRow", "b 0 1 0 0 0 0  0 0 1 0 0 0  0 0 0 0 1 0 s",
+             echo("0.000,0.000,0.000,0.000,1.000,0.000,0.000,0.000,1.000,",
+                  "1.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,") +
+                 minors("  1.00     0.000", "  0.00     0.000", "  0.00     0.000") +
+                 determinant("Determinante", "  0.00      1.00")},
+        Case{"NegativeZeroMinor", "b 1 0 0 0 0 0  0 0 -1 0 0 0  0 0 0 0 -1 0 s",
+             echo("1.000,0.000,0.000,0.000,-1.000,0.000,0.000,0.000,-1.000,", kZeros9) +
+                 minors("  1.00    -0.000", "  0.00     0.000", "  0.00     0.000") +
+                 determinant("Determinante", "  1.00      0.00")},
+        // M1 = 4097 * 4097 = 16785409 is stored as 16785408; the expansion
+        // uses the stored minor: 16785408 - 4096 * 4097 = 4096, not 4097.
+        Case{"ExpansionUsesTheStoredMinors", "b 1 0 1 0 0 0  4096 0 4097 0 0 0  0 0 0 0 4097 0 s",
+             echo("1.000,1.000,0.000,4096.000,4097.000,0.000,0.000,0.000,4097.000,", kZeros9) +
+                 minors("16785408.00     0.000", "16781312.00     0.000", "  0.00     0.000") +
+                 determinant("Determinante", "4096.00      0.00")},
+        Case{"ComplexMatrix", "b 1 1 2 0 0 0  0 0 1 0 0 -1  1 0 0 0 1 0 s",
+             echo("1.000,2.000,0.000,0.000,1.000,0.000,1.000,0.000,1.000,",
+                  "1.000,0.000,0.000,0.000,0.000,-1.000,0.000,0.000,0.000,") +
+                 minors("  1.00     0.000", "  0.00     1.000", " -1.00     0.000") +
+                 determinant("Determinante", "  1.00     -1.00")}),
+    [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// Option d.
+
+const std::string kRealSystem = "d 1 0 1 0 1 0  0 0 2 0 5 0  2 0 5 0 -1 0  6 0 -4 0 27 0";
+const std::string kRealSystemBlocks =
+    kOptionD + echo("1.000,1.000,1.000,0.000,2.000,5.000,2.000,5.000,-1.000,", kZeros9) + kIndependentTerms +
+    minors("-27.00     0.000", "-10.00     0.000", " -4.00     0.000") + determinant("Determinante", "-21.00      0.00") +
+    minors("-27.00     0.000", "-131.00    -0.000", "-74.00     0.000") +
+    determinant("Determinante 1", "-105.00      0.00") +
+    minors("-131.00    -0.000", "-10.00     0.000", "  8.00     0.000") +
+    determinant("Determinante 2", "-63.00      0.00") +
+    minors(" 74.00     0.000", "  8.00     0.000", " -4.00     0.000") +
+    determinant("Determinante 3", " 42.00      0.00");
+const std::string kRealSystemResults = kResults + kHeader + "\nVariable 1 = \t\t5.00 \t  0.00 j\n" +
+                                       "\nVariable 2 = \t\t3.00 \t  0.00 j\n" +
+                                       "\nVariable 3 = \t\t-2.00 \t  -0.00 j\n";
+
+TEST(Cramer, RealSystem) { expect_session(kRealSystem + " k s", kRealSystemBlocks + kRealSystemResults); }
+
+TEST(Cramer, ComplexSystem) {
+    const std::string input = "d 1 1 2 0 0 0  0 0 1 0 0 -1  1 0 0 0 1 0  1 3 -1 -1 3 -1 x s";
+    const std::string expected =
+        kOptionD +
+        echo("1.000,2.000,0.000,0.000,1.000,0.000,1.000,0.000,1.000,",
+             "1.000,0.000,0.000,0.000,0.000,-1.000,0.000,0.000,0.000,") +
+        kIndependentTerms + minors("  1.00     0.000", "  0.00     1.000", " -1.00     0.000") +
+        determinant("Determinante", "  1.00     -1.00") +
+        minors("  1.00     0.000", "  0.00     2.000", " -3.00     1.000") +
+        determinant("Determinante 1", "  1.00     -1.00") +
+        minors("  0.00     2.000", "  0.00     1.000", "  1.00     1.000") +
+        determinant("Determinante 2", "  1.00      1.00") +
+        minors("  3.00    -1.000", "  1.00     1.000", " -1.00     0.000") +
+        determinant("Determinante 3", "  1.00     -3.00") + kResults + kHeader +
+        "\nVariable 1 = \t\t1.00 \t  0.00 j\n\nVariable 2 = \t\t0.00 \t  1.00 j\n" +
+        "\nVariable 3 = \t\t2.00 \t  -1.00 j\n";
+    expect_session(input, expected);
+}
+
+TEST(Cramer, SAtThePauseOnlyReleasesTheResults) {
+    expect_session(kRealSystem + " s s", kRealSystemBlocks + kRealSystemResults);
+    expect_session(kRealSystem + " s x s", kRealSystemBlocks + kRealSystemResults + kInvalid);
+}
+
+TEST(Cramer, EndOfInputAtThePauseReleasesTheResultsAndEndsTheRun) {
+    expect_session(kRealSystem, kRealSystemBlocks + kRealSystemResults);
+}
+
+TEST(Cramer, SingularSystemHasNoUniqueSolution) {
+    // Rows 1 and 2 equal: every determinant block is still shown.
+    const std::string input = "d 1 0 2 0 3 0  1 0 2 0 3 0  0 0 1 0 1 0  1 0 2 0 3 0 k s";
+    const Finished f = run_piped(input);
+    EXPECT_EQ(f.exit_code, 0);
+    const std::string tail = "Determinante 3=\t\t -1.00      0.00 j\n" + kResults + "\n\t¡SISTEMA SIN SOLUCION UNICA!\n";
+    ASSERT_GE(f.out.size(), tail.size());
+    EXPECT_EQ(f.out.substr(f.out.size() - tail.size()), tail);
+    EXPECT_NE(f.out.find("Determinante=\t\t  0.00      0.00 j\n"), std::string::npos);
+}
+
+TEST(Cramer, AllZeroSystem) {
+    const std::string zeros = " 0 0 0 0 0 0  0 0 0 0 0 0  0 0 0 0 0 0  0 0 0 0 0 0";
+    const std::string zero_minors = minors("  0.00     0.000", "  0.00     0.000", "  0.00     0.000");
+    expect_session("d" + zeros + " k s",
+                   kOptionD + echo(kZeros9, kZeros9) + kIndependentTerms + zero_minors +
+                       determinant("Determinante", "  0.00      0.00") + zero_minors +
+                       determinant("Determinante 1", "  0.00      0.00") + zero_minors +
+                       determinant("Determinante 2", "  0.00      0.00") + zero_minors +
+                       determinant("Determinante 3", "  0.00      0.00") + kResults +
+                       "\n\t¡SISTEMA SIN SOLUCION UNICA!\n");
+}
+
+// ---------------------------------------------------------------------------
+// A long session: the working storage lives on from one operation to the next.
+
+TEST(Session, OperationsAndInvalidKeysMixed) {
+    std::string input, expected;
+    auto add = [&](const std::string& in, const std::string& out) {
+        input += in + "\n";
+        expected += out;
+    };
+    for (int round = 0; round < 3; ++round) {
+        add("b 2 0 0 0 0 0  0 0 3 0 0 0  0 0 0 0 4 0",
+            kOptionB + echo("2.000,0.000,0.000,0.000,3.000,0.000,0.000,0.000,4.000,", kZeros9) +
+                minors(" 12.00     0.000", "  0.00     0.000", "  0.00     0.000") +
+                determinant("Determinante", " 24.00      0.00"));
+        add("a 1 1 2 0 3 0 4 -1", kOptionA + echo("1.000,2.000,3.000,4.000,", "1.000,0.000,0.000,-1.000,") +
+                                      determinant("Determinante", " -1.00      3.00"));
+        add("Q", kInvalid);
+        add("c 1 2 3 4", kDivisionPrompts + "Division = 0.44   0.08 j");
+        add(kRealSystem + " k", kRealSystemBlocks + kRealSystemResults);
+        add("c 1 2 0 0", kDivisionPrompts + "Division = ¡DIVISOR NULO!");
+    }
+    expect_session(input + "s", expected);
+}
+
+// ---------------------------------------------------------------------------
+// Encodings.
+
+TEST(Encoding, TextsFollowTheLocale) {
+    const std::string utf8 = run_piped("x s", testing_support::test_environment({"LC_ALL=C"})).out;
+    EXPECT_EQ(utf8, kStart + kInvalid) << "the C locale gets UTF-8";
+}
+
+}  // namespace
