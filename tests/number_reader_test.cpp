@@ -35,7 +35,7 @@ TEST(ParseNumber, AcceptsTheGrammar) {
 TEST(ParseNumber, RejectsWhatIsNoNumber) {
     for (const char* text : {"", "abc", "3,5", "4j", "1.5.2", "nan", "NAN", "inf", "-infinity", "0x10", "1e99",
                              "-1e39", "3.5e38", ".", "+", "-", "e5", ".e5", "1e", "1e+", "1e-", "++1", "1-",
-                             "1 2", "\xef\xbc\x91", std::string("1\0", 2).c_str()})
+                             "1 2", "\xef\xbc\x91"})
         EXPECT_FALSE(parse_number(text)) << text;
     EXPECT_FALSE(parse_number(std::string_view("1\0", 2)));
 }
