@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <string>
 
 #include "support/process.hpp"
@@ -33,9 +34,12 @@ protected:
     }
 
     // Ends the run with "s" and expects a clean end and the settings of before.
+    // After an operation the terminal is in line mode until the key read
+    // begins, so a key typed at once may still be echoed.
     void expect_clean_end() {
         term.type("s");
-        EXPECT_EQ(term.wait_for_end(), "");
+        const std::string rest = term.wait_for_end();
+        EXPECT_TRUE(rest == "" || rest == "s") << rest;
         EXPECT_EQ(term.wait_status(), 0);
         EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
     }
@@ -58,7 +62,25 @@ TEST_F(AtTheTerminal, ControlKeysAreKeys) {
     expect_clean_end();
 }
 
-TEST_F(AtTheTerminal, LoneEscIsAKey) { expect_reply("\x1b", kInvalid); }
+TEST_F(AtTheTerminal, LoneEscIsAKeyOnceTheShortWaitIsOver) {
+    const auto typed = std::chrono::steady_clock::now();
+    expect_reply("\x1b", kInvalid);
+    EXPECT_LT(std::chrono::steady_clock::now() - typed, std::chrono::milliseconds(1000));
+    expect_clean_end();
+}
+
+TEST_F(AtTheTerminal, OptionATakesFourPairsAndLeavesTheRest) {
+    expect_reply("a", "\na) Determinante 2x2.\nDe elementos por pares, (linea1, linea2, etc):\n");
+    term.type("1 0 0 0 0 0 1 0 8 2\n");
+    term.wait_for(on_screen("Determinante=\t\t  1.00      0.00 j\n"));
+    term.type("x");
+    term.wait_for(on_screen(kInvalid));
+    term.type("c");
+    EXPECT_EQ(term.wait_for(on_screen(kDivisor)), on_screen(kDividend + kDivisor));
+    term.type("2 0\n");
+    term.wait_for("Division = 4.00   1.00 j");
+    expect_clean_end();
+}
 
 TEST_F(AtTheTerminal, FunctionKeyIsTwoCodes) {
     expect_reply("\x1bOP", kInvalid + kInvalid);    // F1: 0, then 0x3B
@@ -167,6 +189,22 @@ TEST_F(AtTheTerminal, EndOfInputInsideAnOperationIsReported) {
     term.type("\x04");  // Ctrl-D on an empty line
     EXPECT_NE(term.wait_for_end().find("la entrada termino"), std::string::npos);
     EXPECT_EQ(term.wait_status(), 1);
+    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+}
+
+TEST(Terminal, StopRestoresTheTerminalAndContinueTakesItBack) {
+    PtySession term(testing_support::test_environment({"TERM=xterm"}), PtySession::Start::job);
+    term.wait_for(on_screen(kStart));
+    term.send_signal(SIGTSTP);
+    term.wait_stopped();
+    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+    term.send_signal(SIGCONT);
+    // In key mode again: a key needs no Enter. (It may still be echoed if it
+    // reaches the terminal before the program has run again.)
+    term.type("x");
+    term.wait_for(on_screen(kInvalid));
+    term.type("s");
+    EXPECT_EQ(term.wait_status(), 0);
     EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
 }
 

@@ -142,7 +142,36 @@ Finished run_to_file(std::string_view input, const char* output_path, std::chron
 // ---------------------------------------------------------------------------
 // Pseudo-terminal.
 
-PtySession::PtySession(std::vector<std::string> env) {
+namespace {
+
+// Runs the calculator as a shell runs a foreground job: in a process group
+// of its own, reporting each stop and the end on `reports`.
+[[noreturn]] void run_as_job(const std::vector<std::string>& env, int reports) {
+    int go[2];
+    if (pipe(go) != 0) _exit(126);
+    const pid_t job = fork();
+    if (job == 0) {
+        char c;
+        close(go[1]);
+        if (read(go[0], &c, 1) != 1) _exit(126);  // until it is in the foreground
+        exec_calculator(env);
+    }
+    setpgid(job, job);
+    tcsetpgrp(STDIN_FILENO, job);
+    if (write(go[1], "g", 1) != 1) _exit(126);
+    close(go[1]);
+    if (write(reports, &job, sizeof job) != sizeof job) _exit(126);
+    for (;;) {
+        int status = 0;
+        if (waitpid(job, &status, WUNTRACED) != job) _exit(126);
+        if (write(reports, &status, sizeof status) != sizeof status) _exit(126);
+        if (!WIFSTOPPED(status)) _exit(0);
+    }
+}
+
+}  // namespace
+
+PtySession::PtySession(std::vector<std::string> env, Start start) {
     termios initial{};
     cfmakeraw(&initial);
     // A terminal as a login shell leaves it: canonical, echoing, signals on.
@@ -163,9 +192,22 @@ PtySession::PtySession(std::vector<std::string> env) {
     cfsetospeed(&initial, B38400);
     before_ = initial;
     winsize size{24, 80, 0, 0};
+    int reports[2] = {-1, -1};
+    if (start == Start::job) {
+        EXPECT_EQ(pipe2(reports, O_CLOEXEC), 0);
+    }
     pid_ = forkpty(&master_, nullptr, &initial, &size);
-    if (pid_ == 0) exec_calculator(env);
+    if (pid_ == 0) {
+        if (start == Start::job) run_as_job(env, reports[1]);
+        exec_calculator(env);
+    }
     EXPECT_GT(pid_, 0);
+    if (start == Start::job) {
+        close(reports[1]);
+        job_reports_ = reports[0];
+        shell_ = pid_;
+        EXPECT_EQ(read(job_reports_, &pid_, sizeof pid_), static_cast<ssize_t>(sizeof pid_));
+    }
     slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
     EXPECT_GE(slave_, 0);
     pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
@@ -176,10 +218,27 @@ PtySession::PtySession(std::vector<std::string> env) {
 PtySession::~PtySession() {
     if (!reaped_ && pid_ > 0) {
         kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
+        if (shell_ < 0) waitpid(pid_, nullptr, 0);
     }
-    for (int fd : {master_, slave_, pidfd_})
+    if (shell_ > 0) waitpid(shell_, nullptr, 0);
+    for (int fd : {master_, slave_, pidfd_, job_reports_})
         if (fd >= 0) close(fd);
+}
+
+int PtySession::next_job_status(std::chrono::milliseconds limit) {
+    pollfd p{job_reports_, POLLIN, 0};
+    int status = 0;
+    if (poll(&p, 1, static_cast<int>(limit.count())) != 1 ||
+        read(job_reports_, &status, sizeof status) != sizeof status) {
+        ADD_FAILURE() << "the job's shell reported nothing";
+        return -1;
+    }
+    return status;
+}
+
+void PtySession::wait_stopped(std::chrono::milliseconds limit) {
+    const int status = next_job_status(limit);
+    EXPECT_TRUE(WIFSTOPPED(status)) << "status " << status;
 }
 
 void PtySession::type(std::string_view bytes) {
@@ -240,14 +299,17 @@ void PtySession::hang_up() {
 }
 
 int PtySession::wait_status(std::chrono::milliseconds limit) {
-    if (!reaped_) {
-        Finished f;
-        reap(pid_, Clock::now() + limit, f);
-        pid_ = -1;
-        EXPECT_FALSE(f.timed_out) << "the program did not end";
-        reaped_ = true;
-        status_ = f.signal ? -f.signal : f.exit_code;
+    if (reaped_) return status_;
+    reaped_ = true;
+    if (shell_ > 0) {
+        const int status = next_job_status(limit);
+        status_ = WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+        return status_;
     }
+    Finished f;
+    reap(pid_, Clock::now() + limit, f);
+    EXPECT_FALSE(f.timed_out) << "the program did not end";
+    status_ = f.signal ? -f.signal : f.exit_code;
     return status_;
 }
 

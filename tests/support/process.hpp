@@ -38,7 +38,12 @@ Finished run_to_file(std::string_view input, const char* output_path,
 // A run of the calculator at a pseudo-terminal that the test types into.
 class PtySession {
 public:
-    explicit PtySession(std::vector<std::string> env = test_environment(std::vector<std::string>{"TERM=xterm"}));
+    // How the program runs: as the terminal's session leader, or as a job
+    // that a shell put in the foreground (so that SIGTSTP really stops it).
+    enum class Start { session_leader, job };
+
+    explicit PtySession(std::vector<std::string> env = test_environment(std::vector<std::string>{"TERM=xterm"}),
+                        Start start = Start::session_leader);
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
@@ -70,13 +75,21 @@ public:
 
     pid_t pid() const { return pid_; }
 
+    // Waits until the job has stopped (Start::job only).
+    void wait_stopped(std::chrono::milliseconds limit = 10s);
+
 private:
     // Reads what is available within `until`; false when nothing more comes.
     bool read_some(std::chrono::steady_clock::time_point until);
 
+    // Returns the next status the job's shell reports.
+    int next_job_status(std::chrono::milliseconds limit);
+
     int master_ = -1;
     int slave_ = -1;   // held open so the terminal outlives the program
     int pidfd_ = -1;   // readable once the program has ended
+    int job_reports_ = -1;  // statuses of a job, from its shell
+    pid_t shell_ = -1;
     pid_t pid_ = -1;
     bool reaped_ = false;
     int status_ = 0;
