@@ -95,11 +95,11 @@ int Console::terminal_key() {
     while (key_length_ == 0)
         if (!read_key_byte(-1)) return kEndOfInput;
 
-    const std::span<const std::uint8_t> bytes(key_bytes_, key_length_);
-    DecodedKey key = decode_key(bytes.first(key_length_), {utf8_input_, false});
+    DecodedKey key = decode_key({key_bytes_, key_length_}, {utf8_input_, false});
     while (key.status == DecodeStatus::need_more) {
+        // The rest of a sequence comes at once or not at all.
         const bool more = key_length_ < kMaxSequenceBytes && read_key_byte(kEscapeWaitMs);
-        key = decode_key(std::span<const std::uint8_t>(key_bytes_, key_length_), {utf8_input_, !more});
+        key = decode_key({key_bytes_, key_length_}, {utf8_input_, !more});
     }
     key_length_ -= key.consumed;
     std::memmove(key_bytes_, key_bytes_ + key.consumed, key_length_);

@@ -27,6 +27,28 @@ extern "C" void record_signal(int signal) { g_received[signal] = 1; }
     throw std::system_error(errno, std::generic_category(), what);
 }
 
+// Checks the result of a call that sets errno.
+void check(int result, const char* what) {
+    if (result != 0) fail(what);
+}
+
+// Installs the recording handler for `signal`, keeping the old action in `old`.
+void record(int signal, struct sigaction* old) {
+    struct sigaction action {};
+    action.sa_handler = record_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a wait must see EINTR
+    check(sigaction(signal, &action, old), "sigaction");
+}
+
+// Returns the set of just `signal`.
+sigset_t only(int signal) {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    return set;
+}
+
 // Returns `saved` changed into key mode.
 termios key_settings(const termios& saved) {
     termios t = saved;
@@ -46,14 +68,12 @@ Terminal::Terminal(int fd) : fd_(fd) {
 
     sigemptyset(&blocked_);
     for (int s : kHandledSignals) sigaddset(&blocked_, s);
-    if (sigprocmask(SIG_BLOCK, &blocked_, &mask_before_) != 0) fail("sigprocmask");
-
-    struct sigaction action {};
-    action.sa_handler = record_signal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: a wait must see EINTR
-    for (int s : kHandledSignals)
-        if (sigaction(s, &action, &g_old_actions[s]) != 0) fail("sigaction");
+    check(sigprocmask(SIG_BLOCK, &blocked_, &mask_before_), "sigprocmask");
+    for (int s : kHandledSignals) {
+        record(s, &g_old_actions[s]);
+        // A signal ignored on entry (nohup, a background job) stays ignored.
+        if (g_old_actions[s].sa_handler == SIG_IGN) check(sigaction(s, &g_old_actions[s], nullptr), "sigaction");
+    }
 }
 
 Terminal::~Terminal() {
@@ -136,31 +156,23 @@ void Terminal::act_on_signals() {
 void Terminal::suspend() {
     const Mode was = mode_;
     restore();
-    sigset_t tstp;
-    sigemptyset(&tstp);
-    sigaddset(&tstp, SIGTSTP);
-    signal(SIGTSTP, SIG_DFL);
-    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
-    raise(SIGTSTP);  // stops here until SIGCONT
-    sigprocmask(SIG_BLOCK, &tstp, nullptr);
-    struct sigaction action {};
-    action.sa_handler = record_signal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTSTP, &action, nullptr);
-    if (was == Mode::key) {
-        mode_ = Mode::line;
-        key_mode();
-    }
+    const sigset_t tstp = only(SIGTSTP);
+    check(sigaction(SIGTSTP, &g_old_actions[SIGTSTP], nullptr), "sigaction");
+    check(sigprocmask(SIG_UNBLOCK, &tstp, nullptr), "sigprocmask");
+    check(raise(SIGTSTP), "raise");  // stops here until SIGCONT
+    check(sigprocmask(SIG_BLOCK, &tstp, nullptr), "sigprocmask");
+    record(SIGTSTP, nullptr);
+    if (was == Mode::key) key_mode();
 }
 
 void Terminal::die_by(int signal) {
     restore();
+    // Nothing is left to report to if these fail: the exit below still ends
+    // the program with a failure status.
     ::signal(signal, SIG_DFL);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
+    const sigset_t set = only(signal);
     raise(signal);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);  // a pending one ends the program here
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);  // the pending signal ends the program here
     _exit(128 + signal);
 }
 
