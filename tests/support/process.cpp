@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,13 +28,21 @@ int ms_left(Clock::time_point until) {
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-// Replaces the child with the calculator, with `env` as its environment.
-[[noreturn]] void exec_calculator(const std::vector<std::string>& env) {
+// Replaces the child with the calculator, with `env` as its environment;
+// under /usr/bin/time writing the peak memory to `memory_report` when given.
+[[noreturn]] void exec_calculator(const std::vector<std::string>& env, const char* memory_report = nullptr) {
     std::vector<char*> envp;
     for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(DETCOMPLEJOS_BINARY), nullptr};
-    execve(DETCOMPLEJOS_BINARY, argv, envp.data());
+    if (memory_report) {
+        char* argv[] = {const_cast<char*>("time"), const_cast<char*>("-f"), const_cast<char*>("%M"),
+                        const_cast<char*>("-o"), const_cast<char*>(memory_report),
+                        const_cast<char*>(DETCOMPLEJOS_BINARY), nullptr};
+        execve("/usr/bin/time", argv, envp.data());
+    } else {
+        char* argv[] = {const_cast<char*>(DETCOMPLEJOS_BINARY), nullptr};
+        execve(DETCOMPLEJOS_BINARY, argv, envp.data());
+    }
     _exit(127);
 }
 
@@ -43,19 +54,28 @@ void reap(pid_t pid, Clock::time_point until, Finished& f) {
     while (poll(&p, 1, ms_left(until)) < 0 && errno == EINTR) {
     }
     int status = 0;
-    if (waitpid(pid, &status, WNOHANG) != pid) {
+    rusage usage{};
+    if (wait4(pid, &status, WNOHANG, &usage) != pid) {
         f.timed_out = true;
         kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+        wait4(pid, &status, 0, &usage);
     }
     close(pidfd);
+    f.max_rss_kb = usage.ru_maxrss;
+    f.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     if (WIFEXITED(status)) f.exit_code = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) f.signal = WTERMSIG(status);
 }
 
-// Runs the calculator on pipes; standard output to `output_fd` when >= 0.
-Finished run(std::string_view input, const std::vector<std::string>& env,
-             std::chrono::milliseconds limit, int output_fd) {
+// Runs the calculator on pipes as `o` says.
+Finished run(std::string_view input, const RunOptions& o) {
+    char memory_report[] = "/tmp/detcomplejos-memory-XXXXXX";
+    if (o.count_own_memory) {
+        const int fd = mkstemp(memory_report);
+        EXPECT_GE(fd, 0);
+        close(fd);
+    }
     int in[2], out[2], err[2];
     EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
     EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
@@ -63,9 +83,9 @@ Finished run(std::string_view input, const std::vector<std::string>& env,
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(in[0], 0);
-        dup2(output_fd >= 0 ? output_fd : out[1], 1);
+        dup2(o.output_fd >= 0 ? o.output_fd : out[1], 1);
         dup2(err[1], 2);
-        exec_calculator(env);
+        exec_calculator(o.env, o.count_own_memory ? memory_report : nullptr);
     }
     close(in[0]);
     close(out[1]);
@@ -74,7 +94,7 @@ Finished run(std::string_view input, const std::vector<std::string>& env,
     signal(SIGPIPE, SIG_IGN);
 
     Finished f;
-    const auto until = Clock::now() + limit;
+    const auto until = Clock::now() + o.limit;
     std::size_t sent = 0;
     int to_child = in[1];
     if (input.empty()) {
@@ -82,7 +102,6 @@ Finished run(std::string_view input, const std::vector<std::string>& env,
         to_child = -1;
     }
     int from_child[2] = {out[0], err[0]};
-    std::string* into[2] = {&f.out, &f.err};
     while ((from_child[0] >= 0 || from_child[1] >= 0) && Clock::now() < until) {
         pollfd p[3] = {{from_child[0], POLLIN, 0}, {from_child[1], POLLIN, 0}, {to_child, POLLOUT, 0}};
         if (poll(p, 3, ms_left(until)) <= 0) continue;
@@ -91,8 +110,13 @@ Finished run(std::string_view input, const std::vector<std::string>& env,
             char buffer[65536];
             const ssize_t n = read(from_child[k], buffer, sizeof buffer);
             if (n > 0) {
-                into[k]->append(buffer, static_cast<std::size_t>(n));
-            } else if (n == 0 || errno != EINTR) {
+                const auto size = static_cast<std::size_t>(n);
+                if (k == 1) f.err.append(buffer, size);
+                else if (o.keep_output) f.out.append(buffer, size);
+                if (k == 0) f.out_size += size;
+            }
+            const bool reader_leaves = k == 0 && o.close_output_after && f.out_size >= o.close_output_after;
+            if (n == 0 || (n < 0 && errno != EINTR) || reader_leaves) {
                 close(from_child[k]);
                 from_child[k] = -1;
             }
@@ -110,6 +134,12 @@ Finished run(std::string_view input, const std::vector<std::string>& env,
     for (int fd : {from_child[0], from_child[1], to_child})
         if (fd >= 0) close(fd);
     reap(pid, until, f);
+    if (o.count_own_memory) {
+        FILE* report = std::fopen(memory_report, "r");
+        EXPECT_TRUE(report && std::fscanf(report, "%ld", &f.max_rss_kb) == 1) << "no report from /usr/bin/time";
+        if (report) std::fclose(report);
+        unlink(memory_report);
+    }
     return f;
 }
 
@@ -127,15 +157,22 @@ std::vector<std::string> test_environment(std::vector<std::string> extra) {
     return env;
 }
 
+Finished run_piped(std::string_view input, const RunOptions& options) { return run(input, options); }
+
 Finished run_piped(std::string_view input, std::vector<std::string> env, std::chrono::milliseconds limit) {
-    return run(input, env, limit, -1);
+    RunOptions options;
+    options.env = std::move(env);
+    options.limit = limit;
+    return run(input, options);
 }
 
 Finished run_to_file(std::string_view input, const char* output_path, std::chrono::milliseconds limit) {
-    const int fd = open(output_path, O_WRONLY | O_CLOEXEC);
-    EXPECT_GE(fd, 0) << output_path;
-    Finished f = run(input, test_environment(), limit, fd);
-    close(fd);
+    RunOptions options;
+    options.limit = limit;
+    options.output_fd = open(output_path, O_WRONLY | O_CLOEXEC);
+    EXPECT_GE(options.output_fd, 0) << output_path;
+    Finished f = run(input, options);
+    close(options.output_fd);
     return f;
 }
 
@@ -171,7 +208,7 @@ namespace {
 
 }  // namespace
 
-PtySession::PtySession(std::vector<std::string> env, Start start) {
+PtySession::PtySession(std::vector<std::string> env, Start start, bool hangup_ignored) {
     termios initial{};
     cfmakeraw(&initial);
     // A terminal as a login shell leaves it: canonical, echoing, signals on.
@@ -198,6 +235,7 @@ PtySession::PtySession(std::vector<std::string> env, Start start) {
     }
     pid_ = forkpty(&master_, nullptr, &initial, &size);
     if (pid_ == 0) {
+        if (hangup_ignored) signal(SIGHUP, SIG_IGN);  // as nohup leaves it
         if (start == Start::job) run_as_job(env, reports[1]);
         exec_calculator(env);
     }
@@ -310,7 +348,18 @@ int PtySession::wait_status(std::chrono::milliseconds limit) {
     reap(pid_, Clock::now() + limit, f);
     EXPECT_FALSE(f.timed_out) << "the program did not end";
     status_ = f.signal ? -f.signal : f.exit_code;
+    cpu_seconds_ = f.cpu_seconds;
     return status_;
+}
+
+bool PtySession::alive() const {
+    pollfd p{pidfd_, POLLIN, 0};
+    return poll(&p, 1, 0) == 0;
+}
+
+void PtySession::resize(unsigned short rows, unsigned short columns) {
+    winsize size{rows, columns, 0, 0};
+    EXPECT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
 }
 
 bool same_settings(const termios& a, const termios& b) {

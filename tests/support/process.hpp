@@ -21,12 +21,28 @@ std::vector<std::string> test_environment(std::vector<std::string> extra = {});
 struct Finished {
     std::string out;
     std::string err;
-    int exit_code = -1;    // when it exited
-    int signal = 0;        // when a signal ended it
+    std::size_t out_size = 0;  // bytes written to standard output, kept or not
+    int exit_code = -1;        // when it exited
+    int signal = 0;            // when a signal ended it
     bool timed_out = false;
+    long max_rss_kb = 0;       // peak resident memory
+    double cpu_seconds = 0;    // user and system time
+};
+
+struct RunOptions {
+    std::vector<std::string> env = test_environment();
+    std::chrono::milliseconds limit = 20s;
+    int output_fd = -1;               // standard output to this file instead of a pipe
+    std::size_t close_output_after = 0;  // the reader goes away after so many bytes (0: never)
+    bool keep_output = true;          // false: count the output, do not keep it
+    // Start the calculator under /usr/bin/time, a small process, so that the
+    // peak memory counts the calculator alone: the peak of a process forked
+    // from the test includes the test's own memory at the fork.
+    bool count_own_memory = false;
 };
 
 // Runs the calculator with `input` on a pipe as standard input.
+Finished run_piped(std::string_view input, const RunOptions& options);
 Finished run_piped(std::string_view input, std::vector<std::string> env = test_environment(),
                    std::chrono::milliseconds limit = 20s);
 
@@ -43,7 +59,7 @@ public:
     enum class Start { session_leader, job };
 
     explicit PtySession(std::vector<std::string> env = test_environment(std::vector<std::string>{"TERM=xterm"}),
-                        Start start = Start::session_leader);
+                        Start start = Start::session_leader, bool hangup_ignored = false);
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
@@ -75,6 +91,15 @@ public:
 
     pid_t pid() const { return pid_; }
 
+    // Returns whether the program is still running.
+    bool alive() const;
+
+    // Changes the window size, as a terminal window does when resized.
+    void resize(unsigned short rows, unsigned short columns);
+
+    // Returns the processor time the program used (once it has ended).
+    double cpu_seconds() const { return cpu_seconds_; }
+
     // Waits until the job has stopped (Start::job only).
     void wait_stopped(std::chrono::milliseconds limit = 10s);
 
@@ -93,6 +118,7 @@ private:
     pid_t pid_ = -1;
     bool reaped_ = false;
     int status_ = 0;
+    double cpu_seconds_ = 0;
     termios before_{};
     std::string pending_;
 };
