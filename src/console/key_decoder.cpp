@@ -1,6 +1,6 @@
 #include "console/key_decoder.hpp"
 
-#include <array>
+#include <algorithm>
 
 namespace console {
 namespace {
@@ -154,14 +154,15 @@ DecodedKey decode_sequence(std::span<const std::uint8_t> bytes, std::size_t star
         if (f >= 'A' && f <= 'E') return extended(kLinuxConsoleF1toF5[f - 'A'], start + 2);
         return unknown(f >= 0x40 && f <= 0x7E ? start + 2 : start + 1);
     }
+    // A sequence is cut at kMaxSequenceBytes, however many bytes are shown,
+    // so that the answer never depends on how much of it has arrived.
+    const std::size_t limit = std::min(bytes.size(), kMaxSequenceBytes);
     std::size_t i = start;
-    while (i < bytes.size() && bytes[i] >= 0x30 && bytes[i] <= 0x3F) ++i;  // parameters
+    while (i < limit && bytes[i] >= 0x30 && bytes[i] <= 0x3F) ++i;  // parameters
     const std::size_t params_end = i;
-    while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F) ++i;  // intermediates
-    if (i == bytes.size()) {
-        if (no_more_bytes || i >= kMaxSequenceBytes) return unknown(i);
-        return need_more();
-    }
+    while (i < limit && bytes[i] >= 0x20 && bytes[i] <= 0x2F) ++i;  // intermediates
+    if (i == kMaxSequenceBytes) return unknown(i);
+    if (i == bytes.size()) return no_more_bytes ? unknown(i) : need_more();
     const std::uint8_t final_byte = bytes[i];
     if (final_byte < 0x40 || final_byte > 0x7E) return unknown(i);  // broken off
     const std::size_t consumed = i + 1;

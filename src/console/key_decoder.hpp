@@ -14,8 +14,9 @@ namespace console {
 // How long a lone Esc waits for the rest of an escape sequence.
 inline constexpr int kEscapeWaitMs = 50;
 
-// The longest escape sequence the decoder collects before giving up on it.
-inline constexpr std::size_t kMaxSequenceBytes = 32;
+// The longest escape sequence the decoder collects; a longer one is cut
+// there as an unknown key (terminals send a dozen bytes at most).
+inline constexpr std::size_t kMaxSequenceBytes = 256;
 
 enum class DecodeStatus {
     key,        // a complete key: `codes[0..count)`, `consumed` bytes used

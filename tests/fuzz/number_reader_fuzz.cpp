@@ -1,0 +1,106 @@
+// Fuzz target: the number scanner on any bytes, in pieces of any size.
+//
+// Checked beyond "no crash", against a model built on strtof (C locale):
+//  - an accepted token is exactly the nearest float of its text;
+//  - a rejected token leaves the reader at the next line;
+//  - the pieces the input comes in change nothing.
+#include <cerrno>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/number_reader.hpp"
+
+namespace {
+
+using console::NumberScanner;
+using Found = NumberScanner::Found;
+
+void require(bool ok) {
+    if (!ok) std::abort();
+}
+
+struct Event {
+    Found found;
+    float value;
+};
+
+// Returns the value strtof gives `token`, if it is a whole number of the
+// grammar (only digits, signs, points and exponents) within the float range.
+bool model_number(const std::string& token, float& value) {
+    if (token.empty() || token.size() > console::kMaxTokenLength) return false;
+    if (token.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtof(token.c_str(), &end);
+    if (end != token.c_str() + token.size()) return false;
+    return !(errno == ERANGE && std::isinf(value));
+}
+
+// Returns the events the model expects from `input`.
+std::vector<Event> model(const std::string& input) {
+    std::vector<Event> events;
+    std::size_t i = 0;
+    auto blank = [](char c) { return console::is_blank(c); };
+    for (;;) {
+        while (i < input.size() && blank(input[i])) ++i;
+        if (i == input.size()) break;
+        std::size_t end = i;
+        while (end < input.size() && !blank(input[end])) ++end;
+        float value = 0;
+        if (model_number(input.substr(i, end - i), value)) {
+            events.push_back({Found::number, value});
+            i = end;
+            continue;
+        }
+        events.push_back({Found::rejected, 0});
+        i = input.find_first_of("\n\r", end);
+        if (i == std::string::npos) break;
+        ++i;
+    }
+    events.push_back({Found::end, 0});
+    return events;
+}
+
+// Returns the events the scanner finds when shown `input` in pieces whose
+// sizes cycle through `sizes`.
+std::vector<Event> scan(const std::string& input, const std::vector<std::size_t>& sizes) {
+    NumberScanner scanner;
+    std::vector<Event> events;
+    std::size_t at = 0, turn = 0;
+    for (;;) {
+        const std::size_t size = std::min(sizes[turn++ % sizes.size()], input.size() - at);
+        const bool at_end = at + size == input.size();
+        const auto step = scanner.scan({input.data() + at, size}, at_end);
+        require(step.consumed <= size);
+        at += step.consumed;
+        if (step.found == Found::need_more) {
+            require(step.consumed == size && !at_end);
+            continue;
+        }
+        events.push_back({step.found, step.value});
+        if (step.found == Found::end) return events;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    // The first byte chooses the piece sizes; the rest is the input.
+    const std::vector<std::size_t> sizes = {1u + data[0] % 7u, 1u + data[0] / 7u, 4096};
+    const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::vector<Event> expected = model(input);
+    const std::vector<Event> found = scan(input, sizes);
+    require(found.size() == expected.size());
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        require(found[k].found == expected[k].found);
+        if (found[k].found == Found::number)
+            require(std::memcmp(&found[k].value, &expected[k].value, sizeof(float)) == 0);
+    }
+    return 0;
+}
