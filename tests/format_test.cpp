@@ -13,6 +13,7 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "console/fixed_format.hpp"
 #include "console/format.hpp"
 
 namespace {
@@ -23,6 +24,41 @@ TEST(Format, ParsesTheConversionsInUse) {
     static_assert(console::parse_conversion("%d", 0).type == 'd');
     static_assert(console::parse_conversion("%s", 0).type == 0);
     static_assert(console::parse_conversion("%5d", 0).type == 0);
+}
+
+// Returns what printf makes of `v` with `precision` decimals.
+std::string printf_fixed(float v, int precision) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%.*f", precision, static_cast<double>(v));
+    return text;
+}
+
+// Returns what the console's formatter makes of it.
+std::string console_fixed(float v, int precision) {
+    char text[console::kMaxFixedLength];
+    return std::string(text, console::format_fixed(v, precision, text));
+}
+
+TEST(FixedFormat, MatchesPrintfOnEveryKindOfFloat) {
+    std::mt19937 random(99);
+    for (int n = 0; n < 300000; ++n) {  // any bit pattern: every exponent, subnormals, inf
+        const float v = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (std::isnan(v)) continue;
+        const int precision = n % 10;
+        ASSERT_EQ(console_fixed(v, precision), printf_fixed(v, precision)) << std::bit_cast<std::uint32_t>(v);
+    }
+}
+
+TEST(FixedFormat, RoundsExactTiesToEven) {
+    // Multiples of 1/1024 include every tie at up to three decimals (0.125, 2.5e-3 ...).
+    for (int i = -300000; i <= 300000; ++i)
+        for (int precision = 0; precision <= 4; ++precision)
+            ASSERT_EQ(console_fixed(static_cast<float>(i) / 1024, precision),
+                      printf_fixed(static_cast<float>(i) / 1024, precision)) << i;
+    EXPECT_EQ(console_fixed(-0.0f, 2), "-0.00");
+    EXPECT_EQ(console_fixed(-0.001f, 2), "-0.00");
+    EXPECT_EQ(console_fixed(std::numeric_limits<float>::max(), 2), printf_fixed(std::numeric_limits<float>::max(), 2));
+    EXPECT_EQ(console_fixed(-std::numeric_limits<float>::infinity(), 2), "-inf");
 }
 
 // The console writes to standard output; the test points it at a memory file.

@@ -1,6 +1,7 @@
 // Whole runs of the calculator through pipes, compared byte for byte.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "support/process.hpp"
@@ -342,6 +343,24 @@ TEST(Session, OperationsAndInvalidKeysMixed) {
 TEST(Encoding, TextsFollowTheLocale) {
     const std::string utf8 = run_piped("x s", testing_support::test_environment({"LC_ALL=C"})).out;
     EXPECT_EQ(utf8, kStart + kInvalid) << "the C locale gets UTF-8";
+}
+
+TEST(Encoding, ASingleByteLocaleGetsItsOwnBytes) {
+    char dir[] = "/tmp/detcomplejos-locale-XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    const std::string path = std::string(dir) + "/es_ES.ISO-8859-1";
+    const std::string make = "localedef -i es_ES -f ISO-8859-1 '" + path + "' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) {
+        std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+        GTEST_SKIP() << "localedef cannot make an ISO-8859-1 locale here (Debian package locales)";
+    }
+    const Finished f =
+        run_piped("x b", testing_support::test_environment({"LOCPATH=" + std::string(dir), "LC_ALL=es_ES.ISO-8859-1"}));
+    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+    EXPECT_NE(f.out.find("\n\t\xA1OPCION INVALIDA!\n"), std::string::npos);
+    EXPECT_NE(f.out.find("\nD\xE9 los elementos"), std::string::npos);
+    EXPECT_EQ(f.out.find("\xC2"), std::string::npos) << "no UTF-8 left";
+    EXPECT_EQ(f.exit_code, 1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "console/console.hpp"
 
+#include "console/fixed_format.hpp"
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -215,16 +217,11 @@ void Console::print_checked(std::string_view format, const Argument* args) {
         if (format[i] != '%') continue;
         append(format.substr(start, i - start));
         const Conversion c = parse_conversion(format, i);
-        char digits[64];
-        std::to_chars_result r{};
-        if (c.type == 'f') {
-            r = std::to_chars(digits, digits + sizeof digits, static_cast<double>(args->f),
-                              std::chars_format::fixed, c.precision);
-        } else {
-            r = std::to_chars(digits, digits + sizeof digits, args->d);
-        }
+        char digits[kMaxFixedLength];
+        const std::size_t length =
+            c.type == 'f' ? format_fixed(args->f, c.precision, digits)
+                          : static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, args->d).ptr - digits);
         ++args;
-        const auto length = static_cast<std::size_t>(r.ptr - digits);
         static constexpr char kBlanks[] = "                                        ";
         if (length < static_cast<std::size_t>(c.width))
             append(std::string_view(kBlanks, static_cast<std::size_t>(c.width) - length));

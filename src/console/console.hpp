@@ -122,7 +122,7 @@ private:
     Encoder encoder_;
 
     // Standard input.
-    static constexpr std::size_t kInputSize = 1 << 16;
+    static constexpr std::size_t kInputSize = 1 << 14;
     char in_[kInputSize];
     std::size_t in_begin_ = 0;
     std::size_t in_end_ = 0;
@@ -137,7 +137,7 @@ private:
     bool keyboard_ended_ = false;
 
     // Standard output.
-    static constexpr std::size_t kOutputSize = 1 << 16;
+    static constexpr std::size_t kOutputSize = 1 << 14;
     char out_[kOutputSize];
     std::size_t out_length_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 
 namespace console {
 namespace {
@@ -39,11 +40,32 @@ bool iconv_into(const std::string& codeset, std::string_view text, std::string& 
     return true;
 }
 
+// Returns whether the locale that LC_CTYPE takes from the environment is
+// C, POSIX or one whose name says UTF-8: the texts then go out in UTF-8,
+// which is what loading that locale would tell, at no cost at start-up.
+bool locale_name_is_utf8_or_c() {
+    const char* name = nullptr;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        name = std::getenv(variable);
+        if (name && *name) break;
+    }
+    if (!name || !*name) return true;
+    const std::string_view locale(name);
+    if (locale == "C" || locale == "POSIX") return true;
+    const std::size_t dot = locale.find('.');
+    if (dot == std::string_view::npos) return false;
+    std::string codeset;
+    for (char c : locale.substr(dot + 1, locale.find('@') - dot - 1))
+        if (c != '-' && c != '_') codeset += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return codeset == "utf8";
+}
+
 }  // namespace
 
 Encoder::Encoder(std::string_view codeset) : codeset_(codeset), utf8_(writes_utf8(codeset)) {}
 
 std::string Encoder::locale_codeset() {
+    if (locale_name_is_utf8_or_c()) return "UTF-8";
     if (!std::setlocale(LC_CTYPE, "")) return "";  // an unknown locale: keep "C"
     return nl_langinfo(CODESET);
 }

@@ -11,8 +11,9 @@
 
 namespace console {
 
-// How long a lone Esc waits for the rest of an escape sequence.
-inline constexpr int kEscapeWaitMs = 50;
+// How long a lone Esc waits for the rest of an escape sequence: a terminal
+// sends a sequence's bytes together, and a lone Esc is answered within 50 ms.
+inline constexpr int kEscapeWaitMs = 40;
 
 // The longest escape sequence the decoder collects; a longer one is cut
 // there as an unknown key (terminals send a dozen bytes at most).

@@ -1,0 +1,74 @@
+// Times key answers at a pseudo-terminal: from a key written to the
+// terminal to the end of the calculator's answer on the screen.
+// Usage: key_latency PROGRAM [KEYS] [ESCAPES]; prints two medians in ms.
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int master = -1;
+std::string screen;
+
+// Reads until `text` has appeared on the screen, then forgets the screen.
+void wait_for(const std::string& text) {
+    while (screen.find(text) == std::string::npos) {
+        pollfd p{master, POLLIN, 0};
+        char buffer[4096];
+        ssize_t n = 0;
+        if (poll(&p, 1, 5000) != 1 || (n = read(master, buffer, sizeof buffer)) <= 0) {
+            std::fprintf(stderr, "key_latency: no answer from the program\n");
+            std::exit(1);
+        }
+        screen.append(buffer, static_cast<std::size_t>(n));
+    }
+    screen.clear();
+}
+
+// Returns the median, in milliseconds, of answers to `key`.
+double median_ms(const std::string& key, const std::string& answer, int times) {
+    std::vector<double> ms;
+    for (int i = 0; i < times; ++i) {
+        const auto start = Clock::now();
+        if (write(master, key.data(), key.size()) != static_cast<ssize_t>(key.size())) std::exit(1);
+        wait_for(answer);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: key_latency PROGRAM [KEYS] [ESCAPES]\n");
+        return 2;
+    }
+    const int keys = argc > 2 ? std::atoi(argv[2]) : 300;
+    const int escapes = argc > 3 ? std::atoi(argv[3]) : 30;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        setenv("TERM", "xterm", 1);
+        execl(argv[1], argv[1], static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const std::string answer_end = "DEBE SELECCIONAR UNA OPCION:\r\n\r\na)Determinante 2x2.\r\nb)Determinante 3x3.\r\n"
+                                   "c)Division de rectangulares.\r\nd)Resolucion de un sistema de 3x3\r\ns)SALIR";
+    wait_for("s)SALIR");
+    const double key_ms = median_ms("x", answer_end, keys);
+    const double esc_ms = median_ms("\x1b", answer_end, escapes);
+    if (write(master, "s", 1) != 1) return 1;
+    waitpid(pid, nullptr, 0);
+    std::printf("%.3f %.3f\n", key_ms, esc_ms);
+}

@@ -1,0 +1,118 @@
+#include "console/fixed_format.hpp"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace console {
+namespace {
+
+constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                          100000, 1000000, 10000000, 100000000, 1000000000};
+
+// An unsigned integer of up to 192 bits, in 32-bit limbs, least significant first.
+struct Wide {
+    std::uint32_t limb[6] = {};
+
+    // Shifts left by `bits` (the value stays below 2^192).
+    void shift_left(int bits) {
+        for (; bits >= 32; bits -= 32) {
+            for (int i = 5; i > 0; --i) limb[i] = limb[i - 1];
+            limb[0] = 0;
+        }
+        if (bits == 0) return;
+        for (int i = 5; i > 0; --i) limb[i] = (limb[i] << bits) | (limb[i - 1] >> (32 - bits));
+        limb[0] <<= bits;
+    }
+
+    // Returns whether the value is zero.
+    bool is_zero() const {
+        for (std::uint32_t l : limb)
+            if (l) return false;
+        return true;
+    }
+
+    // Divides by 10^9 in place; returns the remainder.
+    std::uint32_t divide_by_billion() {
+        std::uint64_t rest = 0;
+        for (int i = 5; i >= 0; --i) {
+            const std::uint64_t part = (rest << 32) | limb[i];
+            limb[i] = static_cast<std::uint32_t>(part / 1000000000u);
+            rest = part % 1000000000u;
+        }
+        return static_cast<std::uint32_t>(rest);
+    }
+};
+
+// Writes the decimal digits of `n` (at least `min_digits`) backwards, ending
+// just before `end`; returns where they begin.
+char* digits_backwards(std::uint64_t n, int min_digits, char* end) {
+    do {
+        *--end = static_cast<char>('0' + n % 10);
+        n /= 10;
+        --min_digits;
+    } while (n != 0 || min_digits > 0);
+    return end;
+}
+
+// Writes the digits of m * 10^p * 2^shift (shift >= 0) backwards before `end`.
+char* scaled_digits_backwards(std::uint64_t scaled, int shift, int min_digits, char* end) {
+    if (shift < 64 - static_cast<int>(std::bit_width(scaled))) return digits_backwards(scaled << shift, min_digits, end);
+    Wide n;
+    n.limb[0] = static_cast<std::uint32_t>(scaled);
+    n.limb[1] = static_cast<std::uint32_t>(scaled >> 32);
+    n.shift_left(shift);
+    for (;;) {
+        const std::uint32_t chunk = n.divide_by_billion();
+        if (n.is_zero()) return digits_backwards(chunk, min_digits, end);
+        end = digits_backwards(chunk, 9, end);
+        min_digits -= 9;
+    }
+}
+
+}  // namespace
+
+std::size_t format_fixed(float value, int precision, char* out) {
+    char* p = out;
+    if (std::signbit(value)) *p++ = '-';
+    if (std::isnan(value) || std::isinf(value)) {
+        std::memcpy(p, std::isnan(value) ? "nan" : "inf", 3);
+        return static_cast<std::size_t>(p + 3 - out);
+    }
+    // |value| = m * 2^e with an integer m below 2^24.
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value) & 0x7FFFFFFFu;
+    const int biased = static_cast<int>(bits >> 23);
+    const std::uint64_t m = biased ? (bits & 0x7FFFFFu) | 0x800000u : bits & 0x7FFFFFu;
+    const int e = (biased ? biased : 1) - 150;
+
+    // The digits of round(|value| * 10^precision), ties to even.
+    const std::uint64_t scaled = m * kPowersOfTen[precision];  // below 2^54
+    char digits[kMaxFixedLength];
+    char* const end = digits + sizeof digits;
+    char* begin;
+    if (e >= 0) {
+        begin = scaled_digits_backwards(scaled, e, precision + 1, end);
+    } else {
+        const int k = -e;
+        std::uint64_t q = 0;
+        if (k < 64) {
+            q = scaled >> k;
+            const std::uint64_t rest = scaled & ((std::uint64_t{1} << k) - 1);
+            const std::uint64_t half = std::uint64_t{1} << (k - 1);
+            if (rest > half || (rest == half && (q & 1))) ++q;
+        }  // else below a half: 0
+        begin = digits_backwards(q, precision + 1, end);
+    }
+    const auto integer_digits = static_cast<std::size_t>(end - begin - precision);
+    std::memcpy(p, begin, integer_digits);
+    p += integer_digits;
+    if (precision > 0) {
+        *p++ = '.';
+        std::memcpy(p, begin + integer_digits, static_cast<std::size_t>(precision));
+        p += precision;
+    }
+    return static_cast<std::size_t>(p - out);
+}
+
+}  // namespace console

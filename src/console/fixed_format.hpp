@@ -1,0 +1,19 @@
+// "%.Pf" of a float, exactly as printf rounds it (to nearest, ties to even,
+// on the exact binary value), without the large tables of the general
+// floating-point formatters: the calculator prints nothing but floats with
+// a few decimals.
+#pragma once
+
+#include <cstddef>
+
+namespace console {
+
+// The longest text `format_fixed` writes: sign, 39 integer digits, point and
+// nine decimals.
+inline constexpr std::size_t kMaxFixedLength = 50;
+
+// Writes `value` with `precision` (0 to 9) decimals into `out`; returns the
+// length written.
+std::size_t format_fixed(float value, int precision, char* out);
+
+}  // namespace console
