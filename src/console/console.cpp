@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -212,24 +213,24 @@ void Console::put(std::string_view text) {
 }
 
 void Console::print_checked(std::string_view format, const Argument* args) {
+    char text[kMaxPrintedLength];
+    char* p = text;
     std::size_t start = 0;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%') continue;
-        append(format.substr(start, i - start));
-        const Conversion c = parse_conversion(format, i);
+    for (std::size_t at; (at = format.find('%', start)) != std::string_view::npos; start = at) {
+        p = std::copy(format.begin() + static_cast<std::ptrdiff_t>(start),
+                      format.begin() + static_cast<std::ptrdiff_t>(at), p);
+        const Conversion c = parse_conversion(format, at);
         char digits[kMaxFixedLength];
         const std::size_t length =
             c.type == 'f' ? format_fixed(args->f, c.precision, digits)
                           : static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, args->d).ptr - digits);
         ++args;
-        static constexpr char kBlanks[] = "                                        ";
-        if (length < static_cast<std::size_t>(c.width))
-            append(std::string_view(kBlanks, static_cast<std::size_t>(c.width) - length));
-        append(std::string_view(digits, length));
-        i += c.length - 1;
-        start = i + 1;
+        for (auto pad = static_cast<std::size_t>(c.width); pad > length; --pad) *p++ = ' ';
+        p = std::copy(digits, digits + length, p);
+        at += c.length;
     }
-    append(format.substr(start));
+    p = std::copy(format.begin() + static_cast<std::ptrdiff_t>(start), format.end(), p);
+    append(std::string_view(text, static_cast<std::size_t>(p - text)));
 }
 
 void Console::append(std::string_view bytes) {

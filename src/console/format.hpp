@@ -11,6 +11,14 @@
 
 namespace console {
 
+// The longest text one formatted print may write; every Format is checked
+// against it.
+inline constexpr std::size_t kMaxPrintedLength = 512;
+
+// The most one conversion writes: a width of at most 40, or 50 characters of
+// a float with nine decimals.
+inline constexpr std::size_t kMaxConversionLength = 50;
+
 struct Conversion {
     char type = 0;    // 'f' or 'd'
     int width = 0;
@@ -61,6 +69,7 @@ public:
             i += c.length - 1;
         }
         if (count != sizeof...(Args)) wrong_argument_count();
+        if (text_.size() + count * kMaxConversionLength > kMaxPrintedLength) too_long();
     }
 
     constexpr std::string_view text() const { return text_; }
@@ -70,6 +79,7 @@ private:
     static void not_ascii() {}
     static void bad_conversion() {}
     static void wrong_argument_count() {}
+    static void too_long() {}
 
     std::string_view text_;
 };
