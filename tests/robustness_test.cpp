@@ -145,7 +145,9 @@ TEST(TerminalFaults, HangUpAtAKeyReadEndsTheRun) {
 
 TEST(TerminalFaults, HangUpWithSighupIgnoredEndsTheRunWithoutSpinning) {
     for (const char* keys : {"", "c"}) {  // at a key read, and at a numeric read
-        PtySession term(testing_support::test_environment({"TERM=xterm"}), PtySession::Start::session_leader, true);
+        testing_support::PtyOptions options;
+        options.hangup_ignored = true;
+        PtySession term(options);
         term.wait_for(on_screen(kStart));
         if (*keys) {
             term.type(keys);
@@ -156,6 +158,17 @@ TEST(TerminalFaults, HangUpWithSighupIgnoredEndsTheRunWithoutSpinning) {
         EXPECT_TRUE(status == 0 || status == 1) << keys << ": status " << status;
         EXPECT_LT(term.cpu_seconds(), 0.5) << keys;
     }
+}
+
+TEST(TerminalFaults, AReaderThatGoesAwayEndsTheProgramWithTheTerminalRestored) {
+    testing_support::PtyOptions options;
+    options.output_to_pipe = true;
+    PtySession term(options);
+    term.wait_for_piped("s)SALIR");  // key mode is on from here
+    term.close_output_pipe();
+    term.type("x");  // its answer finds no reader
+    EXPECT_EQ(term.wait_status(5s), -SIGPIPE);
+    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
 }
 
 TEST(TerminalFaults, WindowResizeChangesNothing) {

@@ -44,6 +44,17 @@ protected:
         EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
     }
 
+    // Expects an invalid key not to disturb the numbers left waiting, and the
+    // next division to take them as its dividend without waiting for a line.
+    void expect_next_division_takes_what_was_left(const std::string& divisor, const std::string& result) {
+        term.type("x");
+        term.wait_for(on_screen(kInvalid));
+        term.type("c");
+        EXPECT_EQ(term.wait_for(on_screen(kDivisor)), on_screen(kDividend + kDivisor));
+        term.type(divisor);
+        term.wait_for(result);
+    }
+
     PtySession term;
 };
 
@@ -73,12 +84,7 @@ TEST_F(AtTheTerminal, OptionATakesFourPairsAndLeavesTheRest) {
     expect_reply("a", "\na) Determinante 2x2.\nDe elementos por pares, (linea1, linea2, etc):\n");
     term.type("1 0 0 0 0 0 1 0 8 2\n");
     term.wait_for(on_screen("Determinante=\t\t  1.00      0.00 j\n"));
-    term.type("x");
-    term.wait_for(on_screen(kInvalid));
-    term.type("c");
-    EXPECT_EQ(term.wait_for(on_screen(kDivisor)), on_screen(kDividend + kDivisor));
-    term.type("2 0\n");
-    term.wait_for("Division = 4.00   1.00 j");
+    expect_next_division_takes_what_was_left("2 0\n", "Division = 4.00   1.00 j");
     expect_clean_end();
 }
 
@@ -128,14 +134,8 @@ TEST_F(AtTheTerminal, NumbersLeftOnALineFeedTheNextRead) {
     expect_reply("c", kDividend);
     term.type("1 2 3 4 5 6\n");
     term.wait_for("Division = 0.44   0.08 j");
-    // The key read leaves "5 6" waiting, and an invalid key typed meanwhile
-    // does not disturb it: the next division takes it as its dividend.
-    term.type("x");
-    term.wait_for(on_screen(kInvalid));
-    term.type("c");
-    EXPECT_EQ(term.wait_for(on_screen(kDivisor)), on_screen(kDividend + kDivisor));
-    term.type("1 0\n");
-    term.wait_for("Division = 5.00   6.00 j");
+    // The key read leaves "5 6" waiting for the next division's dividend.
+    expect_next_division_takes_what_was_left("1 0\n", "Division = 5.00   6.00 j");
     expect_clean_end();
 }
 
@@ -193,7 +193,9 @@ TEST_F(AtTheTerminal, EndOfInputInsideAnOperationIsReported) {
 }
 
 TEST(Terminal, StopRestoresTheTerminalAndContinueTakesItBack) {
-    PtySession term(testing_support::test_environment({"TERM=xterm"}), PtySession::Start::job);
+    testing_support::PtyOptions options;
+    options.start = testing_support::PtyStart::job;
+    PtySession term(options);
     term.wait_for(on_screen(kStart));
     term.send_signal(SIGTSTP);
     term.wait_stopped();
@@ -209,7 +211,9 @@ TEST(Terminal, StopRestoresTheTerminalAndContinueTakesItBack) {
 }
 
 TEST(Terminal, DumbTerminalIsNotCleared) {
-    PtySession term(testing_support::test_environment({"TERM=dumb"}));
+    testing_support::PtyOptions options;
+    options.env = testing_support::test_environment({"TERM=dumb"});
+    PtySession term(options);
     const std::string start = on_screen(kStart.substr(7));
     EXPECT_EQ(term.wait_for(start), start);
     term.type("s");

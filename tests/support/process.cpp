@@ -208,7 +208,9 @@ namespace {
 
 }  // namespace
 
-PtySession::PtySession(std::vector<std::string> env, Start start, bool hangup_ignored) {
+PtySession::PtySession(PtyOptions options) {
+    const std::vector<std::string>& env = options.env;
+    const bool job = options.start == PtyStart::job;
     termios initial{};
     cfmakeraw(&initial);
     // A terminal as a login shell leaves it: canonical, echoing, signals on.
@@ -230,17 +232,26 @@ PtySession::PtySession(std::vector<std::string> env, Start start, bool hangup_ig
     before_ = initial;
     winsize size{24, 80, 0, 0};
     int reports[2] = {-1, -1};
-    if (start == Start::job) {
+    if (job) {
         EXPECT_EQ(pipe2(reports, O_CLOEXEC), 0);
+    }
+    int output[2] = {-1, -1};
+    if (options.output_to_pipe) {
+        EXPECT_EQ(pipe2(output, O_CLOEXEC), 0);
     }
     pid_ = forkpty(&master_, nullptr, &initial, &size);
     if (pid_ == 0) {
-        if (hangup_ignored) signal(SIGHUP, SIG_IGN);  // as nohup leaves it
-        if (start == Start::job) run_as_job(env, reports[1]);
+        if (options.hangup_ignored) signal(SIGHUP, SIG_IGN);
+        if (options.output_to_pipe) dup2(output[1], STDOUT_FILENO);
+        if (job) run_as_job(env, reports[1]);
         exec_calculator(env);
     }
     EXPECT_GT(pid_, 0);
-    if (start == Start::job) {
+    if (options.output_to_pipe) {
+        close(output[1]);
+        output_pipe_ = output[0];
+    }
+    if (job) {
         close(reports[1]);
         job_reports_ = reports[0];
         shell_ = pid_;
@@ -259,8 +270,29 @@ PtySession::~PtySession() {
         if (shell_ < 0) waitpid(pid_, nullptr, 0);
     }
     if (shell_ > 0) waitpid(shell_, nullptr, 0);
-    for (int fd : {master_, slave_, pidfd_, job_reports_})
+    for (int fd : {master_, slave_, pidfd_, job_reports_, output_pipe_})
         if (fd >= 0) close(fd);
+}
+
+std::string PtySession::wait_for_piped(std::string_view text, std::chrono::milliseconds limit) {
+    const auto until = Clock::now() + limit;
+    std::string got;
+    while (got.find(text) == std::string::npos) {
+        pollfd p{output_pipe_, POLLIN, 0};
+        char buffer[4096];
+        ssize_t n = 0;
+        if (poll(&p, 1, ms_left(until)) != 1 || (n = read(output_pipe_, buffer, sizeof buffer)) <= 0) {
+            ADD_FAILURE() << "no \"" << text << "\" on the output pipe; got \"" << got << "\"";
+            break;
+        }
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+}
+
+void PtySession::close_output_pipe() {
+    close(output_pipe_);
+    output_pipe_ = -1;
 }
 
 int PtySession::next_job_status(std::chrono::milliseconds limit) {

@@ -52,14 +52,20 @@ Finished run_to_file(std::string_view input, const char* output_path,
                      std::chrono::milliseconds limit = 20s);
 
 // A run of the calculator at a pseudo-terminal that the test types into.
+// How the program runs: as the terminal's session leader, or as a job that
+// a shell put in the foreground (so that SIGTSTP really stops it).
+enum class PtyStart { session_leader, job };
+
+struct PtyOptions {
+    std::vector<std::string> env = test_environment({"TERM=xterm"});
+    PtyStart start = PtyStart::session_leader;
+    bool hangup_ignored = false;  // SIGHUP ignored, as nohup leaves it
+    bool output_to_pipe = false;  // standard output to a pipe, not the terminal
+};
+
 class PtySession {
 public:
-    // How the program runs: as the terminal's session leader, or as a job
-    // that a shell put in the foreground (so that SIGTSTP really stops it).
-    enum class Start { session_leader, job };
-
-    explicit PtySession(std::vector<std::string> env = test_environment(std::vector<std::string>{"TERM=xterm"}),
-                        Start start = Start::session_leader, bool hangup_ignored = false);
+    explicit PtySession(PtyOptions options = {});
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
@@ -91,6 +97,12 @@ public:
 
     pid_t pid() const { return pid_; }
 
+    // Returns the piped output up to and including `text` (output_to_pipe).
+    std::string wait_for_piped(std::string_view text, std::chrono::milliseconds limit = 10s);
+
+    // Closes the reading end of the output pipe: the reader goes away.
+    void close_output_pipe();
+
     // Returns whether the program is still running.
     bool alive() const;
 
@@ -114,6 +126,7 @@ private:
     int slave_ = -1;   // held open so the terminal outlives the program
     int pidfd_ = -1;   // readable once the program has ended
     int job_reports_ = -1;  // statuses of a job, from its shell
+    int output_pipe_ = -1;  // reading end of standard output (output_to_pipe)
     pid_t shell_ = -1;
     pid_t pid_ = -1;
     bool reaped_ = false;
