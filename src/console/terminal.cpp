@@ -3,9 +3,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
-#include <ctime>
 #include <system_error>
 
 namespace console {
@@ -78,13 +79,20 @@ Terminal::Terminal(int fd) : fd_(fd) {
 
 Terminal::~Terminal() {
     restore();
+    // A destructor has no one to tell: these only undo what the constructor
+    // did, with the arguments it had checked.
     for (int s : kHandledSignals) sigaction(s, &g_old_actions[s], nullptr);
     sigprocmask(SIG_SETMASK, &mask_before_, nullptr);
 }
 
-void Terminal::apply(const termios& settings) {
+bool Terminal::set(const termios& settings) {
     while (tcsetattr(fd_, TCSANOW, &settings) != 0)
-        if (errno != EINTR) fail("tcsetattr");
+        if (errno != EINTR) return false;
+    return true;
+}
+
+void Terminal::apply(const termios& settings) {
+    if (!set(settings)) fail("tcsetattr");
 }
 
 void Terminal::key_mode() {
@@ -101,33 +109,22 @@ void Terminal::line_mode() {
 
 bool Terminal::restore() {
     if (mode_ == Mode::line) return true;
-    while (tcsetattr(fd_, TCSANOW, &saved_) != 0)
-        if (errno != EINTR) return false;
+    if (!set(saved_)) return false;
     mode_ = Mode::line;
     return true;
 }
 
 bool Terminal::wait(int fd, short events, int timeout_ms) {
-    timespec deadline{};
-    if (timeout_ms >= 0) {
-        clock_gettime(CLOCK_MONOTONIC, &deadline);
-        deadline.tv_sec += timeout_ms / 1000;
-        deadline.tv_nsec += (timeout_ms % 1000) * 1'000'000L;
-        if (deadline.tv_nsec >= 1'000'000'000L) {
-            ++deadline.tv_sec;
-            deadline.tv_nsec -= 1'000'000'000L;
-        }
-    }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
         act_on_signals();
         timespec left{};
         if (timeout_ms >= 0) {
-            timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            long ns = (deadline.tv_sec - now.tv_sec) * 1'000'000'000L + (deadline.tv_nsec - now.tv_nsec);
-            if (ns < 0) ns = 0;
-            left.tv_sec = ns / 1'000'000'000L;
-            left.tv_nsec = ns % 1'000'000'000L;
+            const long long ns = std::max<long long>(
+                0, std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now()).count());
+            left.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+            left.tv_nsec = static_cast<long>(ns % 1'000'000'000);
         }
         pollfd p{fd, events, 0};
         // The handled signals are let in only here, so none can slip in

@@ -40,7 +40,10 @@ public:
 private:
     enum class Mode { line, key };
 
-    // Applies `settings` at once, keeping typeahead; throws std::system_error.
+    // Returns whether `settings` took effect at once (typeahead is kept).
+    bool set(const termios& settings);
+
+    // Applies `settings` at once; throws std::system_error.
     void apply(const termios& settings);
 
     // Acts on the signals recorded since the last call.
