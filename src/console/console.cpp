@@ -44,7 +44,6 @@ void poll_plainly(int fd, short events) {
 Console::Console() : encoder_(Encoder::locale_codeset()) {
     utf8_input_ = encoder_.is_utf8();
     output_is_terminal_ = isatty(kOut) == 1;
-    unbuffered_ = output_is_terminal_;
     if (isatty(kIn) == 1) {
         terminal_.emplace(kIn);
         terminal_->key_mode();

@@ -90,7 +90,7 @@ private:
 
     // Ends one text: a terminal shows it now.
     void end_of_text() {
-        if (unbuffered_) flush();
+        if (output_is_terminal_) flush();
     }
 
     // Returns the next key from the terminal.
@@ -117,7 +117,6 @@ private:
 
     std::optional<Terminal> terminal_;
     bool output_is_terminal_ = false;
-    bool unbuffered_ = false;
     bool utf8_input_ = true;
     Encoder encoder_;
 
