@@ -125,7 +125,6 @@ NumberScanner::Step NumberScanner::scan(std::span<const char> piece, bool at_end
         }
     }
     if (state_ == State::in_token && at_end) return finish_token(n);
-    if (state_ == State::dropping_line && at_end) return {Found::end, 0.0f, n};
     return {at_end ? Found::end : Found::need_more, 0.0f, n};
 }
 
