@@ -130,8 +130,8 @@ int Console::script_key() {
 // ---------------------------------------------------------------------------
 // Numbers.
 
-bool Console::fill() {
-    if (in_ended_) return false;
+void Console::fill() {
+    if (in_ended_) return;
     flush();
     if (in_begin_ == in_end_) {
         in_begin_ = in_end_ = 0;
@@ -140,30 +140,30 @@ bool Console::fill() {
         in_end_ -= in_begin_;
         in_begin_ = 0;
     }
-    return terminal_ ? fill_line_from_terminal() : fill_from_stream();
+    if (terminal_) fill_line_from_terminal();
+    else fill_from_stream();
 }
 
-bool Console::fill_from_stream() {
+void Console::fill_from_stream() {
     for (;;) {
         const ssize_t n = read(kIn, in_ + in_end_, kInputSize - in_end_);
         if (n > 0) {
             in_end_ += static_cast<std::size_t>(n);
-            return true;
+            return;
         }
         if (n == 0) {
             in_ended_ = true;
-            return false;
+            return;
         }
         if (errno == EAGAIN) poll_plainly(kIn, POLLIN);
         else if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "read");
     }
 }
 
-bool Console::fill_line_from_terminal() {
+void Console::fill_line_from_terminal() {
     terminal_->line_mode();
     // One byte at a time up to the end of the line: the whole line is the
     // program's, and lines and keys typed ahead stay queued in the terminal.
-    const std::size_t start = in_end_;
     while (in_end_ < kInputSize) {
         terminal_->wait(kIn, POLLIN, -1);
         const ssize_t n = read(kIn, in_ + in_end_, 1);
@@ -177,7 +177,6 @@ bool Console::fill_line_from_terminal() {
             throw std::system_error(errno, std::generic_category(), "read");
         }
     }
-    return in_end_ > start;
 }
 
 float Console::read_number() {

@@ -99,14 +99,14 @@ private:
     // Returns the next key from the script stream.
     int script_key();
 
-    // Reads more of standard input into the buffer; false at its end.
-    bool fill();
+    // Reads more of standard input into the buffer, or notes its end.
+    void fill();
 
-    // Reads what a pipe or file has ready; false at its end.
-    bool fill_from_stream();
+    // Reads what a pipe or file has ready.
+    void fill_from_stream();
 
-    // Reads one line from the terminal in its line mode; false at its end.
-    bool fill_line_from_terminal();
+    // Reads one line (or what fits) from the terminal in its line mode.
+    void fill_line_from_terminal();
 
     // Returns whether a byte arrived from the terminal within `timeout_ms`
     // (-1: no limit) and was added to the pending key bytes.
