@@ -93,15 +93,12 @@ int run(console::Console& con) {
     complex::Storage storage{};
     std::string failure;
     try {
-        key_loop(con, storage);
-        con.flush();
-    } catch (const console::InputEnded&) {
-        failure = "la entrada termino antes de completar los datos de la operacion";
         try {
-            con.flush();
-        } catch (const console::OutputError& e) {
-            failure = output_failure(con, e);
+            key_loop(con, storage);
+        } catch (const console::InputEnded&) {
+            failure = "la entrada termino antes de completar los datos de la operacion";
         }
+        con.flush();  // what was shown before the end, too
     } catch (const console::OutputError& e) {
         failure = output_failure(con, e);
     }
