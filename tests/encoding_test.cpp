@@ -6,7 +6,7 @@
 namespace {
 
 TEST(Encoder, Utf8AndTheCLocaleWriteUtf8) {
-    for (const char* codeset : {"UTF-8", "ANSI_X3.4-1968", ""}) {
+    for (const char* codeset : {"UTF-8", "utf8", "ANSI_X3.4-1968", ""}) {
         console::Encoder encoder(codeset);
         EXPECT_EQ(encoder.encode("¡Dé!"), "¡Dé!") << codeset;
     }

@@ -19,6 +19,8 @@ namespace {
 constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 
+static_assert(kMaxFixedLength <= kMaxConversionLength, "a formatted print has room for every float");
+
 constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 constexpr std::string_view kRejectedNumber =
     "\n\t¡NUMERO INVALIDO!\nEscriba de nuevo desde el valor rechazado:\n";

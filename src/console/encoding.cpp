@@ -11,11 +11,19 @@
 namespace console {
 namespace {
 
+// Returns whether the codeset name `codeset` is UTF-8, in any of its
+// spellings (UTF-8, utf8, UTF_8 ...).
+bool names_utf8(std::string_view codeset) {
+    std::string plain;
+    for (char c : codeset)
+        if (c != '-' && c != '_') plain += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return plain == "utf8";
+}
+
 // Returns whether `codeset` writes the program's UTF-8 texts unchanged. The
 // C locale's ASCII has no "é" or "¡" at all, so it gets UTF-8 too.
 bool writes_utf8(std::string_view codeset) {
-    return codeset == "UTF-8" || codeset == "utf8" || codeset == "ANSI_X3.4-1968" ||
-           codeset.empty();
+    return names_utf8(codeset) || codeset == "ANSI_X3.4-1968" || codeset.empty();
 }
 
 // Returns whether `text` holds only ASCII.
@@ -53,11 +61,7 @@ bool locale_name_is_utf8_or_c() {
     const std::string_view locale(name);
     if (locale == "C" || locale == "POSIX") return true;
     const std::size_t dot = locale.find('.');
-    if (dot == std::string_view::npos) return false;
-    std::string codeset;
-    for (char c : locale.substr(dot + 1, locale.find('@') - dot - 1))
-        if (c != '-' && c != '_') codeset += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return codeset == "utf8";
+    return dot != std::string_view::npos && names_utf8(locale.substr(dot + 1, locale.find('@') - dot - 1));
 }
 
 }  // namespace

@@ -67,9 +67,10 @@ Terminal::Terminal(int fd) : fd_(fd) {
         if (errno != EINTR) fail("tcgetattr");
     keys_ = key_settings(saved_);
 
-    sigemptyset(&blocked_);
-    for (int s : kHandledSignals) sigaddset(&blocked_, s);
-    check(sigprocmask(SIG_BLOCK, &blocked_, &mask_before_), "sigprocmask");
+    sigset_t handled;
+    sigemptyset(&handled);
+    for (int s : kHandledSignals) sigaddset(&handled, s);
+    check(sigprocmask(SIG_BLOCK, &handled, &mask_before_), "sigprocmask");
     for (int s : kHandledSignals) {
         record(s, &g_old_actions[s]);
         // A signal ignored on entry (nohup, a background job) stays ignored.

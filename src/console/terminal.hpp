@@ -56,7 +56,6 @@ private:
     Mode mode_ = Mode::line;
     termios saved_{};
     termios keys_{};
-    sigset_t blocked_{};
     sigset_t mask_before_{};
 };
 
