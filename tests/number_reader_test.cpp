@@ -49,7 +49,8 @@ TEST(ParseNumber, IsTheNearestFloat) {
         for (int k = length(random); k > 0; --k) text += static_cast<char>('0' + digit(random));
         text += '.';
         for (int k = length(random); k > 0; --k) text += static_cast<char>('0' + digit(random));
-        text += "e" + std::to_string(exponent(random));
+        text += 'e';
+        text += std::to_string(exponent(random));
         const float reference = std::strtof(text.c_str(), nullptr);
         const auto value = parse_number(text);
         if (std::isinf(reference)) {

@@ -150,7 +150,7 @@ TEST(TerminalFaults, HangUpWithSighupIgnoredEndsTheRunWithoutSpinning) {
         PtySession term(options);
         term.wait_for(on_screen(kStart));
         if (*keys) {
-            term.type(keys);
+            term.press(keys);
             term.wait_for(on_screen(kDividend));
         }
         term.hang_up();
@@ -166,7 +166,7 @@ TEST(TerminalFaults, AReaderThatGoesAwayEndsTheProgramWithTheTerminalRestored) {
     PtySession term(options);
     term.wait_for_piped("s)SALIR");  // key mode is on from here
     term.close_output_pipe();
-    term.type("x");  // its answer finds no reader
+    term.press("x");  // its answer finds no reader
     EXPECT_EQ(term.wait_status(5s), -SIGPIPE);
     EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
 }
@@ -175,17 +175,17 @@ TEST(TerminalFaults, WindowResizeChangesNothing) {
     PtySession term;
     term.wait_for(on_screen(kStart));
     term.resize(40, 100);  // at a key read
-    term.type("x");
+    term.press("x");
     EXPECT_EQ(term.wait_for(on_screen(kInvalid)), on_screen(kInvalid));
-    term.type("c");
+    term.press("c");
     term.wait_for(on_screen(kDividend));
-    term.type("1 ");
+    term.type_line("1 ");
     term.resize(30, 90);  // in the middle of a numeric read
     term.type("2\n");
     term.wait_for(on_screen(kDivisor));
-    term.type("3 4\n");
+    term.type_line("3 4\n");
     term.wait_for("Division = 0.44   0.08 j");
-    term.type("s");
+    term.press("s");
     EXPECT_EQ(term.wait_status(), 0);
     EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
 }
@@ -196,9 +196,11 @@ TEST(TerminalFaults, TerminationSignalsInEitherModeRestoreTheTerminal) {
             PtySession term;
             term.wait_for(on_screen(kStart));
             if (in_line_mode) {
-                term.type("c");
+                term.press("c");
                 term.wait_for(on_screen(kDividend));
-                term.type("1 2");
+                term.type_line("1 2");
+            } else {
+                term.wait_mode(true);
             }
             term.send_signal(signal);
             EXPECT_EQ(term.wait_status(), -signal) << signal << " " << in_line_mode;
@@ -230,44 +232,44 @@ TEST(TerminalFaults, RandomTypingKeepsTheProgramAlive) {
             case 1: {
                 const std::string& key = invalid_keys[random() % invalid_keys.size()];
                 typed = key;
-                term.type(key);
+                term.press(key);
                 term.wait_for(on_screen(kInvalid));
                 if (key.size() > 1 && key[0] == '\x1b') term.wait_for(on_screen(kInvalid));  // two codes
                 break;
             }
             case 2:
                 typed = "c" + numbers(4);
-                term.type("c");
+                term.press("c");
                 term.wait_for(on_screen(kDividend));
-                term.type(typed.substr(1));
+                term.type_line(typed.substr(1));
                 term.wait_for("Division = ");
                 break;
             case 3:
                 typed = "c1 abc 5\n2 3 4\n";
-                term.type("c");
+                term.press("c");
                 term.wait_for(on_screen(kDividend));
-                term.type("1 abc 5\n");
+                term.type_line("1 abc 5\n");
                 term.wait_for(on_screen("rechazado:\n"));
-                term.type("2 3 4\n");
+                term.type_line("2 3 4\n");
                 term.wait_for("Division = 0.44   0.08 j");
                 break;
             case 4:
                 typed = "a" + numbers(8);
-                term.type("a");
+                term.press("a");
                 term.wait_for("etc):");
-                term.type(typed.substr(1));
+                term.type_line(typed.substr(1));
                 term.wait_for("Determinante=");
                 break;
             case 5: {
                 const std::string pause = invalid_keys[random() % invalid_keys.size()];
                 typed = "d" + numbers(24) + pause;
-                term.type("d");
+                term.press("d");
                 term.wait_for("etc):");
-                term.type(numbers(18));
+                term.type_line(numbers(18));
                 term.wait_for("independientes:");
-                term.type(numbers(6));
+                term.type_line(numbers(6));
                 term.wait_for("Determinante 3=");
-                term.type(pause);
+                term.press(pause);
                 term.wait_for("RESULTADOS");
                 if (pause == "\x1b[1;5A" || pause == "\x1bOQ") {  // the second code is a key of its own
                     term.wait_for(on_screen(kInvalid));
@@ -278,9 +280,9 @@ TEST(TerminalFaults, RandomTypingKeepsTheProgramAlive) {
             keystrokes += static_cast<int>(typed.size());
             ASSERT_TRUE(term.alive()) << "session " << session << " step " << step;
         }
-        term.type("x");
+        term.press("x");
         term.wait_for(on_screen(kInvalid));
-        term.type("s");
+        term.press("s");
         EXPECT_EQ(term.wait_status(), 0);
         EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
     }

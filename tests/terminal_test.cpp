@@ -27,19 +27,16 @@ class AtTheTerminal : public testing::Test {
 protected:
     void SetUp() override { EXPECT_EQ(term.wait_for(on_screen(kStart)), on_screen(kStart)); }
 
-    // Types `keys` and expects exactly `answer` in reply.
+    // Presses `keys` and expects exactly `answer` in reply.
     void expect_reply(const std::string& keys, const std::string& answer) {
-        term.type(keys);
+        term.press(keys);
         EXPECT_EQ(term.wait_for(on_screen(answer)), on_screen(answer)) << "keys: " << keys;
     }
 
     // Ends the run with "s" and expects a clean end and the settings of before.
-    // After an operation the terminal is in line mode until the key read
-    // begins, so a key typed at once may still be echoed.
     void expect_clean_end() {
-        term.type("s");
-        const std::string rest = term.wait_for_end();
-        EXPECT_TRUE(rest == "" || rest == "s") << rest;
+        term.press("s");
+        EXPECT_EQ(term.wait_for_end(), "");
         EXPECT_EQ(term.wait_status(), 0);
         EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
     }
@@ -47,11 +44,11 @@ protected:
     // Expects an invalid key not to disturb the numbers left waiting, and the
     // next division to take them as its dividend without waiting for a line.
     void expect_next_division_takes_what_was_left(const std::string& divisor, const std::string& result) {
-        term.type("x");
+        term.press("x");
         term.wait_for(on_screen(kInvalid));
-        term.type("c");
+        term.press("c");
         EXPECT_EQ(term.wait_for(on_screen(kDivisor)), on_screen(kDividend + kDivisor));
-        term.type(divisor);
+        term.type_line(divisor);
         term.wait_for(result);
     }
 
@@ -82,7 +79,7 @@ TEST_F(AtTheTerminal, LoneEscIsAKeyOnceTheShortWaitIsOver) {
 
 TEST_F(AtTheTerminal, OptionATakesFourPairsAndLeavesTheRest) {
     expect_reply("a", "\na) Determinante 2x2.\nDe elementos por pares, (linea1, linea2, etc):\n");
-    term.type("1 0 0 0 0 0 1 0 8 2\n");
+    term.type_line("1 0 0 0 0 0 1 0 8 2\n");
     term.wait_for(on_screen("Determinante=\t\t  1.00      0.00 j\n"));
     expect_next_division_takes_what_was_left("2 0\n", "Division = 4.00   1.00 j");
     expect_clean_end();
@@ -97,15 +94,15 @@ TEST_F(AtTheTerminal, FunctionKeyIsTwoCodes) {
 
 TEST_F(AtTheTerminal, CtrlF6RunsOptionC) {
     expect_reply("\x1b[17;5~", kInvalid + kDividend);
-    term.type("1 2\n");
+    term.type_line("1 2\n");
     term.wait_for(on_screen(kDivisor));
-    term.type("3 4\n");
+    term.type_line("3 4\n");
     term.wait_for("Division = 0.44   0.08 j");
     expect_clean_end();
 }
 
 TEST_F(AtTheTerminal, CtrlLeftEndsTheRun) {
-    term.type("\x1b[1;5D");
+    term.press("\x1b[1;5D");
     EXPECT_EQ(term.wait_for_end(), on_screen(kInvalid));
     EXPECT_EQ(term.wait_status(), 0);
     EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
@@ -113,18 +110,18 @@ TEST_F(AtTheTerminal, CtrlLeftEndsTheRun) {
 
 TEST_F(AtTheTerminal, NumbersAreEchoedAndEditable) {
     expect_reply("c", kDividend);
-    term.type("1 9\x7f" "2\n");  // a typing error, erased
+    term.type_line("1 9\x7f" "2\n");  // a typing error, erased
     term.wait_for(on_screen(kDivisor));
-    term.type("3 4\n");
+    term.type_line("3 4\n");
     term.wait_for("Division = 0.44   0.08 j");
     expect_clean_end();
 }
 
 TEST_F(AtTheTerminal, ResultIsOnTheScreenBeforeTheNextKey) {
     expect_reply("c", kDividend);
-    term.type("1 2\n");
+    term.type_line("1 2\n");
     term.wait_for(on_screen(kDivisor));
-    term.type("3 4\n");
+    term.type_line("3 4\n");
     // No key follows: the line without its line break must be shown as it is.
     EXPECT_EQ(term.wait_for("Division = 0.44   0.08 j"), on_screen("3 4\nDivision = 0.44   0.08 j"));
     expect_clean_end();
@@ -132,7 +129,7 @@ TEST_F(AtTheTerminal, ResultIsOnTheScreenBeforeTheNextKey) {
 
 TEST_F(AtTheTerminal, NumbersLeftOnALineFeedTheNextRead) {
     expect_reply("c", kDividend);
-    term.type("1 2 3 4 5 6\n");
+    term.type_line("1 2 3 4 5 6\n");
     term.wait_for("Division = 0.44   0.08 j");
     // The key read leaves "5 6" waiting for the next division's dividend.
     expect_next_division_takes_what_was_left("1 0\n", "Division = 5.00   6.00 j");
@@ -151,26 +148,26 @@ TEST_F(AtTheTerminal, TypeaheadIsKept) {
 
 TEST_F(AtTheTerminal, PauseOfOptionDTakesAKeyFromTheKeyboard) {
     expect_reply("d", "\nb) 3 ecuaciones con 3 incognitas.\nDé los elementos por pares, (linea1, linea2, etc):\n");
-    term.type("1 0 1 0 1 0\n0 0 2 0 5 0\n2 0 5 0 -1 0\n");
+    term.type_line("1 0 1 0 1 0\n0 0 2 0 5 0\n2 0 5 0 -1 0\n");
     term.wait_for(on_screen("\nDé los terminos independientes:\n"));
-    term.type("6 0 -4 0 27 0 9 9\n");
+    term.type_line("6 0 -4 0 27 0 9 9\n");
     // Nothing comes after the last determinant line until a key is pressed.
     term.wait_for(on_screen("Determinante 3=\t\t 42.00      0.00 j\n"));
-    term.type("s");  // only releases the results
+    term.press("s");  // only releases the results
     EXPECT_EQ(term.wait_for(on_screen("-0.00 j\n")),
               on_screen("\t\t\t..........RESULTADOS...............\n\n\t\t     Parte Real    Imaginaria\n"
                         "\nVariable 1 = \t\t5.00 \t  0.00 j\n\nVariable 2 = \t\t3.00 \t  0.00 j\n"
                         "\nVariable 3 = \t\t-2.00 \t  -0.00 j\n"));
     // "9 9" is still waiting for the next numeric read.
-    term.type("c");
+    term.press("c");
     term.wait_for(on_screen(kDividend + kDivisor));
-    term.type("3 0\n");
+    term.type_line("3 0\n");
     term.wait_for("Division = 3.00   3.00 j");
     expect_clean_end();
 }
 
 TEST_F(AtTheTerminal, SigtermInKeyModeRestoresTheTerminal) {
-    EXPECT_FALSE(same_settings(term.settings(), term.settings_before())) << "key mode is on at the menu";
+    term.wait_mode(true);
     term.send_signal(SIGTERM);
     EXPECT_EQ(term.wait_status(), -SIGTERM);
     EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
@@ -178,7 +175,7 @@ TEST_F(AtTheTerminal, SigtermInKeyModeRestoresTheTerminal) {
 
 TEST_F(AtTheTerminal, SignalsWhileNumbersAreTypedEndTheRunInLineMode) {
     expect_reply("c", kDividend);
-    term.type("1 2");
+    term.type_line("1 2");
     term.type("\x03");  // Ctrl-C in line mode is SIGINT
     EXPECT_EQ(term.wait_status(), -SIGINT);
     EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
@@ -186,7 +183,7 @@ TEST_F(AtTheTerminal, SignalsWhileNumbersAreTypedEndTheRunInLineMode) {
 
 TEST_F(AtTheTerminal, EndOfInputInsideAnOperationIsReported) {
     expect_reply("c", kDividend);
-    term.type("\x04");  // Ctrl-D on an empty line
+    term.type_line("\x04");  // Ctrl-D on an empty line
     EXPECT_NE(term.wait_for_end().find("la entrada termino"), std::string::npos);
     EXPECT_EQ(term.wait_status(), 1);
     EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
@@ -201,11 +198,10 @@ TEST(Terminal, StopRestoresTheTerminalAndContinueTakesItBack) {
     term.wait_stopped();
     EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
     term.send_signal(SIGCONT);
-    // In key mode again: a key needs no Enter. (It may still be echoed if it
-    // reaches the terminal before the program has run again.)
-    term.type("x");
-    term.wait_for(on_screen(kInvalid));
-    term.type("s");
+    // In key mode again: a key needs no Enter.
+    term.press("x");
+    EXPECT_EQ(term.wait_for(on_screen(kInvalid)), on_screen(kInvalid));
+    term.press("s");
     EXPECT_EQ(term.wait_status(), 0);
     EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
 }
@@ -216,7 +212,7 @@ TEST(Terminal, DumbTerminalIsNotCleared) {
     PtySession term(options);
     const std::string start = on_screen(kStart.substr(7));
     EXPECT_EQ(term.wait_for(start), start);
-    term.type("s");
+    term.press("s");
     EXPECT_EQ(term.wait_status(), 0);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "support/process.hpp"
@@ -351,12 +352,12 @@ TEST(Encoding, ASingleByteLocaleGetsItsOwnBytes) {
     const std::string path = std::string(dir) + "/es_ES.ISO-8859-1";
     const std::string make = "localedef -i es_ES -f ISO-8859-1 '" + path + "' >/dev/null 2>&1";
     if (std::system(make.c_str()) != 0) {
-        std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+        std::filesystem::remove_all(dir);
         GTEST_SKIP() << "localedef cannot make an ISO-8859-1 locale here (Debian package locales)";
     }
     const Finished f =
         run_piped("x b", testing_support::test_environment({"LOCPATH=" + std::string(dir), "LC_ALL=es_ES.ISO-8859-1"}));
-    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+    std::filesystem::remove_all(dir);
     EXPECT_NE(f.out.find("\n\t\xA1OPCION INVALIDA!\n"), std::string::npos);
     EXPECT_NE(f.out.find("\nD\xE9 los elementos"), std::string::npos);
     EXPECT_EQ(f.out.find("\xC2"), std::string::npos) << "no UTF-8 left";

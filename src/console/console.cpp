@@ -21,6 +21,14 @@ constexpr int kOut = STDOUT_FILENO;
 
 static_assert(kMaxFixedLength <= kMaxConversionLength, "a formatted print has room for every float");
 
+// A process has one standard input and one standard output, and so one
+// buffer for each; as objects of known size, their reads and copies are
+// checked ones where the build fortifies calls.
+constexpr std::size_t kInputSize = 1 << 14;
+constexpr std::size_t kOutputSize = 1 << 14;
+char g_input[kInputSize];
+char g_output[kOutputSize];
+
 constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 constexpr std::string_view kRejectedNumber =
     "\n\t¡NUMERO INVALIDO!\nEscriba de nuevo desde el valor rechazado:\n";
@@ -113,10 +121,10 @@ int Console::terminal_key() {
 
 int Console::script_key() {
     for (;;) {
-        while (in_begin_ < in_end_ && is_blank(in_[in_begin_])) ++in_begin_;
+        while (in_begin_ < in_end_ && is_blank(g_input[in_begin_])) ++in_begin_;
         if (in_begin_ < in_end_) {
             const std::span<const std::uint8_t> bytes(
-                reinterpret_cast<const std::uint8_t*>(in_ + in_begin_), in_end_ - in_begin_);
+                reinterpret_cast<const std::uint8_t*>(g_input + in_begin_), in_end_ - in_begin_);
             const DecodedKey key = decode_character(bytes, {utf8_input_, in_ended_});
             if (key.status != DecodeStatus::need_more) {
                 in_begin_ += key.consumed;
@@ -132,13 +140,15 @@ int Console::script_key() {
 // ---------------------------------------------------------------------------
 // Numbers.
 
+std::span<const char> Console::unread() const { return {g_input + in_begin_, in_end_ - in_begin_}; }
+
 void Console::fill() {
     if (in_ended_) return;
     flush();
     if (in_begin_ == in_end_) {
         in_begin_ = in_end_ = 0;
     } else if (in_begin_ > 0) {
-        std::memmove(in_, in_ + in_begin_, in_end_ - in_begin_);
+        std::memmove(g_input, g_input + in_begin_, in_end_ - in_begin_);
         in_end_ -= in_begin_;
         in_begin_ = 0;
     }
@@ -148,7 +158,7 @@ void Console::fill() {
 
 void Console::fill_from_stream() {
     for (;;) {
-        const ssize_t n = read(kIn, in_ + in_end_, kInputSize - in_end_);
+        const ssize_t n = read(kIn, g_input + in_end_, kInputSize - in_end_);
         if (n > 0) {
             in_end_ += static_cast<std::size_t>(n);
             return;
@@ -168,9 +178,9 @@ void Console::fill_line_from_terminal() {
     // program's, and lines and keys typed ahead stay queued in the terminal.
     while (in_end_ < kInputSize) {
         terminal_->wait(kIn, POLLIN, -1);
-        const ssize_t n = read(kIn, in_ + in_end_, 1);
+        const ssize_t n = read(kIn, g_input + in_end_, 1);
         if (n == 1) {
-            const char c = in_[in_end_++];
+            const char c = g_input[in_end_++];
             if (c == '\n' || c == '\r') break;
         } else if (n == 0 || errno == EIO) {  // end of input, or the terminal hung up
             in_ended_ = true;
@@ -212,13 +222,23 @@ void Console::put(std::string_view text) {
     end_of_text();
 }
 
+namespace {
+
+// Returns the end of `bytes` copied to `to`; the copy into a local line is a
+// checked one where the build fortifies calls.
+char* copy_to(char* to, std::string_view bytes) {
+    std::memcpy(to, bytes.data(), bytes.size());
+    return to + bytes.size();
+}
+
+}  // namespace
+
 void Console::print_checked(std::string_view format, const Argument* args) {
     char text[kMaxPrintedLength];
     char* p = text;
     std::size_t start = 0;
     for (std::size_t at; (at = format.find('%', start)) != std::string_view::npos; start = at) {
-        p = std::copy(format.begin() + static_cast<std::ptrdiff_t>(start),
-                      format.begin() + static_cast<std::ptrdiff_t>(at), p);
+        p = copy_to(p, format.substr(start, at - start));
         const Conversion c = parse_conversion(format, at);
         char digits[kMaxFixedLength];
         const std::size_t length =
@@ -226,10 +246,10 @@ void Console::print_checked(std::string_view format, const Argument* args) {
                           : static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, args->d).ptr - digits);
         ++args;
         for (auto pad = static_cast<std::size_t>(c.width); pad > length; --pad) *p++ = ' ';
-        p = std::copy(digits, digits + length, p);
+        p = copy_to(p, std::string_view(digits, length));
         at += c.length;
     }
-    p = std::copy(format.begin() + static_cast<std::ptrdiff_t>(start), format.end(), p);
+    p = copy_to(p, format.substr(start));
     append(std::string_view(text, static_cast<std::size_t>(p - text)));
 }
 
@@ -239,14 +259,14 @@ void Console::append(std::string_view bytes) {
         write_all(bytes);
         return;
     }
-    std::memcpy(out_ + out_length_, bytes.data(), bytes.size());
+    std::memcpy(g_output + out_length_, bytes.data(), bytes.size());
     out_length_ += bytes.size();
 }
 
 void Console::flush() {
     const std::size_t length = out_length_;
     out_length_ = 0;  // what fails to go out is not tried again
-    write_all(std::string_view(out_, length));
+    write_all(std::string_view(g_output, length));
 }
 
 void Console::write_all(std::string_view bytes) {

@@ -113,7 +113,7 @@ private:
     bool read_key_byte(int timeout_ms);
 
     // Returns the bytes read but not yet used by `read_number` or `script_key`.
-    std::span<const char> unread() const { return {in_ + in_begin_, in_end_ - in_begin_}; }
+    std::span<const char> unread() const;
 
     std::optional<Terminal> terminal_;
     bool output_is_terminal_ = false;
@@ -121,8 +121,7 @@ private:
     Encoder encoder_;
 
     // Standard input.
-    static constexpr std::size_t kInputSize = 1 << 14;
-    char in_[kInputSize];
+    // The bytes stand in one buffer of the process's (console.cpp).
     std::size_t in_begin_ = 0;
     std::size_t in_end_ = 0;
     bool in_ended_ = false;
@@ -136,8 +135,7 @@ private:
     bool keyboard_ended_ = false;
 
     // Standard output.
-    static constexpr std::size_t kOutputSize = 1 << 14;
-    char out_[kOutputSize];
+    // The bytes wait in one buffer of the process's (console.cpp).
     std::size_t out_length_ = 0;
 };
 

@@ -14,6 +14,8 @@
 #include "complex/division.hpp"
 #include "complex/storage.hpp"
 #include "console/console.hpp"
+#include "console/encoding.hpp"
+#include "dialogue/usage.hpp"
 
 namespace {
 
@@ -81,6 +83,32 @@ void report(const std::string& what) {
     }
 }
 
+// Writes `bytes` to standard output; returns 0, or the errno of the failure.
+int write_out(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
+        else if (n == 0) return EIO;
+        else if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+// Returns the exit status of answering `usage`, in the messages' language.
+int answer(dialogue::Usage usage) {
+    const bool spanish =
+        dialogue::spanish_messages(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    console::Encoder encoder(console::Encoder::locale_codeset());
+    const int error = write_out(encoder.encode(dialogue::usage_text(usage, spanish)));
+    if (error == 0) return EXIT_SUCCESS;
+    if (error == EPIPE) {  // the reader went away, as with any other output
+        std::signal(SIGPIPE, SIG_DFL);
+        std::raise(SIGPIPE);
+    }
+    report(std::string("no se puede escribir la salida: ") + std::strerror(error));
+    return EXIT_FAILURE;
+}
+
 // Returns the message for an output error, or dies quietly by SIGPIPE when
 // the reader went away.
 std::string output_failure(console::Console& con, const console::OutputError& e) {
@@ -111,7 +139,10 @@ int run(console::Console& con) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        if (const auto usage = dialogue::usage_asked(argv[1])) return answer(*usage);
+    }
     try {
         console::Console con;
         return run(con);

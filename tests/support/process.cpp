@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -229,7 +230,6 @@ PtySession::PtySession(PtyOptions options) {
     initial.c_cc[VMIN] = 1;
     cfsetispeed(&initial, B38400);
     cfsetospeed(&initial, B38400);
-    before_ = initial;
     winsize size{24, 80, 0, 0};
     int reports[2] = {-1, -1};
     if (job) {
@@ -239,14 +239,25 @@ PtySession::PtySession(PtyOptions options) {
     if (options.output_to_pipe) {
         EXPECT_EQ(pipe2(output, O_CLOEXEC), 0);
     }
+    // The child reads the settings before anything can change them.
+    int settings_pipe[2] = {-1, -1};
+    EXPECT_EQ(pipe2(settings_pipe, O_CLOEXEC), 0);
     pid_ = forkpty(&master_, nullptr, &initial, &size);
     if (pid_ == 0) {
+        termios given{};
+        if (tcgetattr(STDIN_FILENO, &given) != 0 ||
+            write(settings_pipe[1], &given, sizeof given) != static_cast<ssize_t>(sizeof given))
+            _exit(126);
         if (options.hangup_ignored) signal(SIGHUP, SIG_IGN);
         if (options.output_to_pipe) dup2(output[1], STDOUT_FILENO);
         if (job) run_as_job(env, reports[1]);
         exec_calculator(env);
     }
     EXPECT_GT(pid_, 0);
+    close(settings_pipe[1]);
+    EXPECT_EQ(read(settings_pipe[0], &before_, sizeof before_), static_cast<ssize_t>(sizeof before_))
+        << "no settings from the child";
+    close(settings_pipe[0]);
     if (options.output_to_pipe) {
         close(output[1]);
         output_pipe_ = output[0];
@@ -261,7 +272,6 @@ PtySession::PtySession(PtyOptions options) {
     EXPECT_GE(slave_, 0);
     pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
     EXPECT_GE(pidfd_, 0);
-    EXPECT_EQ(tcgetattr(slave_, &before_), 0);
 }
 
 PtySession::~PtySession() {
@@ -318,6 +328,30 @@ void PtySession::type(std::string_view bytes) {
         ASSERT_GT(n, 0) << std::strerror(errno);
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+}
+
+void PtySession::wait_mode(bool keys, std::chrono::milliseconds limit) {
+    const auto until = Clock::now() + limit;
+    for (;;) {
+        termios t{};
+        ASSERT_EQ(tcgetattr(slave_, &t), 0) << std::strerror(errno);
+        if (((t.c_lflag & ICANON) == 0) == keys) return;
+        ASSERT_LT(Clock::now(), until) << "the terminal did not reach " << (keys ? "key" : "line") << " mode";
+        ASSERT_TRUE(alive()) << "the program ended before " << (keys ? "key" : "line") << " mode";
+        // No file descriptor tells of a change of settings: look again soon.
+        const timespec soon{0, 200'000};
+        nanosleep(&soon, nullptr);
+    }
+}
+
+void PtySession::press(std::string_view key, std::chrono::milliseconds limit) {
+    wait_mode(true, limit);
+    type(key);
+}
+
+void PtySession::type_line(std::string_view line, std::chrono::milliseconds limit) {
+    wait_mode(false, limit);
+    type(line);
 }
 
 bool PtySession::read_some(Clock::time_point until) {

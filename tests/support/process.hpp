@@ -70,8 +70,20 @@ public:
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
 
-    // Types `bytes` at the keyboard.
+    // Types `bytes` at the keyboard at once, whatever the terminal's mode.
     void type(std::string_view bytes);
+
+    // Types `key` once the program reads keys (the terminal is in key mode),
+    // as a person's reaction time guarantees; fails the test past `limit`.
+    void press(std::string_view key, std::chrono::milliseconds limit = 10s);
+
+    // Types `line` once the program reads lines (the terminal is back in its
+    // line mode); fails the test past `limit`.
+    void type_line(std::string_view line, std::chrono::milliseconds limit = 10s);
+
+    // Waits until the terminal is in key mode, or in line mode when `keys`
+    // is false; fails the test past `limit`.
+    void wait_mode(bool keys, std::chrono::milliseconds limit = 10s);
 
     // Returns the output up to and including `text`, waiting for it at most
     // `limit`; the rest stays for the next wait. Fails the test on timeout.
@@ -83,7 +95,8 @@ public:
     // Returns the terminal's current settings.
     termios settings() const;
 
-    // Returns the settings the terminal had before the program started.
+    // Returns the settings the test gave the terminal, as read by the child
+    // before it started the program.
     const termios& settings_before() const { return before_; }
 
     // Sends `signal` to the program.
