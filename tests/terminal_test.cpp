@@ -206,6 +206,19 @@ TEST(Terminal, StopRestoresTheTerminalAndContinueTakesItBack) {
     EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
 }
 
+TEST(Terminal, OptionsLeaveTheScreenAndTheSettingsAlone) {
+    for (const char* option : {"--help", "--version"}) {
+        testing_support::PtyOptions options;
+        options.args = {option};
+        PtySession term(options);
+        const std::string out = term.wait_for_end();
+        EXPECT_EQ(term.wait_status(), 0) << option;
+        EXPECT_EQ(out.find("\x1b"), std::string::npos) << option << ": " << out;
+        EXPECT_TRUE(out.ends_with("\r\n")) << option;
+        EXPECT_TRUE(same_settings(term.settings(), term.settings_before())) << option;
+    }
+}
+
 TEST(Terminal, DumbTerminalIsNotCleared) {
     testing_support::PtyOptions options;
     options.env = testing_support::test_environment({"TERM=dumb"});

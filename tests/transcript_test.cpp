@@ -1,9 +1,13 @@
 // Whole runs of the calculator through pipes, compared byte for byte.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/process.hpp"
 
@@ -336,6 +340,81 @@ TEST(Session, OperationsAndInvalidKeysMixed) {
         add("c 1 2 0 0", kDivisionPrompts + "Division = ¡DIVISOR NULO!");
     }
     expect_session(input + "s", expected);
+}
+
+// ---------------------------------------------------------------------------
+// Command line.
+
+struct Usage {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    std::string first_line;
+};
+
+class CommandLine : public testing::TestWithParam<Usage> {};
+
+// The answer goes to standard output alone, and the calculator does not start.
+TEST_P(CommandLine, AnswersAnOptionAndEnds) {
+    testing_support::RunOptions options;
+    options.args = GetParam().args;
+    options.env = testing_support::test_environment(GetParam().env);
+    const Finished f = run_piped("c 1 2 3 4 s", options);
+    EXPECT_EQ(f.out.substr(0, f.out.find('\n') + 1), GetParam().first_line);
+    EXPECT_EQ(f.out.find("OPERACIONES"), std::string::npos);
+    EXPECT_TRUE(f.out.ends_with("\n"));
+    EXPECT_EQ(f.err, "");
+    EXPECT_EQ(f.exit_code, 0);
+}
+
+const std::string kHelp = "Usage: detcomplejos [--help | --version]\n";
+const std::string kAyuda = "Uso: detcomplejos [--help | --version]\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLine,
+    testing::Values(Usage{"Help", {"--help"}, {}, kHelp}, Usage{"ShortHelp", {"-h"}, {}, kHelp},
+                    Usage{"Version", {"--version"}, {}, "detcomplejos 1.0.0\n"},
+                    Usage{"OnlyTheFirstArgumentCounts", {"--version", "--help"}, {}, "detcomplejos 1.0.0\n"},
+                    Usage{"SpanishFromLcAll", {"--help"}, {"LC_ALL=es_ES.UTF-8"}, kAyuda},
+                    Usage{"LcAllBeforeTheRest", {"--help"}, {"LC_ALL=C.UTF-8", "LANG=es_ES.UTF-8"}, kHelp},
+                    Usage{"SpanishFromLcMessages", {"--help"}, {"LC_ALL=", "LC_MESSAGES=es_MX", "LANG=en_GB"}, kAyuda},
+                    Usage{"SpanishFromLang", {"--version"}, {"LC_ALL=", "LANG=es"}, "detcomplejos 1.0.0\n"},
+                    Usage{"OtherLanguagesGetEnglish", {"-h"}, {"LC_ALL=", "LANG=est_EE.UTF-8"}, kHelp}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(CommandLine, HelpTellsTheKeysScriptsAndTheManualPage) {
+    testing_support::RunOptions options;
+    options.args = {"--help"};
+    const std::string out = run_piped("", options).out;
+    for (const char* part : {"  a  determinant of a 2x2", "  s  end of the run", "| detcomplejos\n", "man detcomplejos"})
+        EXPECT_NE(out.find(part), std::string::npos) << part;
+    options.args = {"--version"};
+    EXPECT_NE(run_piped("", options).out.find("MIT License"), std::string::npos);
+    options.args = {"--version"};
+    options.env = testing_support::test_environment({"LC_ALL=es_ES.UTF-8"});
+    EXPECT_NE(run_piped("", options).out.find("Licencia MIT"), std::string::npos);
+}
+
+TEST(CommandLine, OtherArgumentsAreIgnored) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"--helpx"}, {"x", "--help"}, {"-"}, {"--"}}) {
+        testing_support::RunOptions options;
+        options.args = args;
+        const Finished f = run_piped("c 1 2 3 4 s", options);
+        EXPECT_EQ(f.out, kStart + kDivisionPrompts + "Division = 0.44   0.08 j") << args[0];
+        EXPECT_EQ(f.exit_code, 0);
+    }
+}
+
+TEST(CommandLine, AFailedWriteIsReported) {
+    for (const char* option : {"--help", "--version"}) {
+        testing_support::RunOptions options;
+        options.args = {option};
+        options.output_fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+        const Finished f = run_piped("", options);
+        close(options.output_fd);
+        EXPECT_EQ(f.exit_code, 1) << option;
+        EXPECT_EQ(f.err, "detcomplejos: no se puede escribir la salida: No space left on device\n") << option;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -29,21 +29,20 @@ int ms_left(Clock::time_point until) {
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-// Replaces the child with the calculator, with `env` as its environment;
-// under /usr/bin/time writing the peak memory to `memory_report` when given.
-[[noreturn]] void exec_calculator(const std::vector<std::string>& env, const char* memory_report = nullptr) {
+// Replaces the child with the calculator, given `args`, with `env` as its
+// environment; under /usr/bin/time writing the peak memory to
+// `memory_report` when given.
+[[noreturn]] void exec_calculator(const std::vector<std::string>& env, const std::vector<std::string>& args,
+                                  const char* memory_report = nullptr) {
     std::vector<char*> envp;
     for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    if (memory_report) {
-        char* argv[] = {const_cast<char*>("time"), const_cast<char*>("-f"), const_cast<char*>("%M"),
-                        const_cast<char*>("-o"), const_cast<char*>(memory_report),
-                        const_cast<char*>(DETCOMPLEJOS_BINARY), nullptr};
-        execve("/usr/bin/time", argv, envp.data());
-    } else {
-        char* argv[] = {const_cast<char*>(DETCOMPLEJOS_BINARY), nullptr};
-        execve(DETCOMPLEJOS_BINARY, argv, envp.data());
-    }
+    std::vector<const char*> argv;
+    if (memory_report) argv = {"time", "-f", "%M", "-o", memory_report};
+    argv.push_back(DETCOMPLEJOS_BINARY);
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    execve(memory_report ? "/usr/bin/time" : DETCOMPLEJOS_BINARY, const_cast<char* const*>(argv.data()), envp.data());
     _exit(127);
 }
 
@@ -86,7 +85,7 @@ Finished run(std::string_view input, const RunOptions& o) {
         dup2(in[0], 0);
         dup2(o.output_fd >= 0 ? o.output_fd : out[1], 1);
         dup2(err[1], 2);
-        exec_calculator(o.env, o.count_own_memory ? memory_report : nullptr);
+        exec_calculator(o.env, o.args, o.count_own_memory ? memory_report : nullptr);
     }
     close(in[0]);
     close(out[1]);
@@ -184,7 +183,7 @@ namespace {
 
 // Runs the calculator as a shell runs a foreground job: in a process group
 // of its own, reporting each stop and the end on `reports`.
-[[noreturn]] void run_as_job(const std::vector<std::string>& env, int reports) {
+[[noreturn]] void run_as_job(const std::vector<std::string>& env, const std::vector<std::string>& args, int reports) {
     int go[2];
     if (pipe(go) != 0) _exit(126);
     const pid_t job = fork();
@@ -192,7 +191,7 @@ namespace {
         char c;
         close(go[1]);
         if (read(go[0], &c, 1) != 1) _exit(126);  // until it is in the foreground
-        exec_calculator(env);
+        exec_calculator(env, args);
     }
     setpgid(job, job);
     tcsetpgrp(STDIN_FILENO, job);
@@ -250,8 +249,8 @@ PtySession::PtySession(PtyOptions options) {
             _exit(126);
         if (options.hangup_ignored) signal(SIGHUP, SIG_IGN);
         if (options.output_to_pipe) dup2(output[1], STDOUT_FILENO);
-        if (job) run_as_job(env, reports[1]);
-        exec_calculator(env);
+        if (job) run_as_job(env, options.args, reports[1]);
+        exec_calculator(env, options.args);
     }
     EXPECT_GT(pid_, 0);
     close(settings_pipe[1]);

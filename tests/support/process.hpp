@@ -31,6 +31,7 @@ struct Finished {
 
 struct RunOptions {
     std::vector<std::string> env = test_environment();
+    std::vector<std::string> args;    // the calculator's arguments
     std::chrono::milliseconds limit = 20s;
     int output_fd = -1;               // standard output to this file instead of a pipe
     std::size_t close_output_after = 0;  // the reader goes away after so many bytes (0: never)
@@ -58,6 +59,7 @@ enum class PtyStart { session_leader, job };
 
 struct PtyOptions {
     std::vector<std::string> env = test_environment({"TERM=xterm"});
+    std::vector<std::string> args;  // the calculator's arguments
     PtyStart start = PtyStart::session_leader;
     bool hangup_ignored = false;  // SIGHUP ignored, as nohup leaves it
     bool output_to_pipe = false;  // standard output to a pipe, not the terminal
