@@ -1,26 +1,20 @@
 // The working storage of the calculator and the rule by which it is computed.
 //
 // Evaluation rule: every stored quantity is one expression over stored
-// floats, evaluated left to right in x87 extended precision (64-bit
-// significand, so a product of two floats is exact) and rounded to float
-// once, when it is stored. Later expressions read the stored float.
+// floats, evaluated left to right with a 64-bit significand as the x87's
+// extended format does (so a product of two floats is exact) and rounded to
+// float once, when it is stored. Later expressions read the stored float.
 #pragma once
 
-#include <limits>
+#include "complex/extended.hpp"
 
 namespace complex {
 
-using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "the evaluation rule needs the x87 extended format (64-bit significand)");
-static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<float>::digits == 24,
-              "stored values are IEEE single precision");
-
 // Returns `v` as an extended operand.
-constexpr Extended wide(float v) { return v; }
+inline Extended wide(float v) { return v; }
 
 // Returns `v` rounded once to the stored precision.
-constexpr float narrow(Extended v) { return static_cast<float>(v); }
+inline float narrow(Extended v) { return v.to_float(); }
 
 // The variables every operation shares for the whole run. Complex values are
 // pairs of real (r, re...) and imaginary (im...) parts; matrices are row-major.
