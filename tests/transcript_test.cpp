@@ -319,6 +319,46 @@ TEST(Cramer, AllZeroSystem) {
 }
 
 // ---------------------------------------------------------------------------
+// Results beyond the float range, and below its normal part: the same bytes
+// on every architecture.
+
+const std::string k1e30 = "1000000015047466219876688855040.000,";
+
+TEST(Extremes, OverflowIsInfinity) {
+    expect_session("a 1e30 0 0 0 0 0 1e30 0 s", kOptionA + echo(k1e30 + "0.000,0.000," + k1e30, "0.000,0.000,0.000,0.000,") +
+                                                  determinant("Determinante", "   inf      0.00"));
+    expect_session("c 1e30 1e30 1e-30 1e-30 s", kDivisionPrompts + "Division = inf   0.00 j");
+    expect_session("c 1e-38 -1e-38 1e30 0 s", kDivisionPrompts + "Division = 0.00   -0.00 j");
+}
+
+TEST(Extremes, ZeroTimesAnInfiniteMinorIsMinusNan) {
+    expect_session("b 0 0 0 0 0 0  0 0 1e30 0 0 0  0 0 0 0 1e30 0 s",
+                   kOptionB + echo("0.000,0.000,0.000,0.000," + k1e30 + "0.000,0.000,0.000," + k1e30, kZeros9) +
+                       minors("   inf     0.000", "  0.00     0.000", "  0.00     0.000") +
+                       determinant("Determinante", "  -nan      -nan"));
+}
+
+TEST(Extremes, AnInfiniteDeterminantGivesMinusNanUnknowns) {
+    const Finished f = run_piped("d 1e30 0 0 0 0 0  0 0 1e30 0 0 0  0 0 0 0 1 0  1 0 1 0 1 0 k s");
+    EXPECT_TRUE(f.out.ends_with(kResults + kHeader + "\nVariable 1 = \t\t-nan \t  -nan j\n" +
+                                "\nVariable 2 = \t\t-nan \t  -nan j\n\nVariable 3 = \t\t-nan \t  -nan j\n"))
+        << f.out;
+    EXPECT_NE(f.out.find("Determinante=\t\t   inf      0.00 j\n"), std::string::npos);
+    EXPECT_EQ(f.exit_code, 0);
+}
+
+TEST(Extremes, SubnormalMinorIsKept) {
+    // M1 = 2^-64 * 2^-64 = 2^-128 is stored as a subnormal float, not as 0:
+    // the expansion by 2^127 shows 0.50.
+    expect_session("b 1.7014118e38 0 0 0 0 0  0 0 5.421010862e-20 0 0 0  0 0 0 0 5.421010862e-20 0 s",
+                   kOptionB + echo("170141183460469231731687303715884105728.000,0.000,0.000,0.000,0.000,0.000,"
+                                   "0.000,0.000,0.000,",
+                                   kZeros9) +
+                       minors("  0.00     0.000", "  0.00     0.000", "  0.00     0.000") +
+                       determinant("Determinante", "  0.50      0.00"));
+}
+
+// ---------------------------------------------------------------------------
 // A long session: the working storage lives on from one operation to the next.
 
 TEST(Session, OperationsAndInvalidKeysMixed) {

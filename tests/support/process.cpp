@@ -13,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace testing_support {
 namespace {
@@ -29,6 +31,27 @@ int ms_left(Clock::time_point until) {
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
+// Returns the words of the environment variable `name`, split at blanks.
+std::vector<std::string> words_of(const char* name) {
+    std::vector<std::string> words;
+    const char* value = std::getenv(name);
+    for (std::string_view rest = value ? value : ""; !rest.empty();) {
+        const std::size_t end = std::min(rest.find(' '), rest.size());
+        if (end > 0) words.emplace_back(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return words;
+}
+
+// Returns the command that starts the calculator: the one built here, or
+// DETCOMPLEJOS_PROGRAM under DETCOMPLEJOS_LAUNCHER (an emulator, say).
+std::vector<std::string> calculator_command() {
+    std::vector<std::string> command = words_of("DETCOMPLEJOS_LAUNCHER");
+    const char* program = std::getenv("DETCOMPLEJOS_PROGRAM");
+    command.emplace_back(program && *program ? program : DETCOMPLEJOS_BINARY);
+    return command;
+}
+
 // Replaces the child with the calculator, given `args`, with `env` as its
 // environment; under /usr/bin/time writing the peak memory to
 // `memory_report` when given.
@@ -37,13 +60,32 @@ int ms_left(Clock::time_point until) {
     std::vector<char*> envp;
     for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
+    const std::vector<std::string> command = calculator_command();
     std::vector<const char*> argv;
-    if (memory_report) argv = {"time", "-f", "%M", "-o", memory_report};
-    argv.push_back(DETCOMPLEJOS_BINARY);
+    if (memory_report) argv = {"/usr/bin/time", "-f", "%M", "-o", memory_report};
+    for (const std::string& word : command) argv.push_back(word.c_str());
     for (const std::string& a : args) argv.push_back(a.c_str());
     argv.push_back(nullptr);
-    execve(memory_report ? "/usr/bin/time" : DETCOMPLEJOS_BINARY, const_cast<char* const*>(argv.data()), envp.data());
+    execve(argv[0], const_cast<char* const*>(argv.data()), envp.data());
     _exit(127);
+}
+
+// Appends one run to the file DETCOMPLEJOS_RECORD names, when it names one:
+// the same suite run against two builds leaves two records to compare.
+void record(std::string_view input, const RunOptions& o, const Finished& f) {
+    const char* path = std::getenv("DETCOMPLEJOS_RECORD");
+    if (!path || !*path) return;
+    FILE* file = std::fopen(path, "a");
+    ASSERT_TRUE(file) << path;
+    std::string entry = "--- run\nargs:";
+    for (const std::string& a : o.args) entry += " " + a;
+    entry += "\nenv:";
+    for (const std::string& e : o.env) entry += " " + e;
+    entry += "\ninput " + std::to_string(input.size()) + ":\n" + std::string(input) + "\nout " +
+             std::to_string(f.out.size()) + ":\n" + f.out + "\nerr:\n" + f.err + "\nstatus " +
+             std::to_string(f.exit_code) + " signal " + std::to_string(f.signal) + "\n";
+    EXPECT_EQ(std::fwrite(entry.data(), 1, entry.size(), file), entry.size());
+    std::fclose(file);
 }
 
 // Returns the status of `pid`, killing it when it outlives `until`.
@@ -140,6 +182,7 @@ Finished run(std::string_view input, const RunOptions& o) {
         if (report) std::fclose(report);
         unlink(memory_report);
     }
+    record(input, o, f);
     return f;
 }
 
