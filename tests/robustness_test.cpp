@@ -20,7 +20,7 @@ using testing_support::RunOptions;
 using testing_support::same_settings;
 
 const std::string kInputEnded =
-    "detcomplejos: la entrada termino antes de completar los datos de la operacion\n";
+    "detcomplejos: la entrada termino antes de completar los datos de la operacion (falta la parte ";
 const std::string kOptionList =
     "a)Determinante 2x2.\nb)Determinante 3x3.\nc)Division de rectangulares.\n"
     "d)Resolucion de un sistema de 3x3\ns)SALIR";
@@ -57,7 +57,7 @@ TEST(HostileScripts, EndCleanlyWithAnHonestStatus) {
             ASSERT_EQ(f.err, "") << "run " << runs;
         } else {
             ASSERT_EQ(f.exit_code, 1) << "run " << runs;
-            ASSERT_EQ(f.err, kInputEnded) << "run " << runs;
+            ASSERT_TRUE(f.err.starts_with(kInputEnded) && f.err.ends_with(")\n")) << "run " << runs << ": " << f.err;
         }
     }
     RecordProperty("runs", runs);
@@ -249,7 +249,7 @@ TEST(TerminalFaults, RandomTypingKeepsTheProgramAlive) {
                 term.press("c");
                 term.wait_for(on_screen(kDividend));
                 term.type_line("1 abc 5\n");
-                term.wait_for(on_screen("rechazado:\n"));
+                term.wait_for(on_screen("del numerador:\n"));
                 term.type_line("2 3 4\n");
                 term.wait_for("Division = 0.44   0.08 j");
                 break;

@@ -33,10 +33,11 @@ protected:
         EXPECT_EQ(term.wait_for(on_screen(answer)), on_screen(answer)) << "keys: " << keys;
     }
 
-    // Ends the run with "s" and expects a clean end and the settings of before.
+    // Ends the run with "s" and expects a clean end: the line ended for the
+    // shell's prompt, and the settings of before.
     void expect_clean_end() {
         term.press("s");
-        EXPECT_EQ(term.wait_for_end(), "");
+        EXPECT_EQ(term.wait_for_end(), "\r\n");
         EXPECT_EQ(term.wait_status(), 0);
         EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
     }
@@ -103,7 +104,7 @@ TEST_F(AtTheTerminal, CtrlF6RunsOptionC) {
 
 TEST_F(AtTheTerminal, CtrlLeftEndsTheRun) {
     term.press("\x1b[1;5D");
-    EXPECT_EQ(term.wait_for_end(), on_screen(kInvalid));
+    EXPECT_EQ(term.wait_for_end(), on_screen(kInvalid + "\n"));
     EXPECT_EQ(term.wait_status(), 0);
     EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
 }
@@ -169,6 +170,7 @@ TEST_F(AtTheTerminal, PauseOfOptionDTakesAKeyFromTheKeyboard) {
 TEST_F(AtTheTerminal, SigtermInKeyModeRestoresTheTerminal) {
     term.wait_mode(true);
     term.send_signal(SIGTERM);
+    EXPECT_EQ(term.wait_for_end(), "\r\n") << "the line is ended for the shell's prompt";
     EXPECT_EQ(term.wait_status(), -SIGTERM);
     EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
 }
@@ -183,8 +185,11 @@ TEST_F(AtTheTerminal, SignalsWhileNumbersAreTypedEndTheRunInLineMode) {
 
 TEST_F(AtTheTerminal, EndOfInputInsideAnOperationIsReported) {
     expect_reply("c", kDividend);
-    term.type_line("\x04");  // Ctrl-D on an empty line
-    EXPECT_NE(term.wait_for_end().find("la entrada termino"), std::string::npos);
+    term.type_line("1 2\n3");
+    term.type("\x04\x04");  // Ctrl-D ends the line, then the input
+    const std::string rest = term.wait_for_end();
+    EXPECT_NE(rest.find("(falta la parte imaginaria del denominador)"), std::string::npos) << rest;
+
     EXPECT_EQ(term.wait_status(), 1);
     EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
 }

@@ -23,10 +23,18 @@ const std::string kStart =
     "\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\n"
     "SELECCIONE LA OPERACION DESEADA:\n\n" + kOptionList;
 const std::string kInvalid = "\n\t¡OPCION INVALIDA!\n\nDEBE SELECCIONAR UNA OPCION:\n\n" + kOptionList;
-const std::string kRejected = "\n\t¡NUMERO INVALIDO!\nEscriba de nuevo desde el valor rechazado:\n";
 const std::string kHeader = "\n\t\t     Parte Real    Imaginaria\n";
-const std::string kInputEnded =
-    "detcomplejos: la entrada termino antes de completar los datos de la operacion\n";
+// Returns the answer to a rejected number: it names the value to type again.
+std::string rejected(const std::string& value) {
+    return "\n\t¡NUMERO INVALIDO!\nEscriba de nuevo desde " + value + ":\n";
+}
+
+// Returns the report of input that ended before `missing` came.
+std::string input_ended(const std::string& missing) {
+    return "detcomplejos: la entrada termino antes de completar los datos de la operacion (falta " + missing + ")\n";
+}
+
+const std::string kRejected = rejected("la parte imaginaria del numerador");
 
 const std::string kDivisionPrompts =
     "\nDivision\nEscriba el numerador/dividendo:\nEscriba el denominador/divisor:\n";
@@ -152,13 +160,50 @@ TEST(NumericInput, OverlongTokenIsRejected) {
     expect_session("c 1 " + longest + " 1 0 s", kDivisionPrompts + "Division = 1.00   0.00 j");
 }
 
-TEST(NumericInput, EndOfInputInsideAnOperationIsAnError) {
-    for (const char* input : {"c", "c 1 2 3", "c 1 abc", "c 1 abc 2 3 4", "a 1 2 3", "b 1", "d 1 0"}) {
-        const Finished f = run_piped(input);
-        EXPECT_EQ(f.err, kInputEnded) << input;
-        EXPECT_EQ(f.exit_code, 1) << input;
-        EXPECT_EQ(f.out.substr(0, kStart.size()), kStart) << input;
+TEST(NumericInput, EndOfInputInsideAnOperationNamesTheMissingValue) {
+    const std::string nine_elements = " 1 0 1 0 1 0  0 0 2 0 5 0  2 0 5 0 -1 0";
+    const struct {
+        std::string input, missing;
+    } cases[] = {
+        {"c", "la parte real del numerador"},
+        {"c 1 2 3", "la parte imaginaria del denominador"},
+        {"c 1 abc", "la parte imaginaria del numerador"},
+        {"c 1 abc 2 3 4", "la parte imaginaria del numerador"},  // the rest of the line went with abc
+        {"a 1 2 3", "la parte imaginaria del elemento (1,2)"},
+        {"a 1 2 3 4 5 6", "la parte real del elemento (2,2)"},
+        {"b 1", "la parte imaginaria del elemento (1,1)"},
+        {"b 1 0 2 0 3 0 4 0 5 0 6 0 7", "la parte imaginaria del elemento (3,1)"},
+        {"d 1 0", "la parte real del elemento (1,2)"},
+        {"d" + nine_elements + " 6 0 -4", "la parte imaginaria del termino independiente 2"},
+    };
+    for (const auto& c : cases) {
+        const Finished f = run_piped(c.input);
+        EXPECT_EQ(f.err, input_ended(c.missing)) << c.input;
+        EXPECT_EQ(f.exit_code, 1) << c.input;
+        EXPECT_EQ(f.out.substr(0, kStart.size()), kStart) << c.input;
     }
+}
+
+TEST(NumericInput, RejectionNamesTheValueToTypeAgain) {
+    // Element (2,1) of a 2x2 matrix, its real part: the values before it stay.
+    expect_session("a 1 0 2 0 x 9 9\n3 0 4 0 s",
+                   kOptionA + rejected("la parte real del elemento (2,1)") +
+                       echo("1.000,2.000,3.000,4.000,", "0.000,0.000,0.000,0.000,") +
+                       determinant("Determinante", " -2.00      0.00"));
+    // Element (2,3) of a 3x3 matrix, its imaginary part.
+    const Finished b = run_piped("b 1 0 0 0 0 0  0 0 1 0 0 1e99 9\n0 0 0 0 0 1 0 s");
+    EXPECT_NE(b.out.find(kOptionB + rejected("la parte imaginaria del elemento (2,3)") + " Reales="), std::string::npos);
+    // The dividend's real part and the divisor's imaginary part.
+    expect_session("c 1,5 2\n1 2 3 4j\n4 s",
+                   kDivisionPrompts.substr(0, kDivisionPrompts.find("Escriba el denominador")) +
+                       rejected("la parte real del numerador") + "Escriba el denominador/divisor:\n" +
+                       rejected("la parte imaginaria del denominador") + "Division = 0.44   0.08 j");
+    // An independent term of option d.
+    const Finished d = run_piped("d 1 0 1 0 1 0  0 0 2 0 5 0  2 0 5 0 -1 0  6 0 -4 O\n0 27 0 k s");
+    EXPECT_NE(d.out.find(kIndependentTerms + rejected("la parte imaginaria del termino independiente 2") +
+                         kHeader + "cofactor 11:"),
+              std::string::npos);
+    EXPECT_TRUE(d.out.ends_with("\nVariable 3 = \t\t-2.00 \t  -0.00 j\n"));
 }
 
 // ---------------------------------------------------------------------------

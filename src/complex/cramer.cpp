@@ -24,10 +24,10 @@ void replace_column(Storage& s, int k) {
 void option_d(console::Console& con, Storage& s) {
     con.put("\nb) 3 ecuaciones con 3 incognitas.");
     con.put("\nDé los elementos por pares, (linea1, linea2, etc):\n");
-    dialogue::read_pairs(con, 9, s.r3, s.im3);
+    dialogue::read_pairs(con, 9, s.r3, s.im3, dialogue::ListOf::matrix_elements);
     dialogue::echo_parts(con, 9, s.r3, s.im3);
     con.put("\nDé los terminos independientes:\n");
-    dialogue::read_pairs(con, 3, s.rind, s.imind);
+    dialogue::read_pairs(con, 3, s.rind, s.imind, dialogue::ListOf::independent_terms);
 
     restore3(s);
     minors3(con, s);

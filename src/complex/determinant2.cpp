@@ -15,7 +15,7 @@ void det2(Storage& s) {
 void option_a(console::Console& con, Storage& s) {
     con.put("\na) Determinante 2x2.");
     con.put("\nDe elementos por pares, (linea1, linea2, etc):\n");
-    dialogue::read_pairs(con, 4, s.r, s.im);
+    dialogue::read_pairs(con, 4, s.r, s.im, dialogue::ListOf::matrix_elements);
     dialogue::echo_parts(con, 4, s.r, s.im);
     det2(s);
     print_column_header(con);

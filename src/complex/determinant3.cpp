@@ -33,7 +33,7 @@ void expand3(Storage& s, float& re, float& im) {
 void option_b(console::Console& con, Storage& s) {
     con.put("\nb) Determinante 3x3.");
     con.put("\nDé los elementos por pares, (linea1, linea2, etc):\n");
-    dialogue::read_pairs(con, 9, s.r, s.im);
+    dialogue::read_pairs(con, 9, s.r, s.im, dialogue::ListOf::matrix_elements);
     dialogue::echo_parts(con, 9, s.r, s.im);
     minors3(con, s);
     expand3(s, s.ret, s.imt);

@@ -12,11 +12,11 @@ bool divisor_is_zero(const Storage& s) { return s.c == 0 && s.d == 0; }
 void option_c(console::Console& con, Storage& s) {
     con.put("\nDivision\n");
     con.put("Escriba el numerador/dividendo:\n");
-    s.a = con.read_number();
-    s.b = con.read_number();
+    s.a = con.read_number("la parte real del numerador");
+    s.b = con.read_number("la parte imaginaria del numerador");
     con.put("Escriba el denominador/divisor:\n");
-    s.c = con.read_number();
-    s.d = con.read_number();
+    s.c = con.read_number("la parte real del denominador");
+    s.d = con.read_number("la parte imaginaria del denominador");
     if (divisor_is_zero(s)) {
         con.put("Division = ¡DIVISOR NULO!");
         return;

@@ -30,8 +30,7 @@ char g_input[kInputSize];
 char g_output[kOutputSize];
 
 constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
-constexpr std::string_view kRejectedNumber =
-    "\n\t¡NUMERO INVALIDO!\nEscriba de nuevo desde el valor rechazado:\n";
+constexpr std::string_view kRejectedNumber = "\n\t¡NUMERO INVALIDO!\nEscriba de nuevo desde ";
 
 // Returns whether the screen on standard output can be cleared.
 bool screen_can_clear() {
@@ -56,6 +55,15 @@ Console::Console() : encoder_(Encoder::locale_codeset()) {
     output_is_terminal_ = isatty(kOut) == 1;
     if (isatty(kIn) == 1) {
         terminal_.emplace(kIn);
+        terminal_->set_last_words(
+            [](void* console) noexcept {
+                try {
+                    static_cast<Console*>(console)->end_open_line();
+                } catch (const OutputError&) {
+                    // dying already: a terminal that cannot be written to keeps its line
+                }
+            },
+            this);
         terminal_->key_mode();
     }
 }
@@ -191,7 +199,7 @@ void Console::fill_line_from_terminal() {
     }
 }
 
-float Console::read_number() {
+float Console::read_number(std::string_view name) {
     for (;;) {
         const NumberScanner::Step step = scanner_.scan(unread(), in_ended_);
         in_begin_ += step.consumed;
@@ -199,13 +207,15 @@ float Console::read_number() {
         case NumberScanner::Found::number:
             return step.value;
         case NumberScanner::Found::rejected:
-            put(kRejectedNumber);
+            append(encoder_.encode(kRejectedNumber));
+            append(name);
+            put(":\n");
             break;
         case NumberScanner::Found::need_more:
             fill();
             break;
         case NumberScanner::Found::end:
-            throw InputEnded{};
+            throw InputEnded{std::string(name)};
         }
     }
 }
@@ -269,6 +279,12 @@ void Console::flush() {
     write_all(std::string_view(g_output, length));
 }
 
+void Console::end_open_line() {
+    if (!output_is_terminal_ || !line_open_) return;
+    line_open_ = false;
+    write_all("\n");
+}
+
 void Console::write_all(std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
@@ -278,6 +294,7 @@ void Console::write_all(std::string_view bytes) {
         if (n > 0) {
             p += n;
             left -= static_cast<std::size_t>(n);
+            line_open_ = p[-1] != '\n';
         } else if (n < 0 && errno == EAGAIN) {
             poll_plainly(kOut, POLLOUT);
         } else if (n == 0 || errno != EINTR) {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/encoding.hpp"
@@ -26,8 +27,11 @@ namespace console {
 // What `getch` returns once no more keys can come.
 inline constexpr int kEndOfInput = -1;
 
-// Thrown by `read_number` when the input ends before the number.
-struct InputEnded {};
+// Thrown by `read_number` when the input ends before the number; `missing`
+// names the value that did not come.
+struct InputEnded {
+    std::string missing;
+};
 
 // Thrown when standard output cannot be written; `error` is the errno.
 struct OutputError {
@@ -59,8 +63,14 @@ public:
         end_of_text();
     }
 
-    // Returns the next number; answers rejected tokens; throws InputEnded.
-    float read_number();
+    // Returns the next number, the value that `name` names ("la parte real
+    // del numerador"); a rejected token is answered with the name of the
+    // value to type again. Throws InputEnded.
+    float read_number(std::string_view name);
+
+    // Ends the line the output is on, at a terminal, so that what comes
+    // after the program (the shell's prompt) starts at the left.
+    void end_open_line();
 
     // Writes what is buffered; throws OutputError.
     void flush();
@@ -137,6 +147,7 @@ private:
     // Standard output.
     // The bytes wait in one buffer of the process's (console.cpp).
     std::size_t out_length_ = 0;
+    bool line_open_ = false;  // the last byte out was not a line break
 };
 
 }  // namespace console

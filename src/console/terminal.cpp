@@ -165,6 +165,7 @@ void Terminal::suspend() {
 
 void Terminal::die_by(int signal) {
     restore();
+    if (last_words_) last_words_(last_words_context_);
     // Nothing is left to report to if these fail: the exit below still ends
     // the program with a failure status.
     ::signal(signal, SIG_DFL);

@@ -37,6 +37,13 @@ public:
     // Restores the terminal, then dies by `signal` with its default action.
     [[noreturn]] void die_by(int signal);
 
+    // Has `last_words(context)` run after the restoring, before any death by
+    // a signal.
+    void set_last_words(void (*last_words)(void*) noexcept, void* context) {
+        last_words_ = last_words;
+        last_words_context_ = context;
+    }
+
 private:
     enum class Mode { line, key };
 
@@ -57,6 +64,8 @@ private:
     termios saved_{};
     termios keys_{};
     sigset_t mask_before_{};
+    void (*last_words_)(void*) noexcept = nullptr;
+    void* last_words_context_ = nullptr;
 };
 
 }  // namespace console

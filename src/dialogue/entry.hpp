@@ -9,9 +9,13 @@
 
 namespace dialogue {
 
+// What a list holds, which names its values when one must be typed again:
+// the elements of a square matrix, row by row, or independent terms.
+enum class ListOf { matrix_elements, independent_terms };
+
 // Reads `n` complex values, each as its real then its imaginary part,
 // wherever the line breaks fall.
-void read_pairs(console::Console& con, std::size_t n, std::span<float> re, std::span<float> im);
+void read_pairs(console::Console& con, std::size_t n, std::span<float> re, std::span<float> im, ListOf list);
 
 // Writes the first `n` values back: a line of real parts, a line of
 // imaginary parts.

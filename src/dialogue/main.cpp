@@ -123,10 +123,11 @@ int run(console::Console& con) {
     try {
         try {
             key_loop(con, storage);
-        } catch (const console::InputEnded&) {
-            failure = "la entrada termino antes de completar los datos de la operacion";
+        } catch (const console::InputEnded& e) {
+            failure = "la entrada termino antes de completar los datos de la operacion (falta " + e.missing + ")";
         }
         con.flush();  // what was shown before the end, too
+        con.end_open_line();
     } catch (const console::OutputError& e) {
         failure = output_failure(con, e);
     }
