@@ -20,7 +20,7 @@ struct U128 {
 };
 
 // Returns a * b exactly.
-U128 multiply(std::uint64_t a, std::uint64_t b) {
+U128 multiply_exactly(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32, b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
     const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
     const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFu) + (p10 & 0xFFFFFFFFu);
@@ -42,29 +42,48 @@ U128 shift_right(std::uint64_t v, std::int64_t d, bool& sticky) {
     return {0, 0};
 }
 
+// Returns (high * 2^64 + low) / divisor, and the remainder in `remainder`,
+// for high < divisor and a divisor with its top bit set: two divisions of
+// 64 by 32 bits, each corrected (Knuth's algorithm D, two digits of 32 bits).
+std::uint64_t divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor, std::uint64_t& remainder) {
+    constexpr std::uint64_t kDigit = std::uint64_t{1} << 32;
+    const std::uint64_t d1 = divisor >> 32, d0 = divisor & 0xFFFFFFFFu;
+    const std::uint64_t n1 = low >> 32, n0 = low & 0xFFFFFFFFu;
+
+    std::uint64_t q1 = high / d1, rest = high - q1 * d1;
+    while (q1 >= kDigit || q1 * d0 > (rest << 32 | n1)) {
+        --q1;
+        rest += d1;
+        if (rest >= kDigit) break;
+    }
+    const std::uint64_t middle = (high << 32 | n1) - q1 * divisor;  // below the divisor
+
+    std::uint64_t q0 = middle / d1;
+    rest = middle - q0 * d1;
+    while (q0 >= kDigit || q0 * d0 > (rest << 32 | n0)) {
+        --q0;
+        rest += d1;
+        if (rest >= kDigit) break;
+    }
+    remainder = (middle << 32 | n0) - q0 * divisor;
+    return q1 << 32 | q0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // In and out.
 
-Extended::Extended(float v) {
-    const auto bits = std::bit_cast<std::uint32_t>(v);
-    negative_ = (bits >> 31) != 0;
-    const std::uint32_t biased = (bits >> 23) & 0xFF;
+Extended Extended::from_unusual(std::uint32_t bits) {
+    const bool negative = (bits >> 31) != 0;
     const std::uint64_t fraction = bits & 0x7FFFFFu;
-    if (biased == 0xFF) {
-        kind_ = fraction ? Kind::nan : Kind::infinite;
-        significand_ = fraction ? kTopBit | kQuietBit | fraction << 40 : kTopBit;  // loading quiets a NaN
-    } else if (biased != 0) {
-        kind_ = Kind::finite;
-        exponent_ = static_cast<std::int32_t>(biased) - 127;
-        significand_ = (fraction | 0x800000u) << 40;
-    } else if (fraction != 0) {  // subnormal: normalised here
-        kind_ = Kind::finite;
-        const int zeros = std::countl_zero(fraction);
-        exponent_ = 63 - zeros - 149;
-        significand_ = fraction << zeros;
+    if ((bits >> 23 & 0xFF) == 0xFF) {
+        if (fraction == 0) return {Kind::infinite, negative, 0, kTopBit};
+        return {Kind::nan, negative, 0, kTopBit | kQuietBit | fraction << 40};  // loading quiets a NaN
     }
+    if (fraction == 0) return {Kind::zero, negative, 0, 0};
+    const int zeros = std::countl_zero(fraction);  // a subnormal, normalised here
+    return {Kind::finite, negative, 63 - zeros - 149, fraction << zeros};
 }
 
 float Extended::to_float() const {
@@ -182,42 +201,35 @@ Extended Extended::add_finite(Extended a, Extended b) {
     return round(a.negative_, exponent - zeros, high, low, false);
 }
 
-Extended operator+(Extended a, Extended b) {
-    using Kind = Extended::Kind;
+Extended Extended::add(Extended a, Extended b) {
     if (a.kind_ == Kind::nan || b.kind_ == Kind::nan) return Extended::pass_nan(a, b);
     if (a.kind_ == Kind::infinite || b.kind_ == Kind::infinite) {
         if (a.kind_ == Kind::infinite && b.kind_ == Kind::infinite && a.negative_ != b.negative_)
-            return Extended::default_nan();
+            return default_nan();
         return a.kind_ == Kind::infinite ? a : b;
     }
     if (a.kind_ == Kind::zero && b.kind_ == Kind::zero) return {Kind::zero, a.negative_ && b.negative_, 0, 0};
     if (a.kind_ == Kind::zero) return b;
     if (b.kind_ == Kind::zero) return a;
-    return Extended::add_finite(a, b);
+    return add_finite(a, b);
 }
 
-Extended operator-(Extended a, Extended b) {
-    if (b.kind_ != Extended::Kind::nan) b.negative_ = !b.negative_;  // a NaN passes on unchanged
-    return a + b;
-}
-
-Extended operator*(Extended a, Extended b) {
-    using Kind = Extended::Kind;
-    if (a.kind_ == Kind::nan || b.kind_ == Kind::nan) return Extended::pass_nan(a, b);
+Extended Extended::multiply(Extended a, Extended b) {
+    if (a.kind_ == Kind::nan || b.kind_ == Kind::nan) return pass_nan(a, b);
     const bool negative = a.negative_ != b.negative_;
     if (a.kind_ == Kind::infinite || b.kind_ == Kind::infinite) {
-        if (a.kind_ == Kind::zero || b.kind_ == Kind::zero) return Extended::default_nan();
+        if (a.kind_ == Kind::zero || b.kind_ == Kind::zero) return default_nan();
         return {Kind::infinite, negative, 0, kTopBit};
     }
     if (a.kind_ == Kind::zero || b.kind_ == Kind::zero) return {Kind::zero, negative, 0, 0};
-    U128 p = multiply(a.significand_, b.significand_);
+    U128 p = multiply_exactly(a.significand_, b.significand_);
     std::int32_t exponent = a.exponent_ + b.exponent_ + 1;
     if (!(p.high & kTopBit)) {
         p.high = p.high << 1 | p.low >> 63;
         p.low <<= 1;
         --exponent;
     }
-    return Extended::round(negative, exponent, p.high, p.low, false);
+    return round(negative, exponent, p.high, p.low, false);
 }
 
 Extended operator/(Extended a, Extended b) {
@@ -228,31 +240,26 @@ Extended operator/(Extended a, Extended b) {
     if (a.kind_ == Kind::infinite || b.kind_ == Kind::zero) return {Kind::infinite, negative, 0, kTopBit};
     if (a.kind_ == Kind::zero || b.kind_ == Kind::infinite) return {Kind::zero, negative, 0, 0};
 
-    // Long division, one quotient bit a step, the remainder kept below
-    // twice the divisor (65 bits: `carry` is its top one).
     const std::uint64_t divisor = b.significand_;
-    std::uint64_t remainder = a.significand_;
-    bool carry = false;
     std::int32_t exponent = a.exponent_ - b.exponent_;
-    if (remainder < divisor) {  // the quotient is below 1: start a bit lower
-        carry = (remainder & kTopBit) != 0;
-        remainder <<= 1;
+    std::uint64_t quotient, remainder;
+    bool round_bit;
+    if (a.significand_ >= divisor) {
+        // The quotient is 1.xxx: its 1, then 64 bits more, the last of
+        // them the rounding bit.
+        const std::uint64_t below = divide(a.significand_ - divisor, 0, divisor, remainder);
+        quotient = kTopBit | below >> 1;
+        round_bit = (below & 1) != 0;
+    } else {
+        // The quotient is 0.1xxx: 64 bits, then the rounding bit from the
+        // remainder doubled (compared without overflowing).
         --exponent;
+        quotient = divide(a.significand_, 0, divisor, remainder);
+        round_bit = remainder >= divisor - remainder;
+        if (round_bit) remainder = remainder - (divisor - remainder);
     }
-    std::uint64_t quotient = 0;
-    bool round_bit = false;
-    for (int step = 0; step <= 64; ++step) {
-        const bool bit = carry || remainder >= divisor;
-        if (bit) remainder -= divisor;
-        if (step < 64) {
-            quotient = quotient << 1 | (bit ? 1 : 0);
-            carry = (remainder & kTopBit) != 0;
-            remainder <<= 1;
-        } else {
-            round_bit = bit;
-        }
-    }
-    return Extended::round(negative, exponent, quotient, round_bit ? kTopBit : 0, remainder != 0);
+    const bool sticky = remainder != 0;
+    return Extended::round(negative, exponent, quotient, round_bit ? kTopBit : 0, sticky);
 }
 
 }  // namespace complex

@@ -14,6 +14,7 @@
 // results are the x87's bit for bit, on every architecture.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace complex {
@@ -52,6 +53,15 @@ private:
     constexpr Extended(Kind kind, bool negative, std::int32_t exponent, std::uint64_t significand)
         : kind_(kind), negative_(negative), exponent_(exponent), significand_(significand) {}
 
+    // Returns a float that is not a normal number: zero, subnormal, inf, NaN.
+    static Extended from_unusual(std::uint32_t bits);
+
+    // Returns a * b for any operands.
+    static Extended multiply(Extended a, Extended b);
+
+    // Returns a + b for any operands.
+    static Extended add(Extended a, Extended b);
+
     // Returns the x87's default NaN, the answer to an invalid operation.
     static Extended default_nan();
 
@@ -70,5 +80,43 @@ private:
     std::int32_t exponent_ = 0;       // finite: value = significand * 2^(exponent - 63)
     std::uint64_t significand_ = 0;   // finite: top bit set; NaN: the payload, quiet bit set
 };
+
+// The operations the calculator does most, inline: a normal float entering,
+// and the exact product of two floats' significands.
+
+inline Extended::Extended(float v) {
+    const auto bits = std::bit_cast<std::uint32_t>(v);
+    const std::uint32_t biased = bits >> 23 & 0xFF;
+    if (biased == 0 || biased == 0xFF) {
+        *this = from_unusual(bits);
+        return;
+    }
+    kind_ = Kind::finite;
+    negative_ = (bits >> 31) != 0;
+    exponent_ = static_cast<std::int32_t>(biased) - 127;
+    significand_ = std::uint64_t{(bits & 0x7FFFFFu) | 0x800000u} << 40;
+}
+
+inline Extended operator*(Extended a, Extended b) {
+    constexpr std::uint64_t kBelowFloat = (std::uint64_t{1} << 40) - 1;
+    if (a.kind_ != Extended::Kind::finite || b.kind_ != Extended::Kind::finite ||
+        ((a.significand_ | b.significand_) & kBelowFloat) != 0)
+        return Extended::multiply(a, b);
+    // 24 bits times 24: at most 48 bits, so exact.
+    const std::uint64_t product = (a.significand_ >> 40) * (b.significand_ >> 40);
+    const bool top = (product >> 47) != 0;
+    return {Extended::Kind::finite, a.negative_ != b.negative_, a.exponent_ + b.exponent_ + (top ? 1 : 0),
+            product << (top ? 16 : 17)};
+}
+
+inline Extended operator+(Extended a, Extended b) {
+    if (a.kind_ == Extended::Kind::finite && b.kind_ == Extended::Kind::finite) return Extended::add_finite(a, b);
+    return Extended::add(a, b);
+}
+
+inline Extended operator-(Extended a, Extended b) {
+    if (b.kind_ != Extended::Kind::nan) b.negative_ = !b.negative_;  // a NaN passes on unchanged
+    return a + b;
+}
 
 }  // namespace complex

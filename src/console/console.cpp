@@ -232,23 +232,13 @@ void Console::put(std::string_view text) {
     end_of_text();
 }
 
-namespace {
-
-// Returns the end of `bytes` copied to `to`; the copy into a local line is a
-// checked one where the build fortifies calls.
-char* copy_to(char* to, std::string_view bytes) {
-    std::memcpy(to, bytes.data(), bytes.size());
-    return to + bytes.size();
-}
-
-}  // namespace
-
 void Console::print_checked(std::string_view format, const Argument* args) {
     char text[kMaxPrintedLength];
     char* p = text;
     std::size_t start = 0;
     for (std::size_t at; (at = format.find('%', start)) != std::string_view::npos; start = at) {
-        p = copy_to(p, format.substr(start, at - start));
+        p = std::copy(format.begin() + static_cast<std::ptrdiff_t>(start),
+                      format.begin() + static_cast<std::ptrdiff_t>(at), p);
         const Conversion c = parse_conversion(format, at);
         char digits[kMaxFixedLength];
         const std::size_t length =
@@ -256,10 +246,10 @@ void Console::print_checked(std::string_view format, const Argument* args) {
                           : static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, args->d).ptr - digits);
         ++args;
         for (auto pad = static_cast<std::size_t>(c.width); pad > length; --pad) *p++ = ' ';
-        p = copy_to(p, std::string_view(digits, length));
+        for (std::size_t k = 0; k < length; ++k) *p++ = digits[k];  // a dozen bytes: no call
         at += c.length;
     }
-    p = copy_to(p, format.substr(start));
+    p = std::copy(format.begin() + static_cast<std::ptrdiff_t>(start), format.end(), p);
     append(std::string_view(text, static_cast<std::size_t>(p - text)));
 }
 
