@@ -68,16 +68,43 @@ INSTANTIATE_TEST_SUITE_P(
         Spelling{"\x1bl", {0, 0x26}}, Spelling{"\x1bz", {0, 0x2C}}, Spelling{"\x1bm", {0, 0x32}},
         Spelling{"\x1bS", {0, 0x1F}},
         // A lone Esc, once the wait runs out; Esc before a key of its own.
-        Spelling{"\x1b", {27}}, Spelling{"\x1b\x1b", {27, 27}}, Spelling{"\x1b" "1", {27, '1'}},
-        Spelling{"\x1bO", {0, 0x18}},
+        Spelling{"\x1b", {27}}, Spelling{"\x1b\x1b", {27, 27}}, Spelling{"\x1b" "#", {27, '#'}},
+        Spelling{"\x1bO", {0, 0x18}}, Spelling{"\x1b[", {0, 0x1A}}, Spelling{"\x1b\x1b" "x", {27, 0, 0x2D}},
         // Unknown sequences are consumed whole.
         Spelling{"\x1b[99~", {0, 0}}, Spelling{"\x1b[?1;2c", {0, 0}}, Spelling{"\x1b[1;5X", {0, 0}},
-        Spelling{"\x1b[2;3;4;5;6;7;8;9m", {0, 0}}, Spelling{"\x1b[", {0, 0}}, Spelling{"\x1b[1;5", {0, 0}},
+        Spelling{"\x1b[2;3;4;5;6;7;8;9m", {0, 0}}, Spelling{"\x1b[1;5", {0, 0}}, Spelling{"\x1b[2;5$", {0, 0}},
+        // rxvt's modifier forms: Ctrl, Shift and Ctrl+Shift after the number;
+        // Shift and Ctrl on the arrows.
+        Spelling{"\x1b[17^", {0, 0x63}}, Spelling{"\x1b[14^", {0, 0x61}}, Spelling{"\x1b[21$", {0, 0x5D}},
+        Spelling{"\x1b[23$", {0, 0x87}}, Spelling{"\x1b[17@", {0, 0x63}}, Spelling{"\x1b[5^", {0, 0x84}},
+        Spelling{"\x1b[a", {0, 0x48}}, Spelling{"\x1b[d", {0, 0x4B}}, Spelling{"\x1bOa", {0, 0x8D}},
+        Spelling{"\x1bOb", {0, 0x91}}, Spelling{"\x1bOc", {0, 0x74}}, Spelling{"\x1bOd", {0, 0x73}},
+        // Alt as the PC codes it: digits, - and =, punctuation, Backspace and Enter.
+        Spelling{"\x1b" "1", {0, 0x78}}, Spelling{"\x1b" "0", {0, 0x81}}, Spelling{"\x1b-", {0, 0x82}},
+        Spelling{"\x1b=", {0, 0x83}}, Spelling{"\x1b]", {0, 0x1B}}, Spelling{"\x1b;", {0, 0x27}},
+        Spelling{"\x1b'", {0, 0x28}}, Spelling{"\x1b`", {0, 0x29}}, Spelling{"\x1b\\", {0, 0x2B}},
+        Spelling{"\x1b,", {0, 0x33}}, Spelling{"\x1b.", {0, 0x34}}, Spelling{"\x1b/", {0, 0x35}},
+        Spelling{"\x1b\x7f", {0, 0x0E}}, Spelling{"\x1b\r", {0, 0x1C}}, Spelling{"\x1b\t", {0, 0x0F}},
+        // Alt before a whole sequence, and Meta (modifier 9 and up), are Alt.
+        Spelling{"\x1b\x1b[A", {0, 0x98}}, Spelling{"\x1b\x1bOP", {0, 0x68}}, Spelling{"\x1b\x1b[17~", {0, 0x6D}},
+        Spelling{"\x1b[1;9H", {0, 0x97}}, Spelling{"\x1b[1;10A", {0, 0x98}},
+        // Several modifiers: Alt first, then Ctrl, then Shift.
+        Spelling{"\x1b[1;7D", {0, 0x9B}}, Spelling{"\x1b[17;6~", {0, 0x63}}, Spelling{"\x1b[1;8P", {0, 0x68}},
+        Spelling{"\x1b[1;4A", {0, 0x98}},
+        // The keypad in application mode gives its characters; keypad 5 with NumLock off.
+        Spelling{"\x1bOp", {'0'}}, Spelling{"\x1bOy", {'9'}}, Spelling{"\x1bOj", {'*'}}, Spelling{"\x1bOk", {'+'}},
+        Spelling{"\x1bOl", {','}}, Spelling{"\x1bOm", {'-'}}, Spelling{"\x1bOn", {'.'}}, Spelling{"\x1bOo", {'/'}},
+        Spelling{"\x1bOM", {13}}, Spelling{"\x1bOX", {'='}}, Spelling{"\x1b[E", {0, 0x4C}},
+        Spelling{"\x1bOE", {0, 0x4C}}, Spelling{"\x1b[G", {0, 0x4C}},
+        // Shift+F3 to Shift+F10 of the Linux console, rxvt and PuTTY.
+        Spelling{"\x1b[25~", {0, 0x56}}, Spelling{"\x1b[26~", {0, 0x57}}, Spelling{"\x1b[28~", {0, 0x58}},
+        Spelling{"\x1b[29~", {0, 0x59}}, Spelling{"\x1b[31~", {0, 0x5A}}, Spelling{"\x1b[34~", {0, 0x5D}},
         // Keys typed in a row.
         Spelling{"\x1b[Ax\x1bOPs", {0, 0x48, 'x', 0, 0x3B, 's'}}));
 
 TEST(KeyDecoder, WaitsForTheRestOfASequence) {
-    for (const char* prefix : {"\x1b", "\x1b[", "\x1b[1", "\x1b[1;", "\x1b[1;5", "\x1bO", "\x1b[[", "\xc3", "\xe2\x82"}) {
+    for (const char* prefix : {"\x1b", "\x1b[", "\x1b[1", "\x1b[1;", "\x1b[1;5", "\x1bO", "\x1b[[", "\xc3", "\xe2\x82",
+                               "\x1b\x1b", "\x1b\x1b[", "\x1b\x1b[1;", "\x1b[2"}) {
         const std::string bytes(prefix);
         const auto key = decode_key({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, {true, false});
         EXPECT_EQ(key.status, DecodeStatus::need_more) << bytes.substr(1);

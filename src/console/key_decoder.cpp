@@ -54,6 +54,42 @@ constexpr KeyRow kKeys[] = {
     {Spelling::tilde_number, 21, 0x44, 0x5D, 0x67, 0x71},  // F10
     {Spelling::tilde_number, 23, 0x85, 0x87, 0x89, 0x8B},  // F11
     {Spelling::tilde_number, 24, 0x86, 0x88, 0x8A, 0x8C},  // F12
+    // Shift+F3 to Shift+F10 of the Linux console, rxvt and PuTTY: a PC
+    // keyboard has no F13-F20. Ctrl and Alt come before Shift, as ever.
+    {Spelling::tilde_number, 25, 0x56, 0x56, 0x60, 0x6A},  // Shift+F3
+    {Spelling::tilde_number, 26, 0x57, 0x57, 0x61, 0x6B},  // Shift+F4
+    {Spelling::tilde_number, 28, 0x58, 0x58, 0x62, 0x6C},  // Shift+F5
+    {Spelling::tilde_number, 29, 0x59, 0x59, 0x63, 0x6D},  // Shift+F6
+    {Spelling::tilde_number, 31, 0x5A, 0x5A, 0x64, 0x6E},  // Shift+F7
+    {Spelling::tilde_number, 32, 0x5B, 0x5B, 0x65, 0x6F},  // Shift+F8
+    {Spelling::tilde_number, 33, 0x5C, 0x5C, 0x66, 0x70},  // Shift+F9
+    {Spelling::tilde_number, 34, 0x5D, 0x5D, 0x67, 0x71},  // Shift+F10
+    // Keypad 5 with NumLock off (`ESC[E`, `ESC OE`; `ESC[G` on the Linux console).
+    {Spelling::final_byte, 'E', 0x4C, 0x4C, 0x8F, 0x4C},
+    {Spelling::final_byte, 'G', 0x4C, 0x4C, 0x8F, 0x4C},
+};
+
+// The keypad in application mode (`ESC O p` ...): the character the key
+// shows, as a PC keypad with NumLock on gives it.
+struct KeypadKey {
+    std::uint8_t final_byte, character;
+};
+constexpr KeypadKey kKeypad[] = {
+    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'}, {'v', '6'},
+    {'w', '7'}, {'x', '8'}, {'y', '9'}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'},
+    {'n', '.'}, {'o', '/'}, {'M', '\r'}, {'X', '='},
+};
+
+// Alt with a key that is not a letter: the PC's scan codes. (Esc Tab is
+// Shift+Tab, as the Linux console sends it.)
+struct AltKey {
+    std::uint8_t byte, scan;
+};
+constexpr AltKey kAltKeys[] = {
+    {'1', 0x78}, {'2', 0x79}, {'3', 0x7A}, {'4', 0x7B}, {'5', 0x7C}, {'6', 0x7D}, {'7', 0x7E},
+    {'8', 0x7F}, {'9', 0x80}, {'0', 0x81}, {'-', 0x82}, {'=', 0x83}, {'[', 0x1A}, {']', 0x1B},
+    {';', 0x27}, {'\'', 0x28}, {'`', 0x29}, {'\\', 0x2B}, {',', 0x33}, {'.', 0x34}, {'/', 0x35},
+    {0x7F, 0x0E}, {0x08, 0x0E}, {'\r', 0x1C}, {'\n', 0x1C}, {'\t', 0x0F},
 };
 
 // The Linux console spells F1 to F5 as `ESC[[A` to `ESC[[E`.
@@ -94,8 +130,12 @@ DecodedKey need_more() { return DecodedKey{}; }
 
 struct Parameters {
     int first = -1;     // -1: none given
-    int modifier = 1;   // xterm style: 1 + (shift 1 | alt 2 | ctrl 4)
+    int modifier = 1;   // xterm style: 1 + (shift 1 | alt 2 | ctrl 4 | meta 8)
 };
+
+// xterm's modifier numbers for rxvt's final bytes, and for Alt before a sequence.
+constexpr int kShift = 2, kCtrl = 5, kCtrlShift = 6;
+constexpr int kAltBit = 2;
 
 // Returns the parameters of "n;m" (bytes 0x30-0x3F), or nothing usable.
 Parameters parse_parameters(std::span<const std::uint8_t> text) {
@@ -123,21 +163,24 @@ Parameters parse_parameters(std::span<const std::uint8_t> text) {
     return p;
 }
 
-// Returns the code of `row` under the xterm modifier number.
-std::uint8_t modified_code(const KeyRow& row, int modifier) {
-    const int bits = modifier - 1;
-    if (bits < 0 || bits > 7) return 0;
+// Returns the code of `row` under the xterm modifier number (Meta counts as
+// Alt; with `alt`, Alt is pressed besides): Alt first, then Ctrl, then
+// Shift, as the PC BIOS takes them.
+std::uint8_t modified_code(const KeyRow& row, int modifier, bool alt) {
+    int bits = modifier - 1;
+    if (bits < 0 || bits > 15) return 0;
+    if (alt || (bits & 8)) bits |= kAltBit;
+    if (bits & kAltBit) return row.alt;
     if (bits & 4) return row.ctrl;
-    if (bits & 2) return row.alt;
     if (bits & 1) return row.shift;
     return row.plain;
 }
 
 // Returns the key a complete CSI or SS3 sequence names.
-DecodedKey lookup(Spelling spelling, int id, int modifier, std::size_t consumed) {
+DecodedKey lookup(Spelling spelling, int id, int modifier, bool alt, std::size_t consumed) {
     for (const KeyRow& row : kKeys) {
         if (row.spelling == spelling && row.id == id) {
-            const std::uint8_t code = modified_code(row, modifier);
+            const std::uint8_t code = modified_code(row, modifier, alt);
             return code ? extended(code, consumed) : unknown(consumed);
         }
     }
@@ -145,9 +188,9 @@ DecodedKey lookup(Spelling spelling, int id, int modifier, std::size_t consumed)
 }
 
 // Returns the key of a control sequence after its introducer (`ESC[` or
-// `ESC O`, `start` bytes long).
+// `ESC O`, `start` bytes long), with Alt besides when `alt` says so.
 DecodedKey decode_sequence(std::span<const std::uint8_t> bytes, std::size_t start,
-                           bool csi, bool no_more_bytes) {
+                           bool csi, bool alt, bool no_more_bytes) {
     if (csi && bytes.size() > start && bytes[start] == '[') {  // ESC[[A .. ESC[[E
         if (bytes.size() == start + 1) return no_more_bytes ? unknown(bytes.size()) : need_more();
         const std::uint8_t f = bytes[start + 1];
@@ -160,6 +203,12 @@ DecodedKey decode_sequence(std::span<const std::uint8_t> bytes, std::size_t star
     std::size_t i = start;
     while (i < limit && bytes[i] >= 0x30 && bytes[i] <= 0x3F) ++i;  // parameters
     const std::size_t params_end = i;
+    // rxvt's Shift form `ESC[n$` ends in what is otherwise an intermediate.
+    if (csi && i < limit && bytes[i] == '$' && i > start) {
+        const Parameters p = parse_parameters(bytes.subspan(start, i - start));
+        if (p.first < 0 || p.modifier != 1) return unknown(i + 1);
+        return lookup(Spelling::tilde_number, p.first, kShift, alt, i + 1);
+    }
     while (i < limit && bytes[i] >= 0x20 && bytes[i] <= 0x2F) ++i;  // intermediates
     if (i == kMaxSequenceBytes) return unknown(i);
     if (i == bytes.size()) return no_more_bytes ? unknown(i) : need_more();
@@ -170,26 +219,45 @@ DecodedKey decode_sequence(std::span<const std::uint8_t> bytes, std::size_t star
 
     const Parameters p = parse_parameters(bytes.subspan(start, params_end - start));
     if (p.first == -2) return unknown(consumed);
-    if (final_byte == '~') return lookup(Spelling::tilde_number, p.first, p.modifier, consumed);
+    if (final_byte == '~') return lookup(Spelling::tilde_number, p.first, p.modifier, alt, consumed);
+    // rxvt: `ESC[n^` Ctrl, `ESC[n@` Ctrl+Shift; `ESC[a`-`d` Shift and
+    // `ESC Oa`-`d` Ctrl with the arrows.
+    if (csi && (final_byte == '^' || final_byte == '@') && p.first >= 0 && p.modifier == 1)
+        return lookup(Spelling::tilde_number, p.first, final_byte == '^' ? kCtrl : kCtrlShift, alt, consumed);
+    if (final_byte >= 'a' && final_byte <= 'd' && p.first < 0)
+        return lookup(Spelling::final_byte, final_byte - 'a' + 'A', csi ? kShift : kCtrl, alt, consumed);
+    if (!csi) {
+        for (const KeypadKey& key : kKeypad)
+            if (key.final_byte == final_byte) return single(key.character, consumed);
+    }
     // `ESC[1;5D`: the first parameter is 1 or absent; SS3 may carry the
     // modifier alone (`ESC O5P`).
     int modifier = p.modifier;
     if (!csi && p.first > 1 && p.modifier == 1) modifier = p.first;
     else if (p.first > 1) return unknown(consumed);
-    return lookup(Spelling::final_byte, final_byte, modifier, consumed);
+    return lookup(Spelling::final_byte, final_byte, modifier, alt, consumed);
 }
 
 // Returns the key of bytes that begin with Esc.
 DecodedKey decode_escape(std::span<const std::uint8_t> bytes, bool no_more_bytes) {
     if (bytes.size() == 1) return no_more_bytes ? single(kEsc, 1) : need_more();
     const std::uint8_t next = bytes[1];
-    if (next == '[') return decode_sequence(bytes, 2, true, no_more_bytes);
-    if (next == 'O') {
-        if (bytes.size() == 2 && no_more_bytes) return extended(kLetterScanCodes['o' - 'a'], 2);
-        return decode_sequence(bytes, 2, false, no_more_bytes);
+    if (next == '[' || next == 'O') {
+        // Nothing after the introducer within the wait: Alt+[ or Alt+O.
+        if (bytes.size() == 2 && no_more_bytes) return extended(next == '[' ? 0x1A : kLetterScanCodes['o' - 'a'], 2);
+        return decode_sequence(bytes, 2, next == '[', false, no_more_bytes);
+    }
+    if (next == kEsc) {  // Alt before a whole sequence: one key
+        if (bytes.size() == 2) return no_more_bytes ? single(kEsc, 1) : need_more();
+        const std::uint8_t third = bytes[2];
+        if (third != '[' && third != 'O') return single(kEsc, 1);
+        if (bytes.size() == 3) return no_more_bytes ? single(kEsc, 1) : need_more();
+        return decode_sequence(bytes, 3, third == '[', true, no_more_bytes);
     }
     if (next >= 'a' && next <= 'z') return extended(kLetterScanCodes[next - 'a'], 2);
     if (next >= 'A' && next <= 'Z') return extended(kLetterScanCodes[next - 'A'], 2);
+    for (const AltKey& key : kAltKeys)
+        if (key.byte == next) return extended(key.scan, 2);
     return single(kEsc, 1);  // Esc, then `next` is a key of its own
 }
 
