@@ -102,6 +102,16 @@ TEST_F(AtTheTerminal, CtrlF6RunsOptionC) {
     expect_clean_end();
 }
 
+TEST_F(AtTheTerminal, KeysOfOtherTerminals) {
+    expect_reply("\x1b[1;7D", kInvalid + kInvalid);  // Ctrl+Alt+Left is Alt+Left: the run goes on
+    expect_reply("\x1b" "1", kInvalid + kInvalid);    // Alt+1: one key, 0 and its scan code
+    expect_reply("\x1bOq", kInvalid);                // keypad 1 in application mode
+    expect_reply("\x1b[17^", kInvalid + kDividend);  // rxvt's Ctrl+F6 runs option c
+    term.type_line("1 2\n3 4\n");
+    term.wait_for("Division = 0.44   0.08 j");
+    expect_clean_end();
+}
+
 TEST_F(AtTheTerminal, CtrlLeftEndsTheRun) {
     term.press("\x1b[1;5D");
     EXPECT_EQ(term.wait_for_end(), on_screen(kInvalid + "\n"));
