@@ -65,28 +65,10 @@ void key_loop(console::Console& con, complex::Storage& s) {
     }
 }
 
-// Writes one line about a failure to standard error.
-void report(const std::string& what) {
-    const std::string line = "detcomplejos: " + what + "\n";
-    const char* p = line.data();
-    std::size_t left = line.size();
-    while (left > 0) {
-        const ssize_t n = write(STDERR_FILENO, p, left);
-        if (n > 0) {
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return;  // standard error is gone: nothing more can be said
-        }
-    }
-}
-
-// Writes `bytes` to standard output; returns 0, or the errno of the failure.
-int write_out(std::string_view bytes) {
+// Writes `bytes` to `fd`; returns 0, or the errno of the failure.
+int write_to(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
         if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
         else if (n == 0) return EIO;
         else if (errno != EINTR) return errno;
@@ -94,12 +76,16 @@ int write_out(std::string_view bytes) {
     return 0;
 }
 
+// Writes one line about a failure to standard error; if standard error is
+// gone, nothing more can be said.
+void report(const std::string& what) { write_to(STDERR_FILENO, "detcomplejos: " + what + "\n"); }
+
 // Returns the exit status of answering `usage`, in the messages' language.
 int answer(dialogue::Usage usage) {
     const bool spanish =
         dialogue::spanish_messages(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
     console::Encoder encoder(console::Encoder::locale_codeset());
-    const int error = write_out(encoder.encode(dialogue::usage_text(usage, spanish)));
+    const int error = write_to(STDOUT_FILENO, encoder.encode(dialogue::usage_text(usage, spanish)));
     if (error == 0) return EXIT_SUCCESS;
     if (error == EPIPE) {  // the reader went away, as with any other output
         std::signal(SIGPIPE, SIG_DFL);
