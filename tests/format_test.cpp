@@ -24,6 +24,13 @@ TEST(Format, ParsesTheConversionsInUse) {
     static_assert(console::parse_conversion("%d", 0).type == 'd');
     static_assert(console::parse_conversion("%s", 0).type == 0);
     static_assert(console::parse_conversion("%5d", 0).type == 0);
+
+    // A format comes apart into text, conversion, text ... when compiled.
+    static constexpr console::Format<float, int> format("a\t%6.2f%dz\n");
+    constexpr auto pieces = format.pieces();
+    static_assert(pieces.size() == 3 && pieces[0].text == "a\t" && pieces[0].conversion.width == 6);
+    static_assert(pieces[1].text.empty() && pieces[1].conversion.type == 'd');
+    static_assert(pieces[2].text == "z\n" && pieces[2].conversion.type == 0);
 }
 
 // Returns what printf makes of `v` with `precision` decimals.

@@ -28,6 +28,7 @@ constexpr std::size_t kInputSize = 1 << 14;
 constexpr std::size_t kOutputSize = 1 << 14;
 char g_input[kInputSize];
 char g_output[kOutputSize];
+static_assert(kMaxPrintedLength <= kOutputSize, "the output buffer holds the longest print");
 
 constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 constexpr std::string_view kRejectedNumber = "\n\t¡NUMERO INVALIDO!\nEscriba de nuevo desde ";
@@ -232,25 +233,31 @@ void Console::put(std::string_view text) {
     end_of_text();
 }
 
-void Console::print_checked(std::string_view format, const Argument* args) {
-    char text[kMaxPrintedLength];
-    char* p = text;
-    std::size_t start = 0;
-    for (std::size_t at; (at = format.find('%', start)) != std::string_view::npos; start = at) {
-        p = std::copy(format.begin() + static_cast<std::ptrdiff_t>(start),
-                      format.begin() + static_cast<std::ptrdiff_t>(at), p);
-        const Conversion c = parse_conversion(format, at);
-        char digits[kMaxFixedLength];
+void Console::print_checked(std::span<const Piece> pieces, const Argument* args) {
+    // Formatted in place, in the output buffer, which has room for the
+    // longest print.
+    if (out_length_ + kMaxPrintedLength > kOutputSize) flush();
+    char* const start = g_output + out_length_;
+    char* p = start;
+    for (const Piece& piece : pieces) {
+        p = std::copy(piece.text.begin(), piece.text.end(), p);
+        const Conversion& c = piece.conversion;
+        if (c.type == 0) break;
         const std::size_t length =
-            c.type == 'f' ? format_fixed(args->f, c.precision, digits)
-                          : static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, args->d).ptr - digits);
+            c.type == 'f' ? format_fixed(args->f, c.precision, p)
+                          : static_cast<std::size_t>(std::to_chars(p, p + kMaxConversionLength, args->d).ptr - p);
         ++args;
-        for (auto pad = static_cast<std::size_t>(c.width); pad > length; --pad) *p++ = ' ';
-        for (std::size_t k = 0; k < length; ++k) *p++ = digits[k];  // a dozen bytes: no call
-        at += c.length;
+        if (const auto width = static_cast<std::size_t>(c.width); width > length) {
+            // Right-aligned: the text moves right, spaces fill in before it.
+            const std::size_t pad = width - length;
+            for (std::size_t k = length; k-- > 0;) p[pad + k] = p[k];
+            for (std::size_t k = 0; k < pad; ++k) p[k] = ' ';
+            p += width;
+        } else {
+            p += length;
+        }
     }
-    p = std::copy(format.begin() + static_cast<std::ptrdiff_t>(start), format.end(), p);
-    append(std::string_view(text, static_cast<std::size_t>(p - text)));
+    out_length_ += static_cast<std::size_t>(p - start);
 }
 
 void Console::append(std::string_view bytes) {

@@ -59,7 +59,7 @@ public:
     template <class... Args>
     void print(Format<std::type_identity_t<Args>...> format, Args... args) {
         const Argument list[] = {Argument(args)..., Argument(0)};
-        print_checked(format.text(), list);
+        print_checked(format.pieces(), list);
         end_of_text();
     }
 
@@ -89,8 +89,8 @@ private:
         int d;
     };
 
-    // Writes `format` filled from `args`, its conversions already checked.
-    void print_checked(std::string_view format, const Argument* args);
+    // Writes the `pieces` of a checked format, filled from `args`.
+    void print_checked(std::span<const Piece> pieces, const Argument* args);
 
     // Appends `bytes` to the output buffer.
     void append(std::string_view bytes);

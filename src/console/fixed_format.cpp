@@ -56,9 +56,8 @@ char* digits_backwards(std::uint64_t n, int min_digits, char* end) {
     return end;
 }
 
-// Writes the digits of m * 10^p * 2^shift (shift >= 0) backwards before `end`.
+// Writes the digits of `scaled` * 2^shift, 2^64 or more, backwards before `end`.
 char* scaled_digits_backwards(std::uint64_t scaled, int shift, int min_digits, char* end) {
-    if (shift < 64 - static_cast<int>(std::bit_width(scaled))) return digits_backwards(scaled << shift, min_digits, end);
     Wide n;
     n.limb[0] = static_cast<std::uint32_t>(scaled);
     n.limb[1] = static_cast<std::uint32_t>(scaled >> 32);
@@ -69,6 +68,48 @@ char* scaled_digits_backwards(std::uint64_t scaled, int shift, int min_digits, c
         end = digits_backwards(chunk, 9, end);
         min_digits -= 9;
     }
+}
+
+// The two digits of 0 to 99, one pair after another.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes `q` / 10^precision with `precision` decimals at `out`, which has
+// room for kMaxFixedLength characters; returns the end.
+char* write_fixed(std::uint64_t q, int precision, char* out) {
+    // Built backwards in a scratch buffer, then copied as one block of fixed
+    // size, which is cheaper than a copy of the exact length.
+    constexpr std::size_t kBlock = 32;  // 20 digits of 2^64, the point and nine decimals fit
+    static_assert(kBlock <= kMaxFixedLength);
+    char scratch[2 * kBlock];
+    char* const end = scratch + kBlock;
+    char* w = end;
+    for (int k = 0; k < precision; ++k, q /= 10) *--w = static_cast<char>('0' + q % 10);
+    if (precision > 0) *--w = '.';
+    const auto pair = [&w](std::uint64_t n) {
+        *--w = kDigitPairs[2 * n + 1];
+        *--w = kDigitPairs[2 * n];
+    };
+    for (; q >= 100; q /= 100) pair(q % 100);
+    if (q >= 10) {
+        pair(q);
+    } else {
+        *--w = static_cast<char>('0' + q);
+    }
+    std::memcpy(out, w, kBlock);
+    return out + (end - w);
+}
+
+// Copies the digits [begin, end) to `p` with a point before the last
+// `precision` of them; returns the end.
+char* place_point(const char* begin, const char* end, int precision, char* p) {
+    const char* const point = end - precision;
+    while (begin < point) *p++ = *begin++;
+    if (precision > 0) *p++ = '.';
+    while (begin < end) *p++ = *begin++;
+    return p;
 }
 
 }  // namespace
@@ -88,31 +129,24 @@ std::size_t format_fixed(float value, int precision, char* out) {
 
     // The digits of round(|value| * 10^precision), ties to even.
     const std::uint64_t scaled = m * kPowersOfTen[precision];  // below 2^54
-    char digits[kMaxFixedLength];
-    char* const end = digits + sizeof digits;
-    char* begin;
+    if (e >= 0 && e >= 64 - static_cast<int>(std::bit_width(scaled))) {
+        // 2^64 and more: the digits come from a wider number.
+        char digits[kMaxFixedLength];
+        char* const end = digits + sizeof digits;
+        const char* const begin = scaled_digits_backwards(scaled, e, precision + 1, end);
+        return static_cast<std::size_t>(place_point(begin, end, precision, p) - out);
+    }
+    std::uint64_t q = 0;
     if (e >= 0) {
-        begin = scaled_digits_backwards(scaled, e, precision + 1, end);
-    } else {
+        q = scaled << e;
+    } else if (-e < 64) {
         const int k = -e;
-        std::uint64_t q = 0;
-        if (k < 64) {
-            q = scaled >> k;
-            const std::uint64_t rest = scaled & ((std::uint64_t{1} << k) - 1);
-            const std::uint64_t half = std::uint64_t{1} << (k - 1);
-            if (rest > half || (rest == half && (q & 1))) ++q;
-        }  // else below a half: 0
-        begin = digits_backwards(q, precision + 1, end);
-    }
-    const auto integer_digits = static_cast<std::size_t>(end - begin - precision);
-    std::memcpy(p, begin, integer_digits);
-    p += integer_digits;
-    if (precision > 0) {
-        *p++ = '.';
-        std::memcpy(p, begin + integer_digits, static_cast<std::size_t>(precision));
-        p += precision;
-    }
-    return static_cast<std::size_t>(p - out);
+        q = scaled >> k;
+        const std::uint64_t rest = scaled & ((std::uint64_t{1} << k) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (k - 1);
+        if (rest > half || (rest == half && (q & 1))) ++q;
+    }  // else below a half: 0
+    return static_cast<std::size_t>(write_fixed(q, precision, p) - out);
 }
 
 }  // namespace console

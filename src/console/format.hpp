@@ -1,11 +1,14 @@
 // Checked printf-style formats: "%W.Pf" takes a float, "%d" an int.
 //
-// A `Format` is checked when the program is compiled: every conversion must
-// be one of the two above, match its argument's type, and the text must be
-// ASCII (texts with other characters go through the encoder instead).
+// A `Format` is checked and parsed when the program is compiled: every
+// conversion must be one of the two above, match its argument's type, and
+// the text must be ASCII (texts with other characters go through the encoder
+// instead). What is left to do at run time is copying and converting.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <type_traits>
 
@@ -53,26 +56,37 @@ constexpr char conversion_for() {
     else return '?';
 }
 
+// A stretch of a format: text to copy, then a conversion (type 0 in the
+// last piece, which is text only).
+struct Piece {
+    std::string_view text;
+    Conversion conversion;
+};
+
 template <class... Args>
 class Format {
 public:
     template <std::size_t N>
-    consteval Format(const char (&text)[N]) : text_(text, N - 1) {
+    consteval Format(const char (&format)[N]) {
+        const std::string_view text(format, N - 1);
         constexpr char expected[] = {conversion_for<Args>()..., 0};
-        std::size_t count = 0;
-        for (std::size_t i = 0; i < text_.size(); ++i) {
-            if (static_cast<unsigned char>(text_[i]) >= 0x80) not_ascii();
-            if (text_[i] != '%') continue;
-            const Conversion c = parse_conversion(text_, i);
+        std::size_t count = 0, start = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (static_cast<unsigned char>(text[i]) >= 0x80) not_ascii();
+            if (text[i] != '%') continue;
+            const Conversion c = parse_conversion(text, i);
             if (c.type == 0 || count >= sizeof...(Args) || c.type != expected[count]) bad_conversion();
-            ++count;
+            pieces_[count++] = {text.substr(start, i - start), c};
             i += c.length - 1;
+            start = i + 1;
         }
         if (count != sizeof...(Args)) wrong_argument_count();
-        if (text_.size() + count * kMaxConversionLength > kMaxPrintedLength) too_long();
+        pieces_[count] = {text.substr(start), {}};
+        if (text.size() + count * kMaxConversionLength > kMaxPrintedLength) too_long();
     }
 
-    constexpr std::string_view text() const { return text_; }
+    // Returns the pieces, the last one text only.
+    constexpr std::span<const Piece> pieces() const { return pieces_; }
 
 private:
     // Called only in a failing check: each stops the compilation with its name.
@@ -81,7 +95,7 @@ private:
     static void wrong_argument_count() {}
     static void too_long() {}
 
-    std::string_view text_;
+    std::array<Piece, sizeof...(Args) + 1> pieces_{};
 };
 
 }  // namespace console
