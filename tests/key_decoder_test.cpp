@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,16 @@ struct Spelling {
     const char* bytes;
     std::vector<int> codes;
 };
+
+// Shows a spelling's bytes in a test's name and messages, Esc as \E.
+void PrintTo(const Spelling& spelling, std::ostream* out) {
+    for (const char* c = spelling.bytes; *c != 0; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte == 0x1b) *out << "\\E";
+        else if (byte < 0x20 || byte >= 0x7f) *out << "\\x" << std::hex << static_cast<int>(byte) << std::dec;
+        else *out << *c;
+    }
+}
 
 class Sequences : public testing::TestWithParam<Spelling> {};
 
