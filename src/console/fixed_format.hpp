@@ -12,8 +12,9 @@ namespace console {
 // nine decimals.
 inline constexpr std::size_t kMaxFixedLength = 50;
 
-// Writes `value` with `precision` (0 to 9) decimals into `out`; returns the
-// length written.
+// Writes `value` with `precision` (0 to 9) decimals into `out`, which has
+// room for kMaxFixedLength characters (bytes after the text's end may be
+// overwritten); returns the text's length.
 std::size_t format_fixed(float value, int precision, char* out);
 
 }  // namespace console
