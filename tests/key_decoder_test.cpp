@@ -36,12 +36,15 @@ struct Spelling {
     std::vector<int> codes;
 };
 
-// Shows a spelling's bytes in a test's name and messages, Esc as \E.
+// Shows a spelling's bytes in a test's name and messages, Esc as \E. CTest
+// names the tests from this text, where ';' separates CMake's lists and '\'
+// escapes: they are shown as \x3b and \x5c.
 void PrintTo(const Spelling& spelling, std::ostream* out) {
     for (const char* c = spelling.bytes; *c != 0; ++c) {
         const auto byte = static_cast<unsigned char>(*c);
         if (byte == 0x1b) *out << "\\E";
-        else if (byte < 0x20 || byte >= 0x7f) *out << "\\x" << std::hex << static_cast<int>(byte) << std::dec;
+        else if (byte < 0x20 || byte >= 0x7f || byte == ';' || byte == '\\')
+            *out << "\\x" << std::hex << static_cast<int>(byte) << std::dec;
         else *out << *c;
     }
 }
