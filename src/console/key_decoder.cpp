@@ -238,13 +238,22 @@ DecodedKey decode_sequence(std::span<const std::uint8_t> bytes, std::size_t star
     return lookup(Spelling::final_byte, final_byte, modifier, alt, consumed);
 }
 
+// Returns the PC's scan code of Alt with the key `byte`, or 0 when it has none.
+std::uint8_t alt_scan_code(std::uint8_t byte) {
+    if (byte >= 'a' && byte <= 'z') return kLetterScanCodes[byte - 'a'];
+    if (byte >= 'A' && byte <= 'Z') return kLetterScanCodes[byte - 'A'];
+    for (const AltKey& key : kAltKeys)
+        if (key.byte == byte) return key.scan;
+    return 0;
+}
+
 // Returns the key of bytes that begin with Esc.
 DecodedKey decode_escape(std::span<const std::uint8_t> bytes, bool no_more_bytes) {
     if (bytes.size() == 1) return no_more_bytes ? single(kEsc, 1) : need_more();
     const std::uint8_t next = bytes[1];
     if (next == '[' || next == 'O') {
         // Nothing after the introducer within the wait: Alt+[ or Alt+O.
-        if (bytes.size() == 2 && no_more_bytes) return extended(next == '[' ? 0x1A : kLetterScanCodes['o' - 'a'], 2);
+        if (bytes.size() == 2 && no_more_bytes) return extended(alt_scan_code(next), 2);
         return decode_sequence(bytes, 2, next == '[', false, no_more_bytes);
     }
     if (next == kEsc) {  // Alt before a whole sequence: one key
@@ -254,10 +263,7 @@ DecodedKey decode_escape(std::span<const std::uint8_t> bytes, bool no_more_bytes
         if (bytes.size() == 3) return no_more_bytes ? single(kEsc, 1) : need_more();
         return decode_sequence(bytes, 3, third == '[', true, no_more_bytes);
     }
-    if (next >= 'a' && next <= 'z') return extended(kLetterScanCodes[next - 'a'], 2);
-    if (next >= 'A' && next <= 'Z') return extended(kLetterScanCodes[next - 'A'], 2);
-    for (const AltKey& key : kAltKeys)
-        if (key.byte == next) return extended(key.scan, 2);
+    if (const std::uint8_t scan = alt_scan_code(next)) return extended(scan, 2);
     return single(kEsc, 1);  // Esc, then `next` is a key of its own
 }
 
