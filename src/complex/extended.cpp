@@ -132,6 +132,20 @@ Extended::Bits Extended::bits() const {
     return {static_cast<std::uint16_t>(sign | (exponent_ + kBias)), significand_};
 }
 
+Extended Extended::from_integer(std::int64_t v) {
+    if (v == 0) return {};
+    const bool negative = v < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    const int zeros = std::countl_zero(magnitude);
+    return {Kind::finite, negative, 63 - zeros, magnitude << zeros};
+}
+
+Extended Extended::scaled(std::int32_t power) const {
+    Extended v = *this;
+    if (v.kind_ == Kind::finite) v.exponent_ += power;
+    return v;
+}
+
 // ---------------------------------------------------------------------------
 // Special operands.
 
@@ -260,6 +274,42 @@ Extended operator/(Extended a, Extended b) {
     }
     const bool sticky = remainder != 0;
     return Extended::round(negative, exponent, quotient, round_bit ? kTopBit : 0, sticky);
+}
+
+Extended sqrt(Extended a) {
+    using Kind = Extended::Kind;
+    if (a.kind_ == Kind::nan || a.kind_ == Kind::zero) return a;
+    if (a.negative_) return Extended::default_nan();
+    if (a.kind_ == Kind::infinite) return a;
+
+    // value = significand * 2^(exponent - 63) = N * 2^(exponent - 63 - s)
+    // with N = significand * 2^s, and s chosen to make the power even; the
+    // root of the 128-bit N has 64 bits, found two bits of N at a time.
+    const int s = ((a.exponent_ - 63) & 1) != 0 ? 63 : 64;
+    const U128 n = s == 64 ? U128{a.significand_, 0} : U128{a.significand_ >> 1, a.significand_ << 63};
+    std::uint64_t root = 0;
+    U128 rest;  // n's bits taken so far, minus root^2
+    for (int pair = 63; pair >= 0; --pair) {
+        const std::uint64_t two = (pair >= 32 ? n.high >> (2 * (pair - 32)) : n.low >> (2 * pair)) & 3;
+        rest = {rest.high << 2 | rest.low >> 62, rest.low << 2 | two};
+        // The trial 4 * root + 1, against rest.
+        const U128 trial{root >> 62, root << 2 | 1};
+        if (rest.high > trial.high || (rest.high == trial.high && rest.low >= trial.low)) {
+            rest = {rest.high - trial.high - (rest.low < trial.low ? 1 : 0), rest.low - trial.low};
+            root = root << 1 | 1;
+        } else {
+            root <<= 1;
+        }
+    }
+    // Rounded up when n - root^2 exceeds root: (root + 1/2)^2 is no integer.
+    std::int32_t exponent = (a.exponent_ - 63 - s) / 2 + 63;
+    if (rest.high != 0 || rest.low > root) {
+        if (++root == 0) {
+            root = kTopBit;
+            ++exponent;
+        }
+    }
+    return {Kind::finite, false, exponent, root};
 }
 
 }  // namespace complex

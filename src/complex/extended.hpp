@@ -33,6 +33,28 @@ public:
     friend Extended operator*(Extended a, Extended b);
     friend Extended operator/(Extended a, Extended b);
 
+    // Returns `v` exactly (|v| < 2^63).
+    static Extended from_integer(std::int64_t v);
+
+    // Returns sign * significand * 2^(exponent - 63), `significand` with its
+    // top bit set: a constant given bit for bit.
+    static constexpr Extended from_bits(bool negative, std::int32_t exponent, std::uint64_t significand) {
+        return {Kind::finite, negative, exponent, significand};
+    }
+
+    // Returns the value times 2^`power`, exactly.
+    Extended scaled(std::int32_t power) const;
+
+    // Returns -value, exactly.
+    friend Extended operator-(Extended a) {
+        if (a.kind_ != Kind::nan) a.negative_ = !a.negative_;
+        return a;
+    }
+
+    // Returns the square root rounded once to 64 bits, to nearest; the root
+    // of a negative number is the default NaN, and sqrt(-0) is -0.
+    friend Extended sqrt(Extended a);
+
     // Returns the value rounded once to float.
     float to_float() const;
 

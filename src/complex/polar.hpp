@@ -1,0 +1,31 @@
+// Phasors: a value from its magnitude and angle in degrees, and the
+// magnitude and angle of a stored pair.
+//
+// Everything is computed with the evaluation rule's 64-bit number, in
+// portable code, so every platform gives the same floats: the angle in
+// degrees is reduced exactly, the sines and cosines come from their series,
+// and each result is rounded once to float. Their error before that rounding
+// is far below one part in 2^40, so a float is the nearest one to the exact
+// value unless that value lies within one part in 2^40 of a midpoint.
+#pragma once
+
+namespace complex {
+
+struct Rectangular {
+    float re, im;
+};
+
+// Returns m * cos(theta), m * sin(theta), theta in degrees; a part whose exact
+// value is zero is +0, so multiples of 90 degrees are exact.
+Rectangular from_polar(float m, float theta_degrees);
+
+// Returns sqrt(re^2 + im^2), the sum and the root each rounded to 64 bits;
+// infinite when a part is, the NaN of a NaN part.
+float magnitude(float re, float im);
+
+// Returns atan2(im, re) in degrees, in (-180, 180]: 0 for (0, 0) and for
+// (positive, -0), 180 for (negative, +-0), the limiting angle of infinite
+// parts, the NaN of a NaN part.
+float angle_degrees(float re, float im);
+
+}  // namespace complex

@@ -1,0 +1,144 @@
+// Phasor conversions against a reference computed here in 113-bit binary128
+// arithmetic (libquadmath), far finer than the 2^-40 margin they promise.
+#include <gtest/gtest.h>
+#include <quadmath.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+#include "complex/polar.hpp"
+
+namespace {
+
+__extension__ typedef __float128 Quad;
+const Quad kPi = acosq(-1);
+
+using complex::angle_degrees;
+using complex::from_polar;
+using complex::magnitude;
+
+// Returns whether `got` is the float nearest to `exact`, or, where `exact`
+// lies within one part in 2^40 of the midpoint between two floats, the other
+// one of them.
+bool nearest_to(float got, Quad exact) {
+    const auto nearest = static_cast<float>(exact);
+    if (got == nearest && std::signbit(got) == std::signbit(nearest)) return true;
+    if (std::nextafter(nearest, got) != got) return false;
+    const Quad midpoint = (static_cast<Quad>(got) + static_cast<Quad>(nearest)) / 2;
+    return fabsq(exact - midpoint) <= fabsq(exact) * ldexpq(1, -40);
+}
+
+Quad degrees_to_radians(float degrees) { return fmodq(degrees, 360) * kPi / 180; }
+
+// Returns a float whose magnitude is spread over `low` to `high` decades,
+// with a random sign.
+float spread(std::mt19937_64& random, double low, double high) {
+    std::uniform_real_distribution<double> exponent(low, high);
+    const auto v = static_cast<float>(std::pow(10.0, exponent(random)));
+    return (random() & 1) != 0 ? -v : v;
+}
+
+void expect_polar(float m, float theta) {
+    const complex::Rectangular z = from_polar(m, theta);
+    const Quad radians = degrees_to_radians(theta);
+    EXPECT_TRUE(nearest_to(z.re, m * cosq(radians))) << m << "∠" << theta << " re " << z.re;
+    EXPECT_TRUE(nearest_to(z.im, m * sinq(radians))) << m << "∠" << theta << " im " << z.im;
+}
+
+TEST(FromPolar, MultiplesOfNinetyDegreesAreExactWithPositiveZeros) {
+    struct Case {
+        float m, theta, re, im;
+    };
+    for (const Case& c : {Case{10, 90, 0, 10}, Case{10, 180, -10, 0}, Case{10, -90, 0, -10},
+                          Case{10, 360, 10, 0}, Case{3, 720, 3, 0}, Case{10, 0, 10, 0}, Case{10, -0.0f, 10, 0},
+                          Case{-10, 0, -10, 0}, Case{-10, 90, 0, -10}, Case{0, 30, 0, 0},
+                          Case{-0.0f, 180, 0, 0},
+                          Case{5, 450, 0, 5}, Case{5, -270, 0, 5}, Case{5, 16777216.0f * 90, 5, 0}}) {
+        const complex::Rectangular z = from_polar(c.m, c.theta);
+        EXPECT_EQ(z.re, c.re) << c.m << "∠" << c.theta;
+        EXPECT_EQ(z.im, c.im) << c.m << "∠" << c.theta;
+        EXPECT_FALSE(std::signbit(z.re) && z.re == 0) << c.m << "∠" << c.theta;
+        EXPECT_FALSE(std::signbit(z.im) && z.im == 0) << c.m << "∠" << c.theta;
+    }
+}
+
+TEST(FromPolar, ValuesExactInDecimalComeOutExact) {
+    EXPECT_EQ(from_polar(10, 30).im, 5.0f);
+    EXPECT_EQ(from_polar(2, 60).re, 1.0f);
+    EXPECT_EQ(from_polar(4, -150).im, -2.0f);
+    EXPECT_EQ(from_polar(8, 240).re, -4.0f);
+}
+
+TEST(FromPolar, MatchesTheReferenceOverRandomAndHardCases) {
+    std::mt19937_64 random(20261223);
+    std::uniform_real_distribution<float> turn(-720, 720);
+    for (int k = 0; k < 20000; ++k) expect_polar(spread(random, -3, 6), turn(random));
+    // Tiny and huge magnitudes, tiny and huge angles.
+    for (int k = 0; k < 5000; ++k) expect_polar(spread(random, -44, 38.5), spread(random, -44, 38.5));
+    // Angles next to the quarter turns, where one part nearly vanishes.
+    for (int q = -8; q <= 8; ++q) {
+        float theta = 90.0f * static_cast<float>(q);
+        float below = theta, above = theta;
+        for (int step = 0; step < 40; ++step) {
+            below = std::nextafter(below, -INFINITY);
+            above = std::nextafter(above, INFINITY);
+            expect_polar(1.5f, below);
+            expect_polar(-3e38f, above);
+            expect_polar(1e-40f, above);
+        }
+    }
+}
+
+TEST(Magnitude, MatchesTheReferenceAndKeepsItsEdges) {
+    std::mt19937_64 random(18);
+    for (int k = 0; k < 20000; ++k) {
+        const float re = spread(random, -45, 38.5), im = spread(random, -45, 38.5);
+        const Quad exact = sqrtq(static_cast<Quad>(re) * re + static_cast<Quad>(im) * im);
+        EXPECT_TRUE(nearest_to(magnitude(re, im), exact)) << re << " " << im;
+    }
+    EXPECT_EQ(magnitude(3, -4), 5.0f);
+    EXPECT_EQ(magnitude(3e38f, 3e38f), static_cast<float>(sqrtq(Quad(3e38f) * 3e38f * 2)));  // no overflow
+    EXPECT_EQ(magnitude(1e-45f, 0), 1e-45f);
+    EXPECT_EQ(magnitude(0, -0.0f), 0.0f);
+    EXPECT_EQ(magnitude(-INFINITY, NAN), INFINITY);
+    EXPECT_TRUE(std::isnan(magnitude(NAN, 1)));
+    EXPECT_TRUE(std::signbit(magnitude(-NAN, 1)));  // the part's NaN
+}
+
+TEST(Angle, MatchesTheReferenceIncludingNearAHalfTurn) {
+    std::mt19937_64 random(19);
+    auto expect_angle = [](float re, float im) {
+        const Quad exact = atan2q(im, re) * 180 / kPi;
+        const float got = angle_degrees(re, im);
+        EXPECT_TRUE(nearest_to(got, exact) || (got == 180.0f && static_cast<float>(exact) == -180.0f))
+            << re << " " << im << " got " << got;
+    };
+    for (int k = 0; k < 20000; ++k) expect_angle(spread(random, -3, 3), spread(random, -3, 3));
+    for (int k = 0; k < 5000; ++k) expect_angle(spread(random, -45, 38.5), spread(random, -45, 38.5));
+    for (float tiny = 1e-45f; tiny < 1; tiny *= 7.3f) {
+        expect_angle(-1, tiny);
+        expect_angle(-1, -tiny);
+        expect_angle(tiny, 1);
+        expect_angle(1, std::nextafter(1.0f, 0.0f) - tiny);
+    }
+}
+
+TEST(Angle, EdgeCases) {
+    struct Case {
+        float re, im, degrees;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{-0.0f, -0.0f, 0}, Case{-2, 0, 180}, Case{-2, -0.0f, 180},
+                          Case{2, -0.0f, 0}, Case{1, 1, 45}, Case{-1, 1, 135}, Case{-1, -1, -135},
+                          Case{0, 5, 90}, Case{-0.0f, -5, -90}, Case{INFINITY, INFINITY, 45},
+                          Case{-INFINITY, INFINITY, 135}, Case{3, -INFINITY, -90}, Case{INFINITY, -3, 0},
+                          Case{-INFINITY, 3, 180}, Case{-INFINITY, -3, 180}}) {
+        const float got = angle_degrees(c.re, c.im);
+        EXPECT_EQ(got, c.degrees) << c.re << " " << c.im;
+        EXPECT_FALSE(got == 0 && std::signbit(got)) << c.re << " " << c.im << ": never -0";
+    }
+    EXPECT_TRUE(std::isnan(angle_degrees(1, NAN)));
+    EXPECT_TRUE(std::signbit(angle_degrees(-NAN, 1)));
+}
+
+}  // namespace
