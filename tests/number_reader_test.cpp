@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -62,6 +64,79 @@ TEST(ParseNumber, IsTheNearestFloat) {
     }
 }
 
+using console::Entry;
+using console::Expect;
+using console::parse_entry;
+using Kind = Entry::Kind;
+
+const console::Marks kUtf8Marks{"∠", "°"};
+
+// Returns the bits of `v`, so that -0 and +0 differ.
+std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+TEST(ParseEntry, WholeValueTokensWhereARealPartIsExpected) {
+    const struct {
+        const char* text;
+        Entry entry;
+    } cases[] = {
+        {"3", {Kind::part, 3, 0}},
+        {"3+4j", {Kind::rectangular, 3, 4}},          {"3-4.5e-2i", {Kind::rectangular, 3, -4.5e-2f}},
+        {"1e3-2e+2j", {Kind::rectangular, 1000, -200}}, {"-1.5+.5i", {Kind::rectangular, -1.5f, 0.5f}},
+        {"4-j3", {Kind::rectangular, 4, -3}},          {"4+j0.5", {Kind::rectangular, 4, 0.5f}},
+        {"4-j0", {Kind::rectangular, 4, -0.0f}},       {"3+j", {Kind::rectangular, 3, 1}},
+        {"3-j", {Kind::rectangular, 3, -1}},           {"4j", {Kind::rectangular, 0, 4}},
+        {"-2.5j", {Kind::rectangular, 0, -2.5f}},      {"1e-2j", {Kind::rectangular, 0, 0.01f}},
+        {"j", {Kind::rectangular, 0, 1}},              {"-j", {Kind::rectangular, 0, -1}},
+        {"+i", {Kind::rectangular, 0, 1}},             {"j4", {Kind::rectangular, 0, 4}},
+        {"-j6", {Kind::rectangular, 0, -6}},           {"10∠30", {Kind::polar, 10, 30}},
+        {"10<-30", {Kind::polar, 10, -30}},            {"10@45°", {Kind::polar, 10, 45}},
+        {"2.5∠90°", {Kind::polar, 2.5f, 90}},          {"-1e2<+1e1", {Kind::polar, -100, 10}},
+        {"0-0j", {Kind::rectangular, 0, -0.0f}},
+    };
+    for (const auto& c : cases) {
+        const auto entry = parse_entry(c.text, Expect::real_part, kUtf8Marks);
+        ASSERT_TRUE(entry) << c.text;
+        EXPECT_EQ(entry->kind, c.entry.kind) << c.text;
+        EXPECT_EQ(bits(entry->first), bits(c.entry.first)) << c.text;
+        EXPECT_EQ(bits(entry->second), bits(c.entry.second)) << c.text;
+    }
+}
+
+TEST(ParseEntry, AnImaginaryPartMayCarryItsUnit) {
+    const struct {
+        const char* text;
+        float value;
+    } cases[] = {{"4", 4}, {"-4", -4}, {"4j", 4}, {"-4j", -4}, {"j4", 4}, {"-j4", -4}, {"+j.5", 0.5f},
+                 {"j", 1}, {"-j", -1}, {"-0i", -0.0f}};
+    for (const auto& c : cases) {
+        const auto entry = parse_entry(c.text, Expect::imaginary_part, kUtf8Marks);
+        ASSERT_TRUE(entry) << c.text;
+        EXPECT_EQ(entry->kind, Kind::part) << c.text;
+        EXPECT_EQ(bits(entry->first), bits(c.value)) << c.text;
+    }
+}
+
+TEST(ParseEntry, RejectsWhatFitsNoForm) {
+    for (const char* text : {"3+4", "3+4jj", "3 +4j", "3+-4j", "j-4", "jj", "4J", "3+4k", "10∠", "∠30", "10<30<",
+                             "10<30°°", "10°", "10<30 ", "3+4e99j", "1e39j", "1e39<0", "1<1e39", "3-j4.5.1",
+                             "4-jj", "+", "-", "e5j", "10<°", "3+j+4", "nan+j"}) {
+        EXPECT_FALSE(parse_entry(text, Expect::real_part, kUtf8Marks)) << text;
+        EXPECT_FALSE(parse_entry(text, Expect::imaginary_part, kUtf8Marks)) << text;
+    }
+    // Whole values where only an imaginary part may come.
+    for (const char* text : {"3+4j", "4-j3", "3+j", "10∠30", "10<30", "10@45°"})
+        EXPECT_FALSE(parse_entry(text, Expect::imaginary_part, kUtf8Marks)) << text;
+}
+
+TEST(ParseEntry, MarksAreTheInputEncodings) {
+    // Latin-1 has the degree sign (0xB0) and no angle mark.
+    const console::Marks latin1{"", "\xb0"};
+    EXPECT_TRUE(parse_entry("10<30\xb0", Expect::real_part, latin1));
+    EXPECT_TRUE(parse_entry("10@30", Expect::real_part, latin1));
+    EXPECT_FALSE(parse_entry("10∠30", Expect::real_part, latin1));
+    EXPECT_FALSE(parse_entry("10<30°", Expect::real_part, latin1));
+}
+
 struct Event {
     Found found;
     float value;
@@ -80,7 +155,7 @@ std::vector<Event> scan_all(const std::string& input, std::size_t piece) {
         const auto step = scanner.scan({input.data() + at, size}, at_end);
         at += step.consumed;
         if (step.found == Found::need_more) continue;
-        events.push_back({step.found, step.found == Found::number ? step.value : 0.0f});
+        events.push_back({step.found, step.found == Found::number ? step.entry.first : 0.0f});
         if (step.found == Found::end) return events;
     }
 }

@@ -142,7 +142,7 @@ TEST_P(RejectedToken, IsAnsweredAndReadAgainFromTheNextLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NoNumbers, RejectedToken,
-                         testing::Values("abc", "3,5", "4j", "1.5.2", "nan", "inf", "-inf", "0x10", "1e99",
+                         testing::Values("abc", "3,5", "4k", "1.5.2", "nan", "inf", "-inf", "0x10", "1e99",
                                          "-3.5e38", "e5", ".", "-", "+.e1", "1e", "1e+", "--1", "1..", "１"));
 
 TEST(NumericInput, RejectedTokenAtTheEndOfALineDropsNothingMore) {
@@ -194,7 +194,7 @@ TEST(NumericInput, RejectionNamesTheValueToTypeAgain) {
     const Finished b = run_piped("b 1 0 0 0 0 0  0 0 1 0 0 1e99 9\n0 0 0 0 0 1 0 s");
     EXPECT_NE(b.out.find(kOptionB + rejected("la parte imaginaria del elemento (2,3)") + " Reales="), std::string::npos);
     // The dividend's real part and the divisor's imaginary part.
-    expect_session("c 1,5 2\n1 2 3 4j\n4 s",
+    expect_session("c 1,5 2\n1 2 3 4k\n4 s",
                    kDivisionPrompts.substr(0, kDivisionPrompts.find("Escriba el denominador")) +
                        rejected("la parte real del numerador") + "Escriba el denominador/divisor:\n" +
                        rejected("la parte imaginaria del denominador") + "Division = 0.44   0.08 j");
@@ -452,8 +452,8 @@ TEST_P(CommandLine, AnswersAnOptionAndEnds) {
     EXPECT_EQ(f.exit_code, 0);
 }
 
-const std::string kHelp = "Usage: detcomplejos [--help | --version]\n";
-const std::string kAyuda = "Uso: detcomplejos [--help | --version]\n";
+const std::string kHelp = "Usage: detcomplejos [OPTION]...\n";
+const std::string kAyuda = "Uso: detcomplejos [OPCIÓN]...\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Options, CommandLine,
@@ -480,14 +480,41 @@ TEST(CommandLine, HelpTellsTheKeysScriptsAndTheManualPage) {
     EXPECT_NE(run_piped("", options).out.find("Licencia MIT"), std::string::npos);
 }
 
-TEST(CommandLine, OtherArgumentsAreIgnored) {
-    for (std::vector<std::string> args : {std::vector<std::string>{"--helpx"}, {"x", "--help"}, {"-"}, {"--"}}) {
+// A command line the program cannot take gets one line on standard error
+// and status 2, and nothing starts; "--" ends the options.
+TEST(CommandLine, BadArgumentsAreRefused) {
+    const struct {
+        std::vector<std::string> args;
+        std::string env, err;
+    } cases[] = {
+        {{"--helpx"}, "", "unknown option '--helpx'"},
+        {{"-pq"}, "", "unknown option '-q'"},
+        {{"x", "--help"}, "", "unexpected argument 'x'"},
+        {{"-"}, "", "unexpected argument '-'"},
+        {{"--", "-p"}, "", "unexpected argument '-p'"},
+        {{"-d"}, "", "option '-d' needs a number of digits, from 1 to 9"},
+        {{"--digits"}, "", "option '--digits' needs a number of digits, from 1 to 9"},
+        {{"-d", "0"}, "", "invalid number of digits: '0' (from 1 to 9)"},
+        {{"--digits=10"}, "", "invalid number of digits: '10' (from 1 to 9)"},
+        {{"-d4x"}, "", "invalid number of digits: '4x' (from 1 to 9)"},
+        {{"-x", "--bad"}, "LC_ALL=es_ES.UTF-8", "opción desconocida «--bad»"},
+        {{"-d", "12"}, "LC_ALL=es_AR.UTF-8", "número de cifras no válido: «12» (de 1 a 9)"},
+    };
+    for (const auto& c : cases) {
         testing_support::RunOptions options;
-        options.args = args;
+        options.args = c.args;
+        if (!c.env.empty()) options.env = testing_support::test_environment({c.env});
         const Finished f = run_piped("c 1 2 3 4 s", options);
-        EXPECT_EQ(f.out, kStart + kDivisionPrompts + "Division = 0.44   0.08 j") << args[0];
-        EXPECT_EQ(f.exit_code, 0);
+        const bool spanish = !c.env.empty();
+        EXPECT_EQ(f.err, "detcomplejos: " + c.err +
+                             (spanish ? "; pruebe «detcomplejos --help»\n" : "; try 'detcomplejos --help'\n"))
+            << c.args[0];
+        EXPECT_EQ(f.out, "") << c.args[0];
+        EXPECT_EQ(f.exit_code, 2) << c.args[0];
     }
+    testing_support::RunOptions options;
+    options.args = {"--"};
+    EXPECT_EQ(run_piped("c 1 2 3 4 s", options).out, kStart + kDivisionPrompts + "Division = 0.44   0.08 j");
 }
 
 TEST(CommandLine, AFailedWriteIsReported) {

@@ -1,6 +1,7 @@
 // The 2x2 determinant: option a.
 #pragma once
 
+#include "complex/display.hpp"
 #include "complex/storage.hpp"
 #include "console/console.hpp"
 
@@ -10,6 +11,6 @@ namespace complex {
 void det2(Storage& s);
 
 // Option a: reads a 2x2 matrix, shows it back and writes its determinant.
-void option_a(console::Console& con, Storage& s);
+void option_a(console::Console& con, const Display& display, Storage& s);
 
 }  // namespace complex

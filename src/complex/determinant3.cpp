@@ -1,11 +1,10 @@
 #include "complex/determinant3.hpp"
 
-#include "complex/display.hpp"
 #include "dialogue/entry.hpp"
 
 namespace complex {
 
-void minors3(console::Console& con, Storage& s) {
+void minors3(console::Console& con, const Display& display, Storage& s) {
     const float* r = s.r;
     const float* im = s.im;
     s.recof1 = narrow(((wide(r[4]) * r[8] - wide(im[4]) * im[8]) - wide(r[5]) * r[7]) + wide(im[5]) * im[7]);
@@ -15,10 +14,10 @@ void minors3(console::Console& con, Storage& s) {
     s.recof3 = narrow(((wide(r[3]) * r[7] - wide(im[3]) * im[7]) - wide(r[4]) * r[6]) + wide(im[4]) * im[6]);
     s.imcof3 = narrow(((wide(r[3]) * im[7] + wide(r[7]) * im[3]) - wide(r[4]) * im[6]) - wide(r[6]) * im[4]);
 
-    print_column_header(con);
-    con.print("cofactor 11:\t\t%6.2f    %6.3f j\n", s.recof1, s.imcof1);
-    con.print("cofactor 12:\t\t%6.2f    %6.3f j\n", s.recof2, s.imcof2);
-    con.print("cofactor 13:\t\t%6.2f    %6.3f j\n", s.recof3, s.imcof3);
+    display.header(con);
+    display.result(con, Line::minor, "cofactor 11", s.recof1, s.imcof1);
+    display.result(con, Line::minor, "cofactor 12", s.recof2, s.imcof2);
+    display.result(con, Line::minor, "cofactor 13", s.recof3, s.imcof3);
 }
 
 void expand3(Storage& s, float& re, float& im) {
@@ -30,15 +29,15 @@ void expand3(Storage& s, float& re, float& im) {
                   wide(s.recof2) * i[1]) + wide(r[2]) * s.imcof3) + wide(s.recof3) * i[2]);
 }
 
-void option_b(console::Console& con, Storage& s) {
+void option_b(console::Console& con, const Display& display, Storage& s) {
     con.put("\nb) Determinante 3x3.");
     con.put("\nDé los elementos por pares, (linea1, linea2, etc):\n");
     dialogue::read_pairs(con, 9, s.r, s.im, dialogue::ListOf::matrix_elements);
-    dialogue::echo_parts(con, 9, s.r, s.im);
-    minors3(con, s);
+    dialogue::echo_parts(con, display, 9, s.r, s.im);
+    minors3(con, display, s);
     expand3(s, s.ret, s.imt);
-    print_column_header(con);
-    print_determinant(con, s.ret, s.imt);
+    display.header(con);
+    display.result(con, Line::determinant, "Determinante", s.ret, s.imt);
 }
 
 }  // namespace complex

@@ -2,6 +2,7 @@
 // and option b.
 #pragma once
 
+#include "complex/display.hpp"
 #include "complex/storage.hpp"
 #include "console/console.hpp"
 
@@ -9,13 +10,13 @@ namespace complex {
 
 // Stores the three first-row minors of the matrix in r, im (minors, with no
 // cofactor sign) into recof1..3, imcof1..3 and writes them as a table.
-void minors3(console::Console& con, Storage& s);
+void minors3(console::Console& con, const Display& display, Storage& s);
 
 // Stores z0*M1 - z1*M2 + z2*M3, from the first row of r, im and the minors
 // as stored, into `re` and `im`.
 void expand3(Storage& s, float& re, float& im);
 
 // Option b: reads a 3x3 matrix, shows it back, its minors and its determinant.
-void option_b(console::Console& con, Storage& s);
+void option_b(console::Console& con, const Display& display, Storage& s);
 
 }  // namespace complex

@@ -1,11 +1,100 @@
 #include "complex/display.hpp"
 
+#include <cassert>
+
+#include "complex/polar.hpp"
+
 namespace complex {
+namespace {
 
-void print_column_header(console::Console& con) { con.put("\n\t\t     Parte Real    Imaginaria\n"); }
+using console::Conversion;
+using console::Piece;
 
-void print_determinant(console::Console& con, float re, float im) {
-    con.print("Determinante=\t\t%6.2f    %6.2f j\n", re, im);
+constexpr std::string_view kHeader = "\n\t\t     Parte Real    Imaginaria";
+
+// The width of the columns of a determinant line by default: "%6.2f".
+constexpr int kFixedWidth = 6;
+
+// What a result line holds around its label and its two parts; the
+// conversions are the fixed ones, as "%6.2f" is {6, 2}.
+struct Shape {
+    std::string_view before_label, after_label;
+    int re_width, re_precision;
+    std::string_view between;
+    int im_width, im_precision;
+    std::string_view end;
+    std::string_view before_magnitude, before_angle;  // the polar columns'
+};
+
+// Indexed by Line.
+constexpr Shape kShapes[] = {
+    {"", "=\t\t", 6, 2, "    ", 6, 2, "\n", "     ", "    "},
+    {"", ":\t\t", 6, 2, "    ", 6, 3, "\n", "     ", "    "},
+    {"", " = ", 3, 2, "   ", 3, 2, "", "   ", "   "},
+    {"\n", " = \t\t", 3, 2, " \t  ", 3, 2, "\n", "   ", "   "},
+};
+
+}  // namespace
+
+Display::Display(DisplayOptions options) : polar_(options.polar), digits_(options.digits) {
+    assert(digits_ >= 0 && digits_ <= 9);
+    header_ = kHeader;
+    if (polar_) {
+        // "Modulo" and "Angulo" end where the magnitude and the angle of a
+        // determinant line end; the line starts its numbers at column 24.
+        const int w = digits_ > 0 ? digits_ + kFixedWidth : kFixedWidth;
+        const int header_end = 16 + static_cast<int>(kHeader.size()) - 3;  // after "\n\t\t", column 16
+        const int magnitude_end = 24 + w + 4 + w + 2 + 5 + w;
+        const int angle_end = magnitude_end + 4 + w;
+        header_.append(static_cast<std::size_t>(magnitude_end - 6 - header_end), ' ');
+        header_ += "Modulo";
+        header_.append(static_cast<std::size_t>(angle_end - 6 - magnitude_end), ' ');
+        header_ += "Angulo";
+    }
+    header_ += '\n';
+}
+
+Conversion Display::conversion(int width, int precision) const {
+    if (digits_ == 0) return {'f', width, precision, 0};
+    // Significant digits: a column that pads keeps room for them.
+    return {'g', width > 3 ? digits_ + kFixedWidth : 0, digits_, 0};
+}
+
+void Display::header(console::Console& con) const { con.put(header_); }
+
+void Display::result(console::Console& con, Line kind, std::string_view label, float re, float im) const {
+    const Shape& shape = kShapes[static_cast<int>(kind)];
+    const Conversion re_conversion = conversion(shape.re_width, shape.re_precision);
+    if (!polar_) {
+        const Piece pieces[] = {{shape.before_label, {}},
+                                {label, {}},
+                                {shape.after_label, re_conversion},
+                                {shape.between, conversion(shape.im_width, shape.im_precision)},
+                                {" j", {}},
+                                {shape.end, {}}};
+        const float values[] = {re, im};
+        con.print_values(pieces, values);
+        return;
+    }
+    // The magnitude and the angle take the real part's conversion.
+    const Piece pieces[] = {{shape.before_label, {}},
+                            {label, {}},
+                            {shape.after_label, re_conversion},
+                            {shape.between, conversion(shape.im_width, shape.im_precision)},
+                            {" j", {}},
+                            {shape.before_magnitude, re_conversion},
+                            {shape.before_angle, re_conversion}};
+    const float values[] = {re, im, magnitude(re, im), angle_degrees(re, im)};
+    con.print_values(pieces, values);
+    con.put("°");
+    con.put(shape.end);
+}
+
+void Display::list(console::Console& con, std::string_view label, std::span<const float> values) const {
+    const Piece value[] = {{"", conversion(3, 3)}, {",", {}}};
+    con.put(label);
+    for (const float v : values) con.print_values(value, {&v, 1});
+    con.put(")\n");
 }
 
 }  // namespace complex

@@ -1,14 +1,54 @@
-// Result lines shared by the determinant operations.
+// How results and echoed values are shown: the one place that decides the
+// conversions (fixed decimals, or significant digits) and the polar columns.
+// The operations hand it labels and values.
 #pragma once
 
+#include <span>
+#include <string>
+#include <string_view>
+
 #include "console/console.hpp"
+#include "console/format.hpp"
 
 namespace complex {
 
-// Writes the header over a block of results.
-void print_column_header(console::Console& con);
+struct DisplayOptions {
+    bool polar = false;  // each result gains its magnitude and angle
+    int digits = 0;      // significant digits, 1 to 9; 0: the fixed decimals
+};
 
-// Writes the determinant line with its two parts.
-void print_determinant(console::Console& con, float re, float im);
+// The kinds of result line.
+enum class Line {
+    determinant,  // "Determinante=", "Determinante 1=" ...
+    minor,        // "cofactor 11:" ...
+    quotient,     // "Division =", with no line break after it
+    unknown,      // "Variable 1 =" ...
+};
+
+class Display {
+public:
+    explicit Display(DisplayOptions options);
+
+    // Returns whether the values gain their magnitudes and angles.
+    bool polar() const { return polar_; }
+
+    // Writes the header over a block of results.
+    void header(console::Console& con) const;
+
+    // Writes a result line: `label`, then `re` and `im` as a line of `kind` shows them.
+    void result(console::Console& con, Line kind, std::string_view label, float re, float im) const;
+
+    // Writes an echoed list: `label`, then each value followed by a comma,
+    // in parentheses.
+    void list(console::Console& con, std::string_view label, std::span<const float> values) const;
+
+private:
+    // Returns the conversion that stands for "%`width`.`precision`f".
+    console::Conversion conversion(int width, int precision) const;
+
+    bool polar_;
+    int digits_;
+    std::string header_;
+};
 
 }  // namespace complex

@@ -1,5 +1,7 @@
 #include "complex/division.hpp"
 
+#include "dialogue/entry.hpp"
+
 namespace complex {
 
 void cdiv(Storage& s) {
@@ -9,20 +11,18 @@ void cdiv(Storage& s) {
 
 bool divisor_is_zero(const Storage& s) { return s.c == 0 && s.d == 0; }
 
-void option_c(console::Console& con, Storage& s) {
+void option_c(console::Console& con, const Display& display, Storage& s) {
     con.put("\nDivision\n");
     con.put("Escriba el numerador/dividendo:\n");
-    s.a = con.read_number("la parte real del numerador");
-    s.b = con.read_number("la parte imaginaria del numerador");
+    dialogue::read_value(con, "la parte real del numerador", "la parte imaginaria del numerador", s.a, s.b);
     con.put("Escriba el denominador/divisor:\n");
-    s.c = con.read_number("la parte real del denominador");
-    s.d = con.read_number("la parte imaginaria del denominador");
+    dialogue::read_value(con, "la parte real del denominador", "la parte imaginaria del denominador", s.c, s.d);
     if (divisor_is_zero(s)) {
         con.put("Division = ¡DIVISOR NULO!");
         return;
     }
     cdiv(s);
-    con.print("Division = %3.2f   %3.2f j", s.rd, s.id);
+    display.result(con, Line::quotient, "Division", s.rd, s.id);
 }
 
 }  // namespace complex

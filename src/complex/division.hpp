@@ -1,6 +1,7 @@
 // Division of complex numbers: the step `cdiv` and option c.
 #pragma once
 
+#include "complex/display.hpp"
 #include "complex/storage.hpp"
 #include "console/console.hpp"
 
@@ -13,6 +14,6 @@ void cdiv(Storage& s);
 bool divisor_is_zero(const Storage& s);
 
 // Option c: reads a dividend and a divisor and writes their quotient.
-void option_c(console::Console& con, Storage& s);
+void option_c(console::Console& con, const Display& display, Storage& s);
 
 }  // namespace complex

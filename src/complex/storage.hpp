@@ -32,6 +32,7 @@ struct Storage {
     float c = 0, d = 0;                 // divisor
     float rd = 0, id = 0;               // quotient
     short i = 0;                        // loop index
+    short last_system = 0;              // equations of the last system of d or e; 0: none yet
 };
 
 }  // namespace complex

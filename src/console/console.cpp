@@ -19,7 +19,8 @@ namespace {
 constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 
-static_assert(kMaxFixedLength <= kMaxConversionLength, "a formatted print has room for every float");
+static_assert(kMaxFixedLength <= kMaxConversionLength && kMaxGeneralLength <= kMaxConversionLength,
+              "a formatted print has room for every float");
 
 // A process has one standard input and one standard output, and so one
 // buffer for each; as objects of known size, their reads and copies are
@@ -53,6 +54,9 @@ void poll_plainly(int fd, short events) {
 
 Console::Console() : encoder_(Encoder::locale_codeset()) {
     utf8_input_ = encoder_.is_utf8();
+    angle_mark_ = encoder_.exactly("∠");
+    degree_sign_ = encoder_.exactly("°");
+    scanner_ = NumberScanner({angle_mark_, degree_sign_});
     output_is_terminal_ = isatty(kOut) == 1;
     if (isatty(kIn) == 1) {
         terminal_.emplace(kIn);
@@ -124,8 +128,13 @@ int Console::terminal_key() {
     }
     key_length_ -= key.consumed;
     std::memmove(key_bytes_, key_bytes_ + key.consumed, key_length_);
-    if (key.count == 2) second_code_ = key.codes[1];
+    if (key.count == 2 && !keys_whole_) second_code_ = key.codes[1];
     return key.codes[0];
+}
+
+void Console::pause() {
+    if (!pause_prompt_.empty()) put(pause_prompt_);
+    getch();
 }
 
 int Console::script_key() {
@@ -200,13 +209,13 @@ void Console::fill_line_from_terminal() {
     }
 }
 
-float Console::read_number(std::string_view name) {
+Entry Console::read_entry(std::string_view name, Expect expect) {
     for (;;) {
-        const NumberScanner::Step step = scanner_.scan(unread(), in_ended_);
+        const NumberScanner::Step step = scanner_.scan(unread(), in_ended_, expect);
         in_begin_ += step.consumed;
         switch (step.found) {
         case NumberScanner::Found::number:
-            return step.value;
+            return step.entry;
         case NumberScanner::Found::rejected:
             append(encoder_.encode(kRejectedNumber));
             append(name);
@@ -242,10 +251,11 @@ void Console::print_checked(std::span<const Piece> pieces, const Argument* args)
     for (const Piece& piece : pieces) {
         p = std::copy(piece.text.begin(), piece.text.end(), p);
         const Conversion& c = piece.conversion;
-        if (c.type == 0) break;
+        if (c.type == 0) continue;
         const std::size_t length =
-            c.type == 'f' ? format_fixed(args->f, c.precision, p)
-                          : static_cast<std::size_t>(std::to_chars(p, p + kMaxConversionLength, args->d).ptr - p);
+            c.type == 'f'   ? format_fixed(args->f, c.precision, p)
+            : c.type == 'g' ? format_general(args->f, c.precision, p)
+                            : static_cast<std::size_t>(std::to_chars(p, p + kMaxConversionLength, args->d).ptr - p);
         ++args;
         if (const auto width = static_cast<std::size_t>(c.width); width > length) {
             // Right-aligned: the text moves right, spaces fill in before it.
@@ -258,6 +268,17 @@ void Console::print_checked(std::span<const Piece> pieces, const Argument* args)
         }
     }
     out_length_ += static_cast<std::size_t>(p - start);
+}
+
+void Console::print_values(std::span<const Piece> pieces, std::span<const float> values) {
+    constexpr std::size_t kMost = 8;
+    Argument args[kMost] = {Argument(0), Argument(0), Argument(0), Argument(0),
+                            Argument(0), Argument(0), Argument(0), Argument(0)};
+    std::size_t n = 0;
+    for (const float v : values)
+        if (n < kMost) args[n++] = Argument(v);
+    print_checked(pieces, args);
+    end_of_text();
 }
 
 void Console::append(std::string_view bytes) {

@@ -3,7 +3,7 @@
 //   clrscr       clear the screen
 //   getch        one key, unechoed, straight from the keyboard
 //   print, put   formatted and plain text to standard output
-//   read_number  one number from the program's buffer of standard input
+//   read_entry   one value or part from the program's buffer of standard input
 //
 // Standard input is a terminal or a script (a pipe or a file). At a terminal
 // keys come from the keyboard in key mode and numbers a line at a time in the
@@ -27,7 +27,7 @@ namespace console {
 // What `getch` returns once no more keys can come.
 inline constexpr int kEndOfInput = -1;
 
-// Thrown by `read_number` when the input ends before the number; `missing`
+// Thrown by `read_entry` when the input ends before the number; `missing`
 // names the value that did not come.
 struct InputEnded {
     std::string missing;
@@ -52,6 +52,16 @@ public:
     // Returns the next key code (0 to 255), or kEndOfInput.
     int getch();
 
+    // Makes a key that the PC gives as two codes, 0 and a scan code, come as
+    // one: 0, with its scan code dropped.
+    void take_keys_whole() { keys_whole_ = true; }
+
+    // Has `pause` write `prompt` first.
+    void set_pause_prompt(std::string_view prompt) { pause_prompt_ = prompt; }
+
+    // Waits for any key, which is not used.
+    void pause();
+
     // Writes `text` (UTF-8) in the output encoding.
     void put(std::string_view text);
 
@@ -63,10 +73,15 @@ public:
         end_of_text();
     }
 
-    // Returns the next number, the value that `name` names ("la parte real
-    // del numerador"); a rejected token is answered with the name of the
-    // value to type again. Throws InputEnded.
-    float read_number(std::string_view name);
+    // Writes the `pieces` (at most kMaxPrintedLength bytes in all), their
+    // float conversions ('f', 'g') filled from `values` in order.
+    void print_values(std::span<const Piece> pieces, std::span<const float> values);
+
+    // Returns what the next token gives where `expect`ed: the part that
+    // `name` names ("la parte real del numerador"), or where a real part is
+    // expected the whole value. A rejected token is answered with the name
+    // of the value to type again. Throws InputEnded.
+    Entry read_entry(std::string_view name, Expect expect);
 
     // Ends the line the output is on, at a terminal, so that what comes
     // after the program (the shell's prompt) starts at the left.
@@ -122,13 +137,14 @@ private:
     // (-1: no limit) and was added to the pending key bytes.
     bool read_key_byte(int timeout_ms);
 
-    // Returns the bytes read but not yet used by `read_number` or `script_key`.
+    // Returns the bytes read but not yet used by `read_entry` or `script_key`.
     std::span<const char> unread() const;
 
     std::optional<Terminal> terminal_;
     bool output_is_terminal_ = false;
     bool utf8_input_ = true;
     Encoder encoder_;
+    std::string angle_mark_, degree_sign_;  // in the input's encoding
 
     // Standard input.
     // The bytes stand in one buffer of the process's (console.cpp).
@@ -143,6 +159,8 @@ private:
     std::size_t key_length_ = 0;
     int second_code_ = -1;
     bool keyboard_ended_ = false;
+    bool keys_whole_ = false;
+    std::string_view pause_prompt_;
 
     // Standard output.
     // The bytes wait in one buffer of the process's (console.cpp).

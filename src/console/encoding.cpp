@@ -81,6 +81,12 @@ std::string Encoder::convert(std::string_view text) const {
     return std::string(text);
 }
 
+std::string Encoder::exactly(std::string_view text) const {
+    std::string out;
+    if (utf8_ || is_ascii(text)) return std::string(text);
+    return iconv_into(codeset_, text, out) ? out : std::string();
+}
+
 std::string_view Encoder::encode(std::string_view text) {
     if (utf8_ || is_ascii(text)) return text;
     for (const auto& [original, encoded] : converted_)

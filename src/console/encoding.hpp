@@ -26,6 +26,10 @@ public:
     // Returns `text` in the output codeset, converting it on its first use.
     std::string_view encode(std::string_view text);
 
+    // Returns `text` in the codeset, or nothing when the codeset lacks a
+    // character of it: no approximation.
+    std::string exactly(std::string_view text) const;
+
 private:
     // Returns `text` converted by iconv; characters the codeset lacks are
     // approximated where iconv can and written in UTF-8 where it cannot.

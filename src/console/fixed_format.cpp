@@ -1,6 +1,7 @@
 #include "console/fixed_format.hpp"
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -147,6 +148,14 @@ std::size_t format_fixed(float value, int precision, char* out) {
         if (rest > half || (rest == half && (q & 1))) ++q;
     }  // else below a half: 0
     return static_cast<std::size_t>(write_fixed(q, precision, p) - out);
+}
+
+std::size_t format_general(float value, int precision, char* out) {
+    // The library's formatter is exact and the same on every platform: the
+    // float widened to double has the same decimal expansion.
+    const auto result = std::to_chars(out, out + kMaxGeneralLength, static_cast<double>(value),
+                                      std::chars_format::general, precision);
+    return static_cast<std::size_t>(result.ptr - out);
 }
 
 }  // namespace console

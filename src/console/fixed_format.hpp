@@ -17,4 +17,12 @@ inline constexpr std::size_t kMaxFixedLength = 50;
 // overwritten); returns the text's length.
 std::size_t format_fixed(float value, int precision, char* out);
 
+// The longest text `format_general` writes: "-1.23456789e-45".
+inline constexpr std::size_t kMaxGeneralLength = 16;
+
+// Writes `value` as "%.Pg" does, with `precision` (1 to 9) significant digits,
+// into `out`, which has room for kMaxGeneralLength characters; returns the
+// text's length.
+std::size_t format_general(float value, int precision, char* out);
+
 }  // namespace console

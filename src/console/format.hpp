@@ -23,7 +23,7 @@ inline constexpr std::size_t kMaxPrintedLength = 512;
 inline constexpr std::size_t kMaxConversionLength = 50;
 
 struct Conversion {
-    char type = 0;    // 'f' or 'd'
+    char type = 0;    // 'f', 'g' or 'd'; 0 for none
     int width = 0;
     int precision = 0;
     std::size_t length = 0;  // characters from '%' to the type, both included
@@ -56,8 +56,8 @@ constexpr char conversion_for() {
     else return '?';
 }
 
-// A stretch of a format: text to copy, then a conversion (type 0 in the
-// last piece, which is text only).
+// A stretch of a format: text to copy, then a conversion (type 0 in a piece
+// that is text only, as the last one is).
 struct Piece {
     std::string_view text;
     Conversion conversion;

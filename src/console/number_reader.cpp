@@ -58,7 +58,100 @@ Shape shape_of(std::string_view t) {
     return s;
 }
 
+// Returns the length of the number of the grammar at the start of `t`, with
+// a sign when `signed_number`: the longest one, or 0 when none starts there.
+std::size_t number_length(std::string_view t, bool signed_number) {
+    std::size_t i = 0;
+    if (signed_number && i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    std::size_t digits = 0;
+    for (; i < t.size() && is_digit(t[i]); ++i) ++digits;
+    if (i < t.size() && t[i] == '.')
+        for (++i; i < t.size() && is_digit(t[i]); ++i) ++digits;
+    if (digits == 0) return 0;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+        if (j < t.size() && is_digit(t[j])) {
+            for (i = j; i < t.size() && is_digit(t[i]); ++i) {}
+        }
+    }
+    return i;
+}
+
+// Returns whether `c` is an imaginary unit.
+bool is_unit(char c) { return c == 'j' || c == 'i'; }
+
+// Returns the number that is all of `t` (unsigned), negated if `negative`;
+// nothing when `t` is no number or overflows.
+std::optional<float> whole_number(std::string_view t, bool negative) {
+    if (t.empty() || number_length(t, false) != t.size()) return std::nullopt;
+    const auto v = parse_number(t);
+    if (!v) return std::nullopt;
+    return negative ? -*v : *v;
+}
+
+// Returns the value of `t` = unit [number], negated if `negative`: 1 when the
+// number is left out.
+std::optional<float> after_unit(std::string_view t, bool negative) {
+    if (t.empty() || !is_unit(t[0])) return std::nullopt;
+    t.remove_prefix(1);
+    if (t.empty()) return negative ? -1.0f : 1.0f;
+    return whole_number(t, negative);
+}
+
+// Returns whether `t` starts with the mark `mark` (never an empty one), and
+// drops it then.
+bool take(std::string_view& t, std::string_view mark) {
+    if (mark.empty() || !t.starts_with(mark)) return false;
+    t.remove_prefix(mark.size());
+    return true;
+}
+
 }  // namespace
+
+std::optional<Entry> parse_entry(std::string_view token, Expect expect, const Marks& marks) {
+    using Kind = Entry::Kind;
+    const bool real = expect == Expect::real_part;
+    // A pure imaginary: a part where an imaginary one is expected, the whole
+    // value (+0 real) where a real one is.
+    auto imaginary = [real](float v) { return real ? Entry{Kind::rectangular, 0.0f, v} : Entry{Kind::part, v, 0}; };
+
+    const std::size_t n = number_length(token, true);
+    if (n == 0) {  // [sign] unit [number]
+        const bool negative = !token.empty() && token[0] == '-';
+        if (!token.empty() && (token[0] == '+' || token[0] == '-')) token.remove_prefix(1);
+        const auto v = after_unit(token, negative);
+        if (!v) return std::nullopt;
+        return imaginary(*v);
+    }
+    const auto first = parse_number(token.substr(0, n));
+    if (!first) return std::nullopt;
+    std::string_view rest = token.substr(n);
+    if (rest.empty()) return Entry{Kind::part, *first, 0};
+    if (rest.size() == 1 && is_unit(rest[0])) return imaginary(*first);
+    if (!real) return std::nullopt;
+
+    if (rest[0] == '+' || rest[0] == '-') {  // the second part, with the unit before or after it
+        const bool negative = rest[0] == '-';
+        std::optional<float> second = after_unit(rest.substr(1), negative);
+        if (!second) {
+            const std::size_t m = number_length(rest, true);
+            if (m == 0 || rest.size() != m + 1 || !is_unit(rest[m])) return std::nullopt;
+            second = parse_number(rest.substr(0, m));
+        }
+        if (!second) return std::nullopt;
+        return Entry{Kind::rectangular, *first, *second};
+    }
+    if (take(rest, "<") || take(rest, "@") || take(rest, marks.angle)) {
+        const std::size_t m = number_length(rest, true);
+        if (m == 0) return std::nullopt;
+        const auto angle = parse_number(rest.substr(0, m));
+        rest.remove_prefix(m);
+        if (!angle || !(rest.empty() || (take(rest, marks.degree) && rest.empty()))) return std::nullopt;
+        return Entry{Kind::polar, *first, *angle};
+    }
+    return std::nullopt;
+}
 
 std::optional<float> parse_number(std::string_view token) {
     const Shape shape = shape_of(token);
@@ -77,28 +170,28 @@ std::optional<float> parse_number(std::string_view token) {
     return value;
 }
 
-NumberScanner::Step NumberScanner::finish_token(std::size_t consumed) {
+NumberScanner::Step NumberScanner::finish_token(std::size_t consumed, Expect expect) {
     state_ = State::between;
     const bool overlong = overlong_;
     overlong_ = false;
     const std::size_t length = length_;
     length_ = 0;
     if (!overlong) {
-        if (const auto value = parse_number(std::string_view(token_, length)))
-            return {Found::number, *value, consumed};
+        if (const auto entry = parse_entry(std::string_view(token_, length), expect, marks_))
+            return {Found::number, *entry, consumed};
     }
     state_ = State::dropping_line;
-    return {Found::rejected, 0.0f, consumed};
+    return {Found::rejected, {}, consumed};
 }
 
-NumberScanner::Step NumberScanner::scan(std::span<const char> piece, bool at_end) {
+NumberScanner::Step NumberScanner::scan(std::span<const char> piece, bool at_end, Expect expect) {
     std::size_t i = 0;
     const std::size_t n = piece.size();
     while (i < n) {
         switch (state_) {
         case State::dropping_line: {
             while (i < n && piece[i] != '\n' && piece[i] != '\r') ++i;
-            if (i == n) return {at_end ? Found::end : Found::need_more, 0.0f, n};
+            if (i == n) return {at_end ? Found::end : Found::need_more, {}, n};
             ++i;
             state_ = State::between;
             break;
@@ -119,13 +212,13 @@ NumberScanner::Step NumberScanner::scan(std::span<const char> piece, bool at_end
             }
             // The blank that ends a token stays unread: when the token is
             // rejected and the blank ends a line, the line drop ends there.
-            if (i < n) return finish_token(i);
+            if (i < n) return finish_token(i, expect);
             break;
         }
         }
     }
-    if (state_ == State::in_token && at_end) return finish_token(n);
-    return {at_end ? Found::end : Found::need_more, 0.0f, n};
+    if (state_ == State::in_token && at_end) return finish_token(n, expect);
+    return {at_end ? Found::end : Found::need_more, {}, n};
 }
 
 }  // namespace console

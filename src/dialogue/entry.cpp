@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "complex/polar.hpp"
+
 namespace dialogue {
 namespace {
 
@@ -43,23 +45,47 @@ private:
 
 }  // namespace
 
-void read_pairs(console::Console& con, std::size_t n, std::span<float> re, std::span<float> im, ListOf list) {
-    assert(n <= re.size() && n <= im.size() && n <= 9);
-    for (std::size_t k = 0; k < n; ++k) {
-        re[k] = con.read_number(ValueName(list, n, k, true).text());
-        im[k] = con.read_number(ValueName(list, n, k, false).text());
+void read_value(console::Console& con, std::string_view real_name, std::string_view imaginary_name, float& re,
+                float& im) {
+    using Kind = console::Entry::Kind;
+    const console::Entry entry = con.read_entry(real_name, console::Expect::real_part);
+    switch (entry.kind) {
+    case Kind::part:
+        re = entry.first;
+        im = con.read_entry(imaginary_name, console::Expect::imaginary_part).first;
+        return;
+    case Kind::rectangular:
+        re = entry.first;
+        im = entry.second;
+        return;
+    case Kind::polar: {
+        const complex::Rectangular z = complex::from_polar(entry.first, entry.second);
+        re = z.re;
+        im = z.im;
+        return;
+    }
     }
 }
 
-void echo_parts(console::Console& con, std::size_t n, std::span<const float> re,
+void read_pairs(console::Console& con, std::size_t n, std::span<float> re, std::span<float> im, ListOf list) {
+    assert(n <= re.size() && n <= im.size() && n <= 9);
+    for (std::size_t k = 0; k < n; ++k)
+        read_value(con, ValueName(list, n, k, true).text(), ValueName(list, n, k, false).text(), re[k], im[k]);
+}
+
+void echo_parts(console::Console& con, const complex::Display& display, std::size_t n, std::span<const float> re,
                 std::span<const float> im) {
-    assert(n <= re.size() && n <= im.size());
-    con.put(" Reales=      (");
-    for (std::size_t k = 0; k < n; ++k) con.print("%3.3f,", re[k]);
-    con.put(")\n");
-    con.put(" Imaginarios= (");
-    for (std::size_t k = 0; k < n; ++k) con.print("%3.3f,", im[k]);
-    con.put(")\n");
+    assert(n <= re.size() && n <= im.size() && n <= 9);
+    display.list(con, " Reales=      (", re.first(n));
+    display.list(con, " Imaginarios= (", im.first(n));
+    if (!display.polar()) return;
+    float magnitudes[9], angles[9];
+    for (std::size_t k = 0; k < n; ++k) {
+        magnitudes[k] = complex::magnitude(re[k], im[k]);
+        angles[k] = complex::angle_degrees(re[k], im[k]);
+    }
+    display.list(con, " Modulos=     (", {magnitudes, n});
+    display.list(con, " Angulos=     (", {angles, n});
 }
 
 }  // namespace dialogue

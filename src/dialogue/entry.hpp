@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 
+#include "complex/display.hpp"
 #include "console/console.hpp"
 
 namespace dialogue {
@@ -13,13 +15,20 @@ namespace dialogue {
 // the elements of a square matrix, row by row, or independent terms.
 enum class ListOf { matrix_elements, independent_terms };
 
-// Reads `n` complex values, each as its real then its imaginary part,
-// wherever the line breaks fall.
+// Reads one complex value into `re`, `im`: its real part then its imaginary
+// part, named `real_name` and `imaginary_name`, or one token of the whole
+// value; a phasor becomes its rectangular parts.
+void read_value(console::Console& con, std::string_view real_name, std::string_view imaginary_name, float& re,
+                float& im);
+
+// Reads `n` complex values, each as its real then its imaginary part or as
+// one token, wherever the line breaks fall.
 void read_pairs(console::Console& con, std::size_t n, std::span<float> re, std::span<float> im, ListOf list);
 
-// Writes the first `n` values back: a line of real parts, a line of
-// imaginary parts.
-void echo_parts(console::Console& con, std::size_t n, std::span<const float> re,
+// Writes the first `n` values back as `display` shows them: a line of real
+// parts, a line of imaginary parts, and with polar columns a line of
+// magnitudes and one of angles.
+void echo_parts(console::Console& con, const complex::Display& display, std::size_t n, std::span<const float> re,
                 std::span<const float> im);
 
 }  // namespace dialogue

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <variant>
 
 #include "complex/cramer.hpp"
 #include "complex/determinant2.hpp"
@@ -15,6 +16,7 @@
 #include "complex/storage.hpp"
 #include "console/console.hpp"
 #include "console/encoding.hpp"
+#include "dialogue/options.hpp"
 #include "dialogue/usage.hpp"
 
 namespace {
@@ -23,45 +25,69 @@ constexpr std::string_view kOptionList =
     "a)Determinante 2x2.\nb)Determinante 3x3.\nc)Division de rectangulares.\n"
     "d)Resolucion de un sistema de 3x3\ns)SALIR";
 
+constexpr std::string_view kExtraOptionList =
+    "a)Determinante 2x2.\nb)Determinante 3x3.\nc)Division de rectangulares.\n"
+    "d)Resolucion de un sistema de 3x3\ne)Resolucion de un sistema de 2x2\n"
+    "r)Repetir el ultimo sistema con otros terminos\ns)SALIR";
+
+constexpr std::string_view kSelect = "SELECCIONE LA OPERACION DESEADA:\n\n";
+
 struct Option {
     unsigned char key;
-    void (*run)(console::Console&, complex::Storage&);
+    void (*run)(console::Console&, const complex::Display&, complex::Storage&);
+    bool extra;  // offered with --extra only
 };
 
 constexpr Option kOptions[] = {
-    {'a', complex::option_a},
-    {'b', complex::option_b},
-    {'c', complex::option_c},
-    {'d', complex::option_d},
+    {'a', complex::option_a, false}, {'b', complex::option_b, false}, {'c', complex::option_c, false},
+    {'d', complex::option_d, false}, {'e', complex::option_e, true},  {'r', complex::option_r, true},
 };
 
 constexpr unsigned char kQuit = 's';
 
+// The key loop as the settings make it.
+struct Menu {
+    std::string_view option_list;
+    bool extra;
+};
+
+// Returns the key that `key` acts as: with --extra the upper-case letters of
+// the options and of "s" act as their lower-case ones.
+unsigned char acting_key(unsigned char key, const Menu& menu) {
+    if (!menu.extra) return key;
+    const bool folded = (key >= 'A' && key <= 'E') || key == 'R' || key == 'S';
+    return folded ? static_cast<unsigned char>(key - 'A' + 'a') : key;
+}
+
 // Returns the operation that `key` selects, or nullptr for an invalid key.
-const Option* option_for(unsigned char key) {
+const Option* option_for(unsigned char key, const Menu& menu) {
     for (const Option& option : kOptions)
-        if (option.key == key) return &option;
+        if (option.key == key && (menu.extra || !option.extra)) return &option;
     return nullptr;
 }
 
 // Runs the calculator until "s" or the end of the keys.
-void key_loop(console::Console& con, complex::Storage& s) {
+void key_loop(console::Console& con, const complex::Display& display, complex::Storage& s, const Menu& menu) {
     con.clrscr();
     con.put("\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\n");
-    con.put("SELECCIONE LA OPERACION DESEADA:\n\n");
-    con.put(kOptionList);
+    con.put(kSelect);
+    con.put(menu.option_list);
     for (;;) {
         const int key = con.getch();
         if (key == console::kEndOfInput) return;
         s.sl = static_cast<unsigned char>(key);
-        if (s.sl == kQuit) return;
-        if (const Option* option = option_for(s.sl)) {
-            option->run(con, s);
+        const unsigned char acting = acting_key(s.sl, menu);
+        if (acting == kQuit) return;
+        if (const Option* option = option_for(acting, menu)) {
+            option->run(con, display, s);
+            if (!menu.extra) continue;
+            con.put("\n\n");
+            con.put(kSelect);
         } else {
             con.put("\n\t¡OPCION INVALIDA!\n\n");
             con.put("DEBE SELECCIONAR UNA OPCION:\n\n");
-            con.put(kOptionList);
         }
+        con.put(menu.option_list);
     }
 }
 
@@ -80,42 +106,75 @@ int write_to(int fd, std::string_view bytes) {
 // gone, nothing more can be said.
 void report(const std::string& what) { write_to(STDERR_FILENO, "detcomplejos: " + what + "\n"); }
 
+// Returns whether the messages' locale is Spanish.
+bool messages_in_spanish() {
+    return dialogue::spanish_messages(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
+// Returns whether the caller left SIGPIPE at its default action, so that a
+// reader's going away ends the program quietly, as it ends any filter.
+bool sigpipe_kills() {
+    struct sigaction action {};
+    return sigaction(SIGPIPE, nullptr, &action) == 0 && action.sa_handler == SIG_DFL;
+}
+
+// Returns the message of a failed write of the output.
+std::string write_failure(int error) { return std::string("no se puede escribir la salida: ") + std::strerror(error); }
+
 // Returns the exit status of answering `usage`, in the messages' language.
 int answer(dialogue::Usage usage) {
-    const bool spanish =
-        dialogue::spanish_messages(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
     console::Encoder encoder(console::Encoder::locale_codeset());
-    const int error = write_to(STDOUT_FILENO, encoder.encode(dialogue::usage_text(usage, spanish)));
+    const int error = write_to(STDOUT_FILENO, encoder.encode(dialogue::usage_text(usage, messages_in_spanish())));
     if (error == 0) return EXIT_SUCCESS;
-    if (error == EPIPE) {  // the reader went away, as with any other output
-        std::signal(SIGPIPE, SIG_DFL);
+    if (error == EPIPE && sigpipe_kills()) {  // a blocked SIGPIPE, now let in
+        const sigset_t pipe = [] {
+            sigset_t set;
+            sigemptyset(&set);
+            sigaddset(&set, SIGPIPE);
+            return set;
+        }();
+        sigprocmask(SIG_UNBLOCK, &pipe, nullptr);
         std::raise(SIGPIPE);
     }
-    report(std::string("no se puede escribir la salida: ") + std::strerror(error));
+    report(write_failure(error));
     return EXIT_FAILURE;
 }
 
-// Returns the message for an output error, or dies quietly by SIGPIPE when
-// the reader went away.
-std::string output_failure(console::Console& con, const console::OutputError& e) {
-    if (e.error == EPIPE) con.die_by(SIGPIPE);
-    return std::string("no se puede escribir la salida: ") + std::strerror(e.error);
+// Returns the exit status of a command line the program cannot take.
+int refuse(const dialogue::BadArgument& bad) {
+    console::Encoder encoder(console::Encoder::locale_codeset());
+    write_to(STDERR_FILENO,
+             encoder.encode("detcomplejos: " + dialogue::bad_argument_text(bad, messages_in_spanish()) + "\n"));
+    return 2;
 }
 
-// Returns the exit status of a run on `con`.
-int run(console::Console& con) {
+// Returns the message for an output error, or dies quietly by SIGPIPE when
+// the reader went away and SIGPIPE was left to end the program.
+std::string output_failure(console::Console& con, const console::OutputError& e, bool quiet_on_pipe) {
+    if (e.error == EPIPE && quiet_on_pipe) con.die_by(SIGPIPE);
+    return write_failure(e.error);
+}
+
+// Returns the exit status of a run on `con` with `settings`.
+int run(console::Console& con, const dialogue::Settings& settings, bool quiet_on_pipe) {
     complex::Storage storage{};
+    const complex::Display display({settings.polar, settings.digits});
+    const Menu menu{settings.extra ? kExtraOptionList : kOptionList, settings.extra};
+    if (settings.extra) {
+        con.take_keys_whole();
+        con.set_pause_prompt("\nPulse una tecla para ver los resultados\n");
+    }
     std::string failure;
     try {
         try {
-            key_loop(con, storage);
+            key_loop(con, display, storage, menu);
         } catch (const console::InputEnded& e) {
             failure = "la entrada termino antes de completar los datos de la operacion (falta " + e.missing + ")";
         }
         con.flush();  // what was shown before the end, too
         con.end_open_line();
     } catch (const console::OutputError& e) {
-        failure = output_failure(con, e);
+        failure = output_failure(con, e, quiet_on_pipe);
     }
     if (!con.restore_terminal() && failure.empty())
         failure = std::string("no se puede restaurar la terminal: ") + std::strerror(errno);
@@ -127,12 +186,13 @@ int run(console::Console& con) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        if (const auto usage = dialogue::usage_asked(argv[1])) return answer(*usage);
-    }
+    const auto parsed = dialogue::parse_options(argc, argv);
+    if (const auto* bad = std::get_if<dialogue::BadArgument>(&parsed)) return refuse(*bad);
+    if (const auto* usage = std::get_if<dialogue::Usage>(&parsed)) return answer(*usage);
+    const bool quiet_on_pipe = sigpipe_kills();
     try {
         console::Console con;
-        return run(con);
+        return run(con, std::get<dialogue::Settings>(parsed), quiet_on_pipe);
     } catch (const std::system_error& e) {
         report(e.what());
         return EXIT_FAILURE;

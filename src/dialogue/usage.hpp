@@ -1,16 +1,11 @@
-// The two command-line options: --help (or -h) and --version. Every other
-// argument is ignored, as scripts may pass one.
+// The answers to --help (or -h) and --version, and the messages' language.
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 namespace dialogue {
 
 enum class Usage { help, version };
-
-// Returns what the first argument `arg` asks for, if it is one of the options.
-std::optional<Usage> usage_asked(std::string_view arg);
 
 // Returns whether the messages' locale is Spanish: the first of LC_ALL,
 // LC_MESSAGES and LANG that is set and not empty names the language.

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "console/number_reader.hpp"
 
 namespace {
@@ -26,8 +28,10 @@ void require(bool ok) {
 
 struct Event {
     Found found;
-    float value;
+    console::Entry entry;
 };
+
+const console::Marks kMarks{"∠", "°"};
 
 // Returns the value strtof gives `token`, if it is a whole number of the
 // grammar (only digits, signs, points and exponents) within the float range.
@@ -51,25 +55,33 @@ std::vector<Event> model(const std::string& input) {
         if (i == input.size()) break;
         std::size_t end = i;
         while (end < input.size() && !blank(input[end])) ++end;
+        // Plain numbers as strtof reads them; the whole-value forms as the
+        // token parser reads them, which the scanner must find whatever the
+        // pieces.
+        const std::string token = input.substr(i, end - i);
         float value = 0;
-        if (model_number(input.substr(i, end - i), value)) {
-            events.push_back({Found::number, value});
+        std::optional<console::Entry> entry;
+        if (model_number(token, value)) entry = console::Entry{console::Entry::Kind::part, value, 0};
+        else if (token.size() <= console::kMaxTokenLength)
+            entry = console::parse_entry(token, console::Expect::real_part, kMarks);
+        if (entry) {
+            events.push_back({Found::number, *entry});
             i = end;
             continue;
         }
-        events.push_back({Found::rejected, 0});
+        events.push_back({Found::rejected, {}});
         i = input.find_first_of("\n\r", end);
         if (i == std::string::npos) break;
         ++i;
     }
-    events.push_back({Found::end, 0});
+    events.push_back({Found::end, {}});
     return events;
 }
 
 // Returns the events the scanner finds when shown `input` in pieces whose
 // sizes cycle through `sizes`.
 std::vector<Event> scan(const std::string& input, const std::vector<std::size_t>& sizes) {
-    NumberScanner scanner;
+    NumberScanner scanner(kMarks);
     std::vector<Event> events;
     std::size_t at = 0, turn = 0;
     for (;;) {
@@ -82,7 +94,7 @@ std::vector<Event> scan(const std::string& input, const std::vector<std::size_t>
             require(step.consumed == size && !at_end);
             continue;
         }
-        events.push_back({step.found, step.value});
+        events.push_back({step.found, step.entry});
         if (step.found == Found::end) return events;
     }
 }
@@ -100,7 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t k = 0; k < found.size(); ++k) {
         require(found[k].found == expected[k].found);
         if (found[k].found == Found::number)
-            require(std::memcmp(&found[k].value, &expected[k].value, sizeof(float)) == 0);
+            require(found[k].entry.kind == expected[k].entry.kind &&
+                    std::memcmp(&found[k].entry.first, &expected[k].entry.first, sizeof(float)) == 0 &&
+                    std::memcmp(&found[k].entry.second, &expected[k].entry.second, sizeof(float)) == 0);
     }
     return 0;
 }
