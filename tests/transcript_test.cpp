@@ -555,4 +555,159 @@ TEST(Encoding, ASingleByteLocaleGetsItsOwnBytes) {
     EXPECT_EQ(f.exit_code, 1);
 }
 
+// ---------------------------------------------------------------------------
+// Whole-value tokens, --polar and --digits.
+
+// Expects a run with `args` that ends well and shows `expected` after the
+// start-up screen (`start`).
+void expect_session_with(std::vector<std::string> args, const std::string& input, const std::string& expected,
+                         const std::string& start = kStart) {
+    testing_support::RunOptions options;
+    options.args = std::move(args);
+    const Finished f = run_piped(input, options);
+    EXPECT_EQ(f.out, start + expected) << "input: " << input;
+    EXPECT_EQ(f.err, "");
+    EXPECT_EQ(f.exit_code, 0);
+}
+
+TEST(WholeValues, EveryFormGivesTheStoredPartsAndTheEchoShowsThem) {
+    // 4+3j, -j6, 10∠0 and 5∠-90 (the example of an impedance matrix), then
+    // 10∠30 and 2@60°, whose exact parts come out exact.
+    expect_session("a 4+3j -j6 10∠0 5<-90 s",
+                   kOptionA + echo("4.000,0.000,10.000,0.000,", "3.000,-6.000,0.000,-5.000,") +
+                       determinant("Determinante", " 15.00     40.00"));
+    expect_session("a 10∠30 2@60° 3-j 4j s",
+                   kOptionA + echo("8.660,1.000,3.000,0.000,", "5.000,1.732,-1.000,4.000,") +
+                       determinant("Determinante", "-24.73     30.44"));
+    // A token as the pair it stands for, and the unit on an imaginary part.
+    for (const char* input : {"c 3+4j 1-j s", "c 3 4j 1 -j s", "c 3 j4 1-j1 s", "c 3+4i 1 -1 s"})
+        expect_session(input, kDivisionPrompts + "Division = -0.50   3.50 j");
+    expect_session("c 1e3-2e+2j 4-j0 s", kDivisionPrompts + "Division = 250.00   -50.00 j");
+}
+
+TEST(WholeValues, AWholeValueWhereAnImaginaryPartIsExpectedIsRejected) {
+    expect_session("c 3 3+4j 9\n4 1 0 s", kDivisionPrompts.substr(0, kDivisionPrompts.find("Escriba el denominador")) +
+                                          rejected("la parte imaginaria del numerador") +
+                                          "Escriba el denominador/divisor:\nDivision = 3.00   4.00 j");
+    expect_session("c 10<30° 5∠ 2\n1 0 s", kDivisionPrompts + rejected("la parte real del denominador") +
+                                                 "Division = 8.66   5.00 j");
+}
+
+TEST(Polar, ResultsGainMagnitudeAndAngleAlignedUnderTheHeader) {
+    const std::string header = "\n\t\t     Parte Real    Imaginaria  Modulo    Angulo\n";
+    expect_session_with({"--polar"}, "b 2 0 0 0 0 0  0 0 3 0 0 0  0 0 0 0 -4 -4 c 1 2 3 4 s",
+                        kOptionB +
+                            echo("2.000,0.000,0.000,0.000,3.000,0.000,0.000,0.000,-4.000,",
+                                 "0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,-4.000,") +
+                            " Modulos=     (2.000,0.000,0.000,0.000,3.000,0.000,0.000,0.000,5.657,)\n"
+                            " Angulos=     (0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,-135.000,)\n" +
+                            header + "cofactor 11:\t\t-12.00    -12.000 j      16.97    -135.00°\n" +
+                            "cofactor 12:\t\t  0.00    -0.000 j       0.00      0.00°\n" +
+                            "cofactor 13:\t\t  0.00     0.000 j       0.00      0.00°\n" + header +
+                            "Determinante=\t\t-24.00    -24.00 j      33.94    -135.00°\n" + kDivisionPrompts +
+                            "Division = 0.44   0.08 j   0.45   10.30°");
+    // The unknowns, and the edge of the angle: 180 for (negative, -0).
+    expect_session_with({"-p"}, "c -1 0 1 0 s", kDivisionPrompts + "Division = -1.00   0.00 j   1.00   180.00°");
+    const Finished f = [] {
+        testing_support::RunOptions options;
+        options.args = {"-p"};
+        return run_piped(kRealSystem + " k s", options);
+    }();
+    EXPECT_TRUE(f.out.ends_with(header + "\nVariable 1 = \t\t5.00 \t  0.00 j   5.00   0.00°\n" +
+                                "\nVariable 2 = \t\t3.00 \t  0.00 j   3.00   0.00°\n" +
+                                "\nVariable 3 = \t\t-2.00 \t  -0.00 j   2.00   180.00°\n"))
+        << f.out;
+}
+
+TEST(Digits, SignificantDigitsReplaceTheFixedDecimals) {
+    // A milliamp current, and a large determinant given in full.
+    expect_session_with({"-d", "4"}, "c 1.589e-3 -0.67e-3 1 0 s", kDivisionPrompts + "Division = 0.001589   -0.00067 j");
+    expect_session_with({"--digits=9"}, "a 999999930368 0 0 0 0 0 1 0 s",
+                        kOptionA + echo("9.9999993e+11,0,0,1,", "0,0,0,0,") +
+                            determinant("Determinante", "  9.9999993e+11                  0"));
+    expect_session_with({"-d3"}, "b 1 0 0 0 0 0  0 0 -1e-5 0 0 0  0 0 0 0 123456 0 s",
+                        kOptionB + echo("1,0,0,0,-1e-05,0,0,0,1.23e+05,", "0,0,0,0,0,0,0,0,0,") +
+                            minors("    -1.23            0", "        0            0", "        0            0") +
+                            determinant("Determinante", "    -1.23            0"));
+}
+
+TEST(Digits, CombineWithPolar) {
+    const std::string header = "\n\t\t     Parte Real    Imaginaria           Modulo       Angulo\n";
+    expect_session_with({"-p", "-d", "3"}, "a 1 1 0 0 0 0 10∠30 c 1 2 3 4 s",
+                        kOptionA + echo("1,0,0,8.66,", "1,0,0,5,") + " Modulos=     (1.41,0,0,10,)\n" +
+                            " Angulos=     (45,0,0,30,)\n" + header +
+                            "Determinante=\t\t     3.66         13.7 j          14.1           75°\n" +
+                            kDivisionPrompts + "Division = 0.44   0.08 j   0.447   10.3°");
+}
+
+// ---------------------------------------------------------------------------
+// --extra.
+
+const std::string kExtraList =
+    "a)Determinante 2x2.\nb)Determinante 3x3.\nc)Division de rectangulares.\nd)Resolucion de un sistema de 3x3\n"
+    "e)Resolucion de un sistema de 2x2\nr)Repetir el ultimo sistema con otros terminos\ns)SALIR";
+const std::string kExtraStart =
+    "\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\nSELECCIONE LA OPERACION DESEADA:\n\n" + kExtraList;
+const std::string kExtraMenu = "\n\nSELECCIONE LA OPERACION DESEADA:\n\n" + kExtraList;
+const std::string kExtraInvalid = "\n\t¡OPCION INVALIDA!\n\nDEBE SELECCIONAR UNA OPCION:\n\n" + kExtraList;
+const std::string kPausePrompt = "\nPulse una tecla para ver los resultados\n";
+const std::string kOptionE = "\ne) 2 ecuaciones con 2 incognitas.\nDé los elementos por pares, (linea1, linea2, etc):\n";
+const std::string kOptionR = "\nr) Otros terminos independientes del ultimo sistema.";
+const std::string kNoSystem = "\n\t¡NO HAY UN SISTEMA ANTERIOR!\n";
+
+void expect_extra(const std::string& input, const std::string& expected) {
+    expect_session_with({"--extra"}, input, expected, kExtraStart);
+}
+
+// x + y = 3, x - y = 1: three determinant blocks, the pause, x = 2, y = 1.
+const std::string kTwoByTwo = "e 1 0 1 0  1 0 -1 0  3 0 1 0";
+const std::string kTwoByTwoShown =
+    kOptionE + echo("1.000,1.000,1.000,-1.000,", "0.000,0.000,0.000,0.000,") + kIndependentTerms +
+    determinant("Determinante", " -2.00      0.00") + determinant("Determinante 1", " -4.00      0.00") +
+    determinant("Determinante 2", " -2.00      0.00") + kPausePrompt + kResults + kHeader +
+    "\nVariable 1 = \t\t2.00 \t  0.00 j\n\nVariable 2 = \t\t1.00 \t  0.00 j\n";
+
+TEST(Extra, TwoEquationsAndTheMenuAfterEachOperation) {
+    expect_extra(kTwoByTwo + " k C 1 2 3 4 s", kTwoByTwoShown + kExtraMenu + kDivisionPrompts +
+                                                  "Division = 0.44   0.08 j" + kExtraMenu);
+}
+
+TEST(Extra, RepeatsTheLastSystemWithOtherTerms) {
+    // No system yet; then after e, and after d; b in between changes nothing.
+    const std::string r_after_e = kOptionR + kIndependentTerms + determinant("Determinante", " -2.00      0.00") +
+                                  determinant("Determinante 1", " -2.00      0.00") +
+                                  determinant("Determinante 2", " -2.00      0.00") + kPausePrompt + kResults +
+                                  kHeader + "\nVariable 1 = \t\t1.00 \t  0.00 j\n\nVariable 2 = \t\t1.00 \t  0.00 j\n";
+    expect_extra("r " + kTwoByTwo + " s R 2 0 0 0 s S",
+                 kNoSystem + kExtraMenu + kTwoByTwoShown + kExtraMenu + r_after_e + kExtraMenu);
+    const std::string b = "b 2 0 0 0 0 0  0 0 3 0 0 0  0 0 0 0 4 0";
+    const Finished f = [&] {
+        testing_support::RunOptions options;
+        options.args = {"-x"};
+        return run_piped(kRealSystem + " k " + b + " r 6 0 -4 0 27 0 k s", options);
+    }();
+    const std::string real_system_again =
+        kOptionR + kIndependentTerms + kRealSystemBlocks.substr(kRealSystemBlocks.find(kIndependentTerms) +
+                                                                kIndependentTerms.size()) +
+        kPausePrompt + kRealSystemResults + kExtraMenu;
+    EXPECT_TRUE(f.out.ends_with(real_system_again)) << f.out;
+    EXPECT_EQ(f.exit_code, 0);
+}
+
+TEST(Extra, SingularTwoByTwoHasNoUniqueSolution) {
+    expect_extra("e 1 0 2 0 2 0 4 0 1 0 1 0 x s",
+                 kOptionE + echo("1.000,2.000,2.000,4.000,", "0.000,0.000,0.000,0.000,") + kIndependentTerms +
+                     determinant("Determinante", "  0.00      0.00") + determinant("Determinante 1", "  2.00      0.00") +
+                     determinant("Determinante 2", " -1.00      0.00") + kPausePrompt + kResults +
+                     "\n\t¡SISTEMA SIN SOLUCION UNICA!\n" + kExtraMenu);
+}
+
+TEST(Extra, UpperCaseActsAsLowerCaseAndOtherKeysStayInvalid) {
+    expect_extra("A 1 0 0 0 0 0 1 0 F f r S", kOptionA + echo("1.000,0.000,0.000,1.000,", "0.000,0.000,0.000,0.000,") +
+                                                  determinant("Determinante", "  1.00      0.00") + kExtraMenu +
+                                                  kExtraInvalid + kExtraInvalid + kNoSystem + kExtraMenu);
+    // Without the option, e and r are invalid keys, and so are the capitals.
+    expect_session("e r A s", kInvalid + kInvalid + kInvalid);
+}
+
 }  // namespace
