@@ -245,3 +245,59 @@ TEST(Terminal, DumbTerminalIsNotCleared) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// --extra at the terminal: a special key is one key.
+
+const std::string kExtraList =
+    "a)Determinante 2x2.\nb)Determinante 3x3.\nc)Division de rectangulares.\nd)Resolucion de un sistema de 3x3\n"
+    "e)Resolucion de un sistema de 2x2\nr)Repetir el ultimo sistema con otros terminos\ns)SALIR";
+const std::string kExtraInvalid = "\n\t¡OPCION INVALIDA!\n\nDEBE SELECCIONAR UNA OPCION:\n\n" + kExtraList;
+const std::string kExtraMenu = "\n\nSELECCIONE LA OPERACION DESEADA:\n\n" + kExtraList;
+
+testing_support::PtyOptions extra() {
+    testing_support::PtyOptions options;
+    options.args = {"--extra"};
+    return options;
+}
+
+class WithExtra : public testing::Test {
+protected:
+    void SetUp() override { term.wait_for(on_screen(kExtraList)); }
+
+    void expect_reply(const std::string& keys, const std::string& answer) {
+        term.press(keys);
+        EXPECT_EQ(term.wait_for(on_screen(answer)), on_screen(answer)) << "keys: " << keys;
+    }
+
+    PtySession term{extra()};
+};
+
+TEST_F(WithExtra, ASpecialKeyIsOneInvalidKeyAndNeverALetter) {
+    expect_reply("\x1bOP", kExtraInvalid);     // F1: 0 and 0x3B
+    expect_reply("\x1b[A", kExtraInvalid);     // Up: 0 and 0x48
+    expect_reply("\x1b[1;5D", kExtraInvalid);  // Ctrl+Left: 0 and 0x73, "s"
+    expect_reply("\x1b[1;5S", kExtraInvalid);  // Ctrl+F4: 0 and 0x61, "a"
+    expect_reply("\x1b[18;5~", kExtraInvalid); // Ctrl+F7: 0 and 0x64, "d"
+    term.press("S");
+    EXPECT_EQ(term.wait_for_end(), "\r\n");
+    EXPECT_EQ(term.wait_status(), 0);
+    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+}
+
+TEST_F(WithExtra, TheKeyAtThePauseIsUsedUpWhole) {
+    expect_reply("e", "\ne) 2 ecuaciones con 2 incognitas.\nDé los elementos por pares, (linea1, linea2, etc):\n");
+    term.type_line("1 0 1 0\n1 0 -1 0\n");
+    term.wait_for(on_screen("\nDé los terminos independientes:\n"));
+    term.type_line("3 0 1 0\n");
+    term.wait_for(on_screen("\nPulse una tecla para ver los resultados\n"));
+    term.press("\x1b[1;5D");  // Ctrl+Left releases the results; its "s" goes with it
+    term.wait_for(on_screen("\nVariable 2 = \t\t1.00 \t  0.00 j\n" + kExtraMenu));
+    expect_reply("x", kExtraInvalid);
+    term.press("s");
+    EXPECT_EQ(term.wait_status(), 0);
+}
+
+}  // namespace

@@ -10,10 +10,20 @@
 
 namespace complex {
 
+// The number the rule is evaluated in: the x87 itself where the program runs
+// on one with its 64-bit precision (Linux on x86), and elsewhere the portable
+// type that gives its results bit for bit, as the x87 tests prove.
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__linux__) && __LDBL_MANT_DIG__ == 64
+using Wide = long double;
+#else
+using Wide = Extended;
+#endif
+
 // Returns `v` as an extended operand.
-inline Extended wide(float v) { return v; }
+inline Wide wide(float v) { return v; }
 
 // Returns `v` rounded once to the stored precision.
+inline float narrow(long double v) { return static_cast<float>(v); }
 inline float narrow(Extended v) { return v.to_float(); }
 
 // The variables every operation shares for the whole run. Complex values are
