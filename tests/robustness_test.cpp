@@ -84,6 +84,21 @@ TEST(OutputFaults, AReaderThatGoesAwayEndsTheProgramPromptly) {
     EXPECT_LT(f.cpu_seconds, 2.0);
 }
 
+// With SIGPIPE ignored by the caller, a reader's going away is a write
+// failure like any other: reported, status 1.
+TEST(OutputFaults, AReaderThatGoesAwayWithSigpipeIgnoredIsReported) {
+    std::string work;
+    for (int n = 0; n < 200000; ++n) work += "c 1 2 3 4\n";
+    RunOptions options;
+    options.close_output_after = 100;
+    options.sigpipe_ignored = true;
+    const Finished f = run_piped(work, options);
+    EXPECT_FALSE(f.timed_out);
+    EXPECT_EQ(f.signal, 0);
+    EXPECT_EQ(f.exit_code, 1);
+    EXPECT_EQ(f.err, "detcomplejos: no se puede escribir la salida: Broken pipe\n");
+}
+
 // ---------------------------------------------------------------------------
 // Memory stays bounded.
 

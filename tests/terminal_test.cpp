@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <poll.h>
+
 #include <chrono>
 #include <string>
 
@@ -185,6 +187,39 @@ TEST_F(AtTheTerminal, SigtermInKeyModeRestoresTheTerminal) {
     EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
 }
 
+// Nobody reads the terminal: the answers to 3000 keys fill it, and the
+// program waits to write; a kill still ends it at once.
+TEST_F(AtTheTerminal, AKillEndsTheRunWhileTheOutputWaits) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        PtySession stalled;
+        stalled.wait_mode(true);
+        stalled.type(std::string(3000, 'x'));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (stalled.unread_output() < 4000 && std::chrono::steady_clock::now() < until) {
+            pollfd none{-1, 0, 0};
+            poll(&none, 0, 1);  // the output grows; the program then waits for room
+        }
+        EXPECT_GE(stalled.unread_output(), 4000u);  // the master holds about 4 KiB
+        stalled.send_signal(sig);
+        EXPECT_EQ(stalled.wait_status(), -sig);
+        EXPECT_TRUE(same_settings(stalled.settings(), stalled.settings_before()));
+    }
+    term.press("s");
+    EXPECT_EQ(term.wait_status(), 0);
+}
+
+// Every signal whose default action ends a program restores the terminal
+// first, and then ends it the same way.
+TEST(Terminal, EveryFatalSignalRestoresTheTerminal) {
+    for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGQUIT, SIGRTMIN + 2}) {
+        PtySession term;
+        term.wait_mode(true);
+        term.send_signal(sig);
+        EXPECT_EQ(term.wait_status(), -sig) << sig;
+        EXPECT_TRUE(same_settings(term.settings(), term.settings_before())) << sig;
+    }
+}
+
 TEST_F(AtTheTerminal, SignalsWhileNumbersAreTypedEndTheRunInLineMode) {
     expect_reply("c", kDividend);
     term.type_line("1 2");
@@ -193,13 +228,20 @@ TEST_F(AtTheTerminal, SignalsWhileNumbersAreTypedEndTheRunInLineMode) {
     EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
 }
 
-TEST_F(AtTheTerminal, EndOfInputInsideAnOperationIsReported) {
+// Ctrl-D after typed characters ends them, as Enter or a blank would, and
+// the run goes on; on an empty line, where a number is awaited, it ends the
+// input, and the missing value is named.
+TEST_F(AtTheTerminal, CtrlDEndsATokenAndOnAnEmptyLineTheInput) {
     expect_reply("c", kDividend);
-    term.type_line("1 2\n3");
-    term.type("\x04\x04");  // Ctrl-D ends the line, then the input
+    term.type_line("1 2 3 4");
+    term.type("\x04\x04");  // the first sends the line, the second ends "4"
+    term.wait_for("Division = 0.44   0.08 j");
+    expect_reply("a", "\na) Determinante 2x2.\nDe elementos por pares, (linea1, linea2, etc):\n");
+    term.type_line("1 0 0 0\n0 0 1\n");
+    term.wait_mode(false);
+    term.type("\x04");  // an empty line: the end
     const std::string rest = term.wait_for_end();
-    EXPECT_NE(rest.find("(falta la parte imaginaria del denominador)"), std::string::npos) << rest;
-
+    EXPECT_NE(rest.find("(falta la parte imaginaria del elemento (2,2))"), std::string::npos) << rest;
     EXPECT_EQ(term.wait_status(), 1);
     EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
 }

@@ -2,7 +2,9 @@
 
 #include "console/fixed_format.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +42,44 @@ bool screen_can_clear() {
     return !(term && std::strcmp(term, "dumb") == 0);
 }
 
+// Whether the line on a screen that no terminal owner looks after is open,
+// for the handler below.
+volatile std::sig_atomic_t g_screen_line_open = 0;
+
+// Ends the open line on the screen, then lets `signal` end the program: a
+// script's run shown on a screen has no terminal settings to restore, and
+// write is safe in a handler.
+extern "C" void end_line_and_die(int signal) {
+    if (g_screen_line_open) {
+        const ssize_t ignored = write(STDOUT_FILENO, "\n", 1);
+        (void)ignored;  // dying: nothing is left to tell
+    }
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+// Has `end_line_and_die` answer the signals that end a program, unless the
+// caller had them ignored.
+void end_the_screen_line_on_kills() {
+    for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+        struct sigaction action {}, old{};
+        action.sa_handler = end_line_and_die;
+        sigemptyset(&action.sa_mask);
+        if (sigaction(s, &action, &old) != 0) throw std::system_error(errno, std::generic_category(), "sigaction");
+        if (old.sa_handler == SIG_IGN) sigaction(s, &old, nullptr);
+    }
+}
+
+// Returns a description of standard output of its own that does not block,
+// or -1 where there is none to be had: only for a terminal or a pipe (a
+// file's own description would have its own offset).
+int nonblocking_output() {
+    struct stat st {};
+    if (fstat(kOut, &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) return -1;
+    if (S_ISCHR(st.st_mode) && isatty(kOut) != 1) return -1;
+    return open("/proc/self/fd/1", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
 // Waits, without a limit, until `fd` is ready for `events`.
 void poll_plainly(int fd, short events) {
     pollfd p{fd, events, 0};
@@ -52,7 +92,7 @@ void poll_plainly(int fd, short events) {
 // ---------------------------------------------------------------------------
 // Setting up.
 
-Console::Console() : encoder_(Encoder::locale_codeset()) {
+Console::Console() : encoder_(Encoder::locale_codeset()), out_fd_(kOut) {
     utf8_input_ = encoder_.is_utf8();
     angle_mark_ = encoder_.exactly("∠");
     degree_sign_ = encoder_.exactly("°");
@@ -60,20 +100,30 @@ Console::Console() : encoder_(Encoder::locale_codeset()) {
     output_is_terminal_ = isatty(kOut) == 1;
     if (isatty(kIn) == 1) {
         terminal_.emplace(kIn);
+        if (const int fd = nonblocking_output(); fd >= 0) {
+            out_fd_ = fd;
+            out_nonblocking_ = true;
+        }
         terminal_->set_last_words(
-            [](void* console) noexcept {
+            [](void* context) noexcept {
+                auto* console = static_cast<Console*>(context);
+                console->dying_ = true;
                 try {
-                    static_cast<Console*>(console)->end_open_line();
+                    console->end_open_line();
                 } catch (const OutputError&) {
                     // dying already: a terminal that cannot be written to keeps its line
                 }
             },
             this);
         terminal_->key_mode();
+    } else if (output_is_terminal_) {
+        end_the_screen_line_on_kills();
     }
 }
 
-Console::~Console() = default;
+Console::~Console() {
+    if (out_fd_ != kOut) close(out_fd_);
+}
 
 bool Console::restore_terminal() { return !terminal_ || terminal_->restore(); }
 
@@ -162,6 +212,7 @@ std::span<const char> Console::unread() const { return {g_input + in_begin_, in_
 
 void Console::fill() {
     if (in_ended_) return;
+    token_ended_ = false;  // it ended what came before
     flush();
     if (in_begin_ == in_end_) {
         in_begin_ = in_end_ = 0;
@@ -200,7 +251,13 @@ void Console::fill_line_from_terminal() {
         if (n == 1) {
             const char c = g_input[in_end_++];
             if (c == '\n' || c == '\r') break;
-        } else if (n == 0 || errno == EIO) {  // end of input, or the terminal hung up
+        } else if (n == 0) {
+            // Ctrl-D: after typed characters it ends them, as a blank would;
+            // on an empty line it ends the input.
+            if (in_end_ > in_begin_ || scanner_.in_token()) token_ended_ = true;
+            else in_ended_ = true;
+            break;
+        } else if (errno == EIO) {  // the terminal hung up
             in_ended_ = true;
             break;
         } else if (errno != EINTR && errno != EAGAIN) {
@@ -211,8 +268,12 @@ void Console::fill_line_from_terminal() {
 
 Entry Console::read_entry(std::string_view name, Expect expect) {
     for (;;) {
-        const NumberScanner::Step step = scanner_.scan(unread(), in_ended_, expect);
+        const NumberScanner::Step step = scanner_.scan(unread(), in_ended_ || token_ended_, expect);
         in_begin_ += step.consumed;
+        if (step.found == NumberScanner::Found::end && !in_ended_) {
+            fill();  // only the typed characters ended: the input goes on
+            continue;
+        }
         switch (step.found) {
         case NumberScanner::Found::number:
             return step.entry;
@@ -307,14 +368,18 @@ void Console::write_all(std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-        if (terminal_) terminal_->wait(kOut, POLLOUT, -1);
-        const ssize_t n = write(kOut, p, left);
+        if (terminal_ && !out_nonblocking_) terminal_->wait(out_fd_, POLLOUT, -1);
+        const ssize_t n = write(out_fd_, p, left);
         if (n > 0) {
             p += n;
             left -= static_cast<std::size_t>(n);
             line_open_ = p[-1] != '\n';
+            g_screen_line_open = line_open_;
         } else if (n < 0 && errno == EAGAIN) {
-            poll_plainly(kOut, POLLOUT);
+            if (dying_) throw OutputError{EAGAIN};  // the last words do not wait
+            // A wait in which the signals are obeyed, where there is an owner.
+            if (terminal_) terminal_->wait(out_fd_, POLLOUT, -1);
+            else poll_plainly(out_fd_, POLLOUT);
         } else if (n == 0 || errno != EINTR) {
             throw OutputError{n == 0 ? EIO : errno};
         }

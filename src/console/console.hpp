@@ -151,6 +151,7 @@ private:
     std::size_t in_begin_ = 0;
     std::size_t in_end_ = 0;
     bool in_ended_ = false;
+    bool token_ended_ = false;  // a terminal's end of file ended a token, not the input
     NumberScanner scanner_;
 
     // Keys from the terminal: bytes of a key being decoded, and the second
@@ -162,8 +163,13 @@ private:
     bool keys_whole_ = false;
     std::string_view pause_prompt_;
 
-    // Standard output.
+    // Standard output, written through a description of its own that does
+    // not block (a terminal or a pipe, when standard input is a terminal):
+    // waiting for room is then a wait in which signals are obeyed.
     // The bytes wait in one buffer of the process's (console.cpp).
+    int out_fd_;
+    bool out_nonblocking_ = false;
+    bool dying_ = false;  // the last words: no waiting for room
     std::size_t out_length_ = 0;
     bool line_open_ = false;  // the last byte out was not a line break
 };

@@ -80,6 +80,9 @@ public:
     // no bytes follow it.
     Step scan(std::span<const char> piece, bool at_end, Expect expect = Expect::real_part);
 
+    // Returns whether a token is begun and not yet ended.
+    bool in_token() const { return state_ == State::in_token; }
+
 private:
     enum class State { between, in_token, dropping_line };
 

@@ -12,16 +12,52 @@
 namespace console {
 namespace {
 
-// The signals that must not leave the terminal in key mode.
-constexpr int kHandledSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT, SIGPIPE};
+// The signals that must not leave the terminal in key mode: those that stop
+// or continue the program, and every one whose default action ends it but
+// the faults (below), SIGKILL and SIGSTOP. The real-time signals follow them.
+constexpr int kHandledSignals[] = {
+    SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGTSTP, SIGCONT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+    SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
+// Faults of the program itself, which cannot wait to be recorded: their
+// handler restores the terminal at once and lets the fault end the program.
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+// Calls `f` with every handled signal.
+template <class F>
+void for_each_handled(F f) {
+    for (int s : kHandledSignals) f(s);
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) f(s);
+}
 
 // One flag a signal, set by the handler and cleared by the owner.
 volatile std::sig_atomic_t g_received[NSIG];
 
 struct sigaction g_old_actions[NSIG];
 
+// What a fault's handler restores: the terminal and its saved settings,
+// while the terminal is in key mode.
+int g_fault_fd = -1;
+termios g_fault_settings;
+volatile std::sig_atomic_t g_in_key_mode = 0;
+
 // Records that `signal` arrived; nothing more is safe here.
 extern "C" void record_signal(int signal) { g_received[signal] = 1; }
+
+// Restores the terminal after a fault, which then ends the program with
+// its default action (tcsetattr is safe in a handler).
+extern "C" void restore_on_fault(int signal) {
+    if (g_in_key_mode && g_fault_fd >= 0) tcsetattr(g_fault_fd, TCSANOW, &g_fault_settings);
+    ::signal(signal, SIG_DFL);
+    raise(signal);  // delivered when the handler returns
+}
 
 // Throws the error of a failed call named `what`.
 [[noreturn]] void fail(const char* what) {
@@ -69,11 +105,20 @@ Terminal::Terminal(int fd) : fd_(fd) {
 
     sigset_t handled;
     sigemptyset(&handled);
-    for (int s : kHandledSignals) sigaddset(&handled, s);
+    for_each_handled([&](int s) { sigaddset(&handled, s); });
     check(sigprocmask(SIG_BLOCK, &handled, &mask_before_), "sigprocmask");
-    for (int s : kHandledSignals) {
+    for_each_handled([](int s) {
         record(s, &g_old_actions[s]);
         // A signal ignored on entry (nohup, a background job) stays ignored.
+        if (g_old_actions[s].sa_handler == SIG_IGN) check(sigaction(s, &g_old_actions[s], nullptr), "sigaction");
+    });
+    g_fault_fd = fd_;
+    g_fault_settings = saved_;
+    for (int s : kFaultSignals) {
+        struct sigaction action {};
+        action.sa_handler = restore_on_fault;
+        sigemptyset(&action.sa_mask);
+        check(sigaction(s, &action, &g_old_actions[s]), "sigaction");
         if (g_old_actions[s].sa_handler == SIG_IGN) check(sigaction(s, &g_old_actions[s], nullptr), "sigaction");
     }
 }
@@ -82,7 +127,9 @@ Terminal::~Terminal() {
     restore();
     // A destructor has no one to tell: these only undo what the constructor
     // did, with the arguments it had checked.
-    for (int s : kHandledSignals) sigaction(s, &g_old_actions[s], nullptr);
+    for_each_handled([](int s) { sigaction(s, &g_old_actions[s], nullptr); });
+    for (int s : kFaultSignals) sigaction(s, &g_old_actions[s], nullptr);
+    g_fault_fd = -1;
     sigprocmask(SIG_SETMASK, &mask_before_, nullptr);
 }
 
@@ -93,25 +140,41 @@ bool Terminal::set(const termios& settings) {
 }
 
 void Terminal::apply(const termios& settings) {
-    if (!set(settings)) fail("tcsetattr");
+    for (;;) {
+        act_on_signals();
+        // The handled signals are let in during the call: a job in the
+        // background stops in it (SIGTTOU) until it is brought to the
+        // foreground, and a kill must end it meanwhile.
+        sigset_t blocked;
+        check(sigprocmask(SIG_SETMASK, &mask_before_, &blocked), "sigprocmask");
+        const int result = tcsetattr(fd_, TCSANOW, &settings);
+        const int error = errno;
+        check(sigprocmask(SIG_SETMASK, &blocked, nullptr), "sigprocmask");
+        if (result == 0) return;
+        errno = error;
+        if (error != EINTR) fail("tcsetattr");
+    }
 }
 
 void Terminal::key_mode() {
     if (mode_ == Mode::key) return;
     apply(keys_);
     mode_ = Mode::key;
+    g_in_key_mode = 1;
 }
 
 void Terminal::line_mode() {
     if (mode_ == Mode::line) return;
     apply(saved_);
     mode_ = Mode::line;
+    g_in_key_mode = 0;
 }
 
 bool Terminal::restore() {
     if (mode_ == Mode::line) return true;
     if (!set(saved_)) return false;
     mode_ = Mode::line;
+    g_in_key_mode = 0;
     return true;
 }
 
@@ -138,8 +201,8 @@ bool Terminal::wait(int fd, short events, int timeout_ms) {
 }
 
 void Terminal::act_on_signals() {
-    for (int s : kHandledSignals) {
-        if (!g_received[s]) continue;
+    for_each_handled([this](int s) {
+        if (!g_received[s]) return;
         g_received[s] = 0;
         if (s == SIGCONT) {
             if (mode_ == Mode::key) apply(keys_);  // the shell may have reset it
@@ -148,7 +211,7 @@ void Terminal::act_on_signals() {
         } else {
             die_by(s);
         }
-    }
+    });
 }
 
 void Terminal::suspend() {

@@ -56,7 +56,9 @@ std::vector<std::string> calculator_command() {
 // environment; under /usr/bin/time writing the peak memory to
 // `memory_report` when given.
 [[noreturn]] void exec_calculator(const std::vector<std::string>& env, const std::vector<std::string>& args,
-                                  const char* memory_report = nullptr) {
+                                  const char* memory_report = nullptr, bool sigpipe_ignored = false) {
+    // SIGPIPE as a caller leaves it (the test itself ignores it).
+    signal(SIGPIPE, sigpipe_ignored ? SIG_IGN : SIG_DFL);
     std::vector<char*> envp;
     for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
@@ -127,7 +129,7 @@ Finished run(std::string_view input, const RunOptions& o) {
         dup2(in[0], 0);
         dup2(o.output_fd >= 0 ? o.output_fd : out[1], 1);
         dup2(err[1], 2);
-        exec_calculator(o.env, o.args, o.count_own_memory ? memory_report : nullptr);
+        exec_calculator(o.env, o.args, o.count_own_memory ? memory_report : nullptr, o.sigpipe_ignored);
     }
     close(in[0]);
     close(out[1]);
@@ -458,6 +460,12 @@ int PtySession::wait_status(std::chrono::milliseconds limit) {
     status_ = f.signal ? -f.signal : f.exit_code;
     cpu_seconds_ = f.cpu_seconds;
     return status_;
+}
+
+std::size_t PtySession::unread_output() const {
+    int n = 0;
+    EXPECT_EQ(ioctl(master_, FIONREAD, &n), 0);
+    return static_cast<std::size_t>(n);
 }
 
 bool PtySession::alive() const {

@@ -40,6 +40,7 @@ struct RunOptions {
     // peak memory counts the calculator alone: the peak of a process forked
     // from the test includes the test's own memory at the fork.
     bool count_own_memory = false;
+    bool sigpipe_ignored = false;     // SIGPIPE ignored, as `trap '' PIPE` leaves it
 };
 
 // Runs the calculator with `input` on a pipe as standard input.
@@ -120,6 +121,9 @@ public:
 
     // Returns whether the program is still running.
     bool alive() const;
+
+    // Returns how many bytes of output wait unread at the master side.
+    std::size_t unread_output() const;
 
     // Changes the window size, as a terminal window does when resized.
     void resize(unsigned short rows, unsigned short columns);
