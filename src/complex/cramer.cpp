@@ -16,17 +16,18 @@ constexpr std::string_view kTermsPrompt = "\nDé los terminos independientes:\n"
 constexpr std::string_view kDeterminantK[] = {"Determinante 1", "Determinante 2", "Determinante 3"};
 constexpr std::string_view kVariableK[] = {"Variable 1", "Variable 2", "Variable 3"};
 
-// Copies the 2x2 coefficient matrix, in the first four of r3, im3, into r, im.
-void restore2(Storage& s) {
-    std::copy(s.r3, s.r3 + 4, s.r);
-    std::copy(s.im3, s.im3 + 4, s.im);
+// Copies the `n` x `n` coefficient matrix, in the first n^2 of r3, im3, into
+// r, im.
+void restore(Storage& s, int n) {
+    std::copy(s.r3, s.r3 + n * n, s.r);
+    std::copy(s.im3, s.im3 + n * n, s.im);
 }
 
-// Puts the two independent terms into column `k` (1 or 2) of the 2x2 r, im.
-void replace_column2(Storage& s, int k) {
-    for (s.i = 0; s.i < 2; ++s.i) {
-        s.r[k - 1 + 2 * s.i] = s.rind[s.i];
-        s.im[k - 1 + 2 * s.i] = s.imind[s.i];
+// Puts the `n` independent terms into column `k` of the `n` x `n` r, im.
+void replace_column(Storage& s, int k, int n) {
+    for (s.i = 0; s.i < n; ++s.i) {
+        s.r[k - 1 + n * s.i] = s.rind[s.i];
+        s.im[k - 1 + n * s.i] = s.imind[s.i];
     }
 }
 
@@ -72,15 +73,15 @@ void solve3(console::Console& con, const Display& display, Storage& s) {
 // Solves the 2x2 system in the first four of r3, im3 and the first two of
 // rind, imind: the three determinants, the pause, the unknowns.
 void solve2(console::Console& con, const Display& display, Storage& s) {
-    restore2(s);
+    restore(s, 2);
     det2(s);
     s.ret = s.re2;
     s.imt = s.im2;
     display.header(con);
     display.result(con, Line::determinant, "Determinante", s.ret, s.imt);
     for (int k = 1; k <= 2; ++k) {
-        restore2(s);
-        replace_column2(s, k);
+        restore(s, 2);
+        replace_column(s, k, 2);
         det2(s);
         s.r3t[k - 1] = s.re2;
         s.im3t[k - 1] = s.im2;
@@ -90,40 +91,38 @@ void solve2(console::Console& con, const Display& display, Storage& s) {
     show_unknowns(con, display, s, 2);
 }
 
+// Solves the last system, of 3 or 2 equations.
+void solve_last(console::Console& con, const Display& display, Storage& s) {
+    if (s.last_system == 3) solve3(con, display, s);
+    else solve2(con, display, s);
+}
+
+// Writes `heading`, reads a system of `n` equations, its matrix shown back,
+// and solves it.
+void read_and_solve(console::Console& con, const Display& display, Storage& s, std::string_view heading, short n) {
+    const auto elements = static_cast<std::size_t>(n * n);
+    con.put(heading);
+    con.put(kElementsPrompt);
+    dialogue::read_pairs(con, elements, s.r3, s.im3, dialogue::ListOf::matrix_elements);
+    dialogue::echo_parts(con, display, elements, s.r3, s.im3);
+    con.put(kTermsPrompt);
+    dialogue::read_pairs(con, static_cast<std::size_t>(n), s.rind, s.imind, dialogue::ListOf::independent_terms);
+    s.last_system = n;
+    solve_last(con, display, s);
+}
+
 }  // namespace
 
-void restore3(Storage& s) {
-    std::copy(std::begin(s.r3), std::end(s.r3), s.r);
-    std::copy(std::begin(s.im3), std::end(s.im3), s.im);
-}
+void restore3(Storage& s) { restore(s, 3); }
 
-void replace_column(Storage& s, int k) {
-    for (s.i = 0; s.i < 3; ++s.i) {
-        s.r[k - 1 + 3 * s.i] = s.rind[s.i];
-        s.im[k - 1 + 3 * s.i] = s.imind[s.i];
-    }
-}
+void replace_column(Storage& s, int k) { replace_column(s, k, 3); }
 
 void option_d(console::Console& con, const Display& display, Storage& s) {
-    con.put("\nb) 3 ecuaciones con 3 incognitas.");
-    con.put(kElementsPrompt);
-    dialogue::read_pairs(con, 9, s.r3, s.im3, dialogue::ListOf::matrix_elements);
-    dialogue::echo_parts(con, display, 9, s.r3, s.im3);
-    con.put(kTermsPrompt);
-    dialogue::read_pairs(con, 3, s.rind, s.imind, dialogue::ListOf::independent_terms);
-    s.last_system = 3;
-    solve3(con, display, s);
+    read_and_solve(con, display, s, "\nb) 3 ecuaciones con 3 incognitas.", 3);
 }
 
 void option_e(console::Console& con, const Display& display, Storage& s) {
-    con.put("\ne) 2 ecuaciones con 2 incognitas.");
-    con.put(kElementsPrompt);
-    dialogue::read_pairs(con, 4, s.r3, s.im3, dialogue::ListOf::matrix_elements);
-    dialogue::echo_parts(con, display, 4, s.r3, s.im3);
-    con.put(kTermsPrompt);
-    dialogue::read_pairs(con, 2, s.rind, s.imind, dialogue::ListOf::independent_terms);
-    s.last_system = 2;
-    solve2(con, display, s);
+    read_and_solve(con, display, s, "\ne) 2 ecuaciones con 2 incognitas.", 2);
 }
 
 void option_r(console::Console& con, const Display& display, Storage& s) {
@@ -135,8 +134,7 @@ void option_r(console::Console& con, const Display& display, Storage& s) {
     con.put(kTermsPrompt);
     dialogue::read_pairs(con, static_cast<std::size_t>(s.last_system), s.rind, s.imind,
                          dialogue::ListOf::independent_terms);
-    if (s.last_system == 3) solve3(con, display, s);
-    else solve2(con, display, s);
+    solve_last(con, display, s);
 }
 
 }  // namespace complex

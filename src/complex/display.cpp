@@ -65,29 +65,38 @@ void Display::header(console::Console& con) const { con.put(header_); }
 void Display::result(console::Console& con, Line kind, std::string_view label, float re, float im) const {
     const Shape& shape = kShapes[static_cast<int>(kind)];
     const Conversion re_conversion = conversion(shape.re_width, shape.re_precision);
-    if (!polar_) {
-        const Piece pieces[] = {{shape.before_label, {}},
-                                {label, {}},
-                                {shape.after_label, re_conversion},
-                                {shape.between, conversion(shape.im_width, shape.im_precision)},
-                                {" j", {}},
-                                {shape.end, {}}};
-        const float values[] = {re, im};
-        con.print_values(pieces, values);
-        return;
-    }
-    // The magnitude and the angle take the real part's conversion.
+    // With polar columns, the magnitude and the angle take the real part's
+    // conversion, and the line's end follows the encoded degree sign.
     const Piece pieces[] = {{shape.before_label, {}},
                             {label, {}},
                             {shape.after_label, re_conversion},
                             {shape.between, conversion(shape.im_width, shape.im_precision)},
                             {" j", {}},
-                            {shape.before_magnitude, re_conversion},
+                            polar_ ? Piece{shape.before_magnitude, re_conversion} : Piece{shape.end, {}},
                             {shape.before_angle, re_conversion}};
+    if (!polar_) {
+        const float values[] = {re, im};
+        con.print_values(std::span(pieces).first(6), values);
+        return;
+    }
     const float values[] = {re, im, magnitude(re, im), angle_degrees(re, im)};
     con.print_values(pieces, values);
     con.put("°");
     con.put(shape.end);
+}
+
+void Display::echo(console::Console& con, std::span<const float> re, std::span<const float> im) const {
+    assert(re.size() == im.size() && re.size() <= 9);
+    list(con, " Reales=      (", re);
+    list(con, " Imaginarios= (", im);
+    if (!polar_) return;
+    float magnitudes[9], angles[9];
+    for (std::size_t k = 0; k < re.size(); ++k) {
+        magnitudes[k] = magnitude(re[k], im[k]);
+        angles[k] = angle_degrees(re[k], im[k]);
+    }
+    list(con, " Modulos=     (", {magnitudes, re.size()});
+    list(con, " Angulos=     (", {angles, re.size()});
 }
 
 void Display::list(console::Console& con, std::string_view label, std::span<const float> values) const {

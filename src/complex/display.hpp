@@ -29,20 +29,22 @@ class Display {
 public:
     explicit Display(DisplayOptions options);
 
-    // Returns whether the values gain their magnitudes and angles.
-    bool polar() const { return polar_; }
-
     // Writes the header over a block of results.
     void header(console::Console& con) const;
 
     // Writes a result line: `label`, then `re` and `im` as a line of `kind` shows them.
     void result(console::Console& con, Line kind, std::string_view label, float re, float im) const;
 
+    // Writes entered values back: a line of real parts `re`, a line of
+    // imaginary parts `im`, and with polar columns a line of magnitudes and
+    // one of angles.
+    void echo(console::Console& con, std::span<const float> re, std::span<const float> im) const;
+
+private:
     // Writes an echoed list: `label`, then each value followed by a comma,
     // in parentheses.
     void list(console::Console& con, std::string_view label, std::span<const float> values) const;
 
-private:
     // Returns the conversion that stands for "%`width`.`precision`f".
     console::Conversion conversion(int width, int precision) const;
 

@@ -92,11 +92,13 @@ void poll_plainly(int fd, short events) {
 // ---------------------------------------------------------------------------
 // Setting up.
 
-Console::Console() : encoder_(Encoder::locale_codeset()), out_fd_(kOut) {
+Console::Console()
+    : encoder_(Encoder::locale_codeset()),
+      angle_mark_(encoder_.exactly("∠")),
+      degree_sign_(encoder_.exactly("°")),
+      scanner_({angle_mark_, degree_sign_}),
+      out_fd_(kOut) {
     utf8_input_ = encoder_.is_utf8();
-    angle_mark_ = encoder_.exactly("∠");
-    degree_sign_ = encoder_.exactly("°");
-    scanner_ = NumberScanner({angle_mark_, degree_sign_});
     output_is_terminal_ = isatty(kOut) == 1;
     if (isatty(kIn) == 1) {
         terminal_.emplace(kIn);

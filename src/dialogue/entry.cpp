@@ -75,17 +75,8 @@ void read_pairs(console::Console& con, std::size_t n, std::span<float> re, std::
 
 void echo_parts(console::Console& con, const complex::Display& display, std::size_t n, std::span<const float> re,
                 std::span<const float> im) {
-    assert(n <= re.size() && n <= im.size() && n <= 9);
-    display.list(con, " Reales=      (", re.first(n));
-    display.list(con, " Imaginarios= (", im.first(n));
-    if (!display.polar()) return;
-    float magnitudes[9], angles[9];
-    for (std::size_t k = 0; k < n; ++k) {
-        magnitudes[k] = complex::magnitude(re[k], im[k]);
-        angles[k] = complex::angle_degrees(re[k], im[k]);
-    }
-    display.list(con, " Modulos=     (", {magnitudes, n});
-    display.list(con, " Angulos=     (", {angles, n});
+    assert(n <= re.size() && n <= im.size());
+    display.echo(con, re.first(n), im.first(n));
 }
 
 }  // namespace dialogue
