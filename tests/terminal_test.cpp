@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "support/process.hpp"
 
@@ -24,10 +26,13 @@ const std::string kInvalid = "\n\t¡OPCION INVALIDA!\n\nDEBE SELECCIONAR UNA OPC
 const std::string kDividend = "\nDivision\nEscriba el numerador/dividendo:\n";
 const std::string kDivisor = "Escriba el denominador/divisor:\n";
 
-// A session whose start-up screen is on the terminal.
+// A session whose start-up screen, `start`, is on the terminal.
 class AtTheTerminal : public testing::Test {
 protected:
-    void SetUp() override { EXPECT_EQ(term.wait_for(on_screen(kStart)), on_screen(kStart)); }
+    explicit AtTheTerminal(testing_support::PtyOptions options = {}, std::string start = kStart)
+        : term(std::move(options)), start_(std::move(start)) {}
+
+    void SetUp() override { EXPECT_EQ(term.wait_for(on_screen(start_)), on_screen(start_)); }
 
     // Presses `keys` and expects exactly `answer` in reply.
     void expect_reply(const std::string& keys, const std::string& answer) {
@@ -35,10 +40,10 @@ protected:
         EXPECT_EQ(term.wait_for(on_screen(answer)), on_screen(answer)) << "keys: " << keys;
     }
 
-    // Ends the run with "s" and expects a clean end: the line ended for the
+    // Ends the run with `key` and expects a clean end: the line ended for the
     // shell's prompt, and the settings of before.
-    void expect_clean_end() {
-        term.press("s");
+    void expect_clean_end(std::string_view key = "s") {
+        term.press(key);
         EXPECT_EQ(term.wait_for_end(), "\r\n");
         EXPECT_EQ(term.wait_status(), 0);
         EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
@@ -56,6 +61,9 @@ protected:
     }
 
     PtySession term;
+
+private:
+    std::string start_;
 };
 
 TEST_F(AtTheTerminal, KeysAreNotEchoedAndNeedNoEnter) {
@@ -286,9 +294,6 @@ TEST(Terminal, DumbTerminalIsNotCleared) {
     EXPECT_EQ(term.wait_status(), 0);
 }
 
-}  // namespace
-
-namespace {
 
 // ---------------------------------------------------------------------------
 // --extra at the terminal: a special key is one key.
@@ -305,16 +310,11 @@ testing_support::PtyOptions extra() {
     return options;
 }
 
-class WithExtra : public testing::Test {
+class WithExtra : public AtTheTerminal {
 protected:
-    void SetUp() override { term.wait_for(on_screen(kExtraList)); }
-
-    void expect_reply(const std::string& keys, const std::string& answer) {
-        term.press(keys);
-        EXPECT_EQ(term.wait_for(on_screen(answer)), on_screen(answer)) << "keys: " << keys;
-    }
-
-    PtySession term{extra()};
+    WithExtra()
+        : AtTheTerminal(extra(), "\x1b[H\x1b[2J\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\n"
+                                 "SELECCIONE LA OPERACION DESEADA:\n\n" + kExtraList) {}
 };
 
 TEST_F(WithExtra, ASpecialKeyIsOneInvalidKeyAndNeverALetter) {
@@ -323,10 +323,7 @@ TEST_F(WithExtra, ASpecialKeyIsOneInvalidKeyAndNeverALetter) {
     expect_reply("\x1b[1;5D", kExtraInvalid);  // Ctrl+Left: 0 and 0x73, "s"
     expect_reply("\x1b[1;5S", kExtraInvalid);  // Ctrl+F4: 0 and 0x61, "a"
     expect_reply("\x1b[18;5~", kExtraInvalid); // Ctrl+F7: 0 and 0x64, "d"
-    term.press("S");
-    EXPECT_EQ(term.wait_for_end(), "\r\n");
-    EXPECT_EQ(term.wait_status(), 0);
-    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+    expect_clean_end("S");
 }
 
 TEST_F(WithExtra, TheKeyAtThePauseIsUsedUpWhole) {
@@ -338,8 +335,7 @@ TEST_F(WithExtra, TheKeyAtThePauseIsUsedUpWhole) {
     term.press("\x1b[1;5D");  // Ctrl+Left releases the results; its "s" goes with it
     term.wait_for(on_screen("\nVariable 2 = \t\t1.00 \t  0.00 j\n" + kExtraMenu));
     expect_reply("x", kExtraInvalid);
-    term.press("s");
-    EXPECT_EQ(term.wait_status(), 0);
+    expect_clean_end();
 }
 
 }  // namespace
