@@ -271,6 +271,49 @@ TEST(Terminal, StopRestoresTheTerminalAndContinueTakesItBack) {
     EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
 }
 
+// `detcomplejos &` stops for the terminal (SIGTTOU) before it changes
+// anything; `kill %1` then sends SIGTERM and SIGCONT, and the job ends at once
+// by SIGTERM with the terminal as it was.
+TEST(Terminal, AKilledBackgroundJobEndsAtOnce) {
+    testing_support::PtyOptions options;
+    options.start = testing_support::PtyStart::background_job;
+    PtySession term(options);
+    term.wait_stopped();
+    term.signal_job(SIGTERM);
+    term.signal_job(SIGCONT);
+    EXPECT_EQ(term.wait_status(), -SIGTERM);
+    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+}
+
+// Started in the background and brought to the foreground with `fg`, the
+// program starts as usual.
+TEST(Terminal, ABackgroundJobBroughtToTheForegroundRuns) {
+    testing_support::PtyOptions options;
+    options.start = testing_support::PtyStart::background_job;
+    PtySession term(options);
+    term.wait_stopped();
+    term.foreground();
+    term.wait_for(on_screen(kStart));
+    term.press("x");
+    EXPECT_EQ(term.wait_for(on_screen(kInvalid)), on_screen(kInvalid));
+    term.press("s");
+    EXPECT_EQ(term.wait_status(), 0);
+    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+}
+
+// A script on standard input, the screen on standard output: a kill ends the
+// open line, so that the shell's report starts at the left.
+TEST(Terminal, AKilledScriptShownOnAScreenEndsItsLine) {
+    testing_support::PtyOptions options;
+    options.input_from_pipe = true;
+    PtySession term(options);
+    term.feed("x");
+    term.wait_for(on_screen(kStart + kInvalid));
+    term.send_signal(SIGTERM);
+    EXPECT_EQ(term.wait_for_end(), "\r\n");
+    EXPECT_EQ(term.wait_status(), -SIGTERM);
+}
+
 TEST(Terminal, OptionsLeaveTheScreenAndTheSettingsAlone) {
     for (const char* option : {"--help", "--version"}) {
         testing_support::PtyOptions options;

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/signalfd.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -226,28 +227,61 @@ Finished run_to_file(std::string_view input, const char* output_path, std::chron
 
 namespace {
 
-// Runs the calculator as a shell runs a foreground job: in a process group
-// of its own, reporting each stop and the end on `reports`.
-[[noreturn]] void run_as_job(const std::vector<std::string>& env, const std::vector<std::string>& args, int reports) {
+// Runs the calculator as a shell runs a job: in a process group of its own,
+// in the foreground or in the background, reporting each stop and the end on
+// `reports`; "f" on `commands` brings it to the foreground, as `fg` does.
+[[noreturn]] void run_as_job(const std::vector<std::string>& env, const std::vector<std::string>& args,
+                             bool background, int reports, int commands) {
     int go[2];
     if (pipe(go) != 0) _exit(126);
+    sigset_t child;
+    sigemptyset(&child);
+    sigaddset(&child, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &child, nullptr);
+    signal(SIGTTOU, SIG_IGN);  // a shell takes the terminal back at will
     const pid_t job = fork();
     if (job == 0) {
         char c;
         close(go[1]);
-        if (read(go[0], &c, 1) != 1) _exit(126);  // until it is in the foreground
+        sigprocmask(SIG_UNBLOCK, &child, nullptr);
+        signal(SIGTTOU, SIG_DFL);
+        if (read(go[0], &c, 1) != 1) _exit(126);  // until its group is set
         exec_calculator(env, args);
     }
     setpgid(job, job);
-    tcsetpgrp(STDIN_FILENO, job);
+    if (!background) tcsetpgrp(STDIN_FILENO, job);
     if (write(go[1], "g", 1) != 1) _exit(126);
     close(go[1]);
     if (write(reports, &job, sizeof job) != sizeof job) _exit(126);
+    const int children = signalfd(-1, &child, SFD_CLOEXEC);
+    if (children < 0) _exit(126);
     for (;;) {
-        int status = 0;
-        if (waitpid(job, &status, WUNTRACED) != job) _exit(126);
-        if (write(reports, &status, sizeof status) != sizeof status) _exit(126);
-        if (!WIFSTOPPED(status)) _exit(0);
+        pollfd p[2] = {{children, POLLIN, 0}, {commands, POLLIN, 0}};
+        if (poll(p, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            _exit(126);
+        }
+        if (p[1].revents & POLLIN) {
+            char c;
+            if (read(commands, &c, 1) == 1 && c == 'f') {
+                tcsetpgrp(STDIN_FILENO, job);
+                kill(-job, SIGCONT);
+            } else {
+                p[1].fd = -1;
+                commands = -1;
+            }
+        }
+        if (p[0].revents & POLLIN) {
+            signalfd_siginfo info;
+            if (read(children, &info, sizeof info) != sizeof info) _exit(126);
+            int status = 0;
+            pid_t got;
+            while ((got = waitpid(job, &status, WUNTRACED | WNOHANG)) == job) {
+                if (write(reports, &status, sizeof status) != sizeof status) _exit(126);
+                if (!WIFSTOPPED(status)) _exit(0);
+            }
+            if (got < 0) _exit(126);
+        }
     }
 }
 
@@ -255,7 +289,7 @@ namespace {
 
 PtySession::PtySession(PtyOptions options) {
     const std::vector<std::string>& env = options.env;
-    const bool job = options.start == PtyStart::job;
+    const bool job = options.start != PtyStart::session_leader;
     termios initial{};
     cfmakeraw(&initial);
     // A terminal as a login shell leaves it: canonical, echoing, signals on.
@@ -275,9 +309,14 @@ PtySession::PtySession(PtyOptions options) {
     cfsetispeed(&initial, B38400);
     cfsetospeed(&initial, B38400);
     winsize size{24, 80, 0, 0};
-    int reports[2] = {-1, -1};
+    int reports[2] = {-1, -1}, commands[2] = {-1, -1};
     if (job) {
         EXPECT_EQ(pipe2(reports, O_CLOEXEC), 0);
+        EXPECT_EQ(pipe2(commands, O_CLOEXEC), 0);
+    }
+    int input[2] = {-1, -1};
+    if (options.input_from_pipe) {
+        EXPECT_EQ(pipe2(input, O_CLOEXEC), 0);
     }
     int output[2] = {-1, -1};
     if (options.output_to_pipe) {
@@ -294,7 +333,9 @@ PtySession::PtySession(PtyOptions options) {
             _exit(126);
         if (options.hangup_ignored) signal(SIGHUP, SIG_IGN);
         if (options.output_to_pipe) dup2(output[1], STDOUT_FILENO);
-        if (job) run_as_job(env, options.args, reports[1]);
+        if (options.input_from_pipe) dup2(input[0], STDIN_FILENO);
+        if (job)
+            run_as_job(env, options.args, options.start == PtyStart::background_job, reports[1], commands[0]);
         exec_calculator(env, options.args);
     }
     EXPECT_GT(pid_, 0);
@@ -306,7 +347,13 @@ PtySession::PtySession(PtyOptions options) {
         close(output[1]);
         output_pipe_ = output[0];
     }
+    if (options.input_from_pipe) {
+        close(input[0]);
+        input_pipe_ = input[1];
+    }
     if (job) {
+        close(commands[0]);
+        job_commands_ = commands[1];
         close(reports[1]);
         job_reports_ = reports[0];
         shell_ = pid_;
@@ -324,7 +371,7 @@ PtySession::~PtySession() {
         if (shell_ < 0) waitpid(pid_, nullptr, 0);
     }
     if (shell_ > 0) waitpid(shell_, nullptr, 0);
-    for (int fd : {master_, slave_, pidfd_, job_reports_, output_pipe_})
+    for (int fd : {master_, slave_, pidfd_, job_reports_, output_pipe_, input_pipe_, job_commands_})
         if (fd >= 0) close(fd);
 }
 
@@ -441,6 +488,19 @@ termios PtySession::settings() const {
 
 void PtySession::send_signal(int signal) const { kill(pid_, signal); }
 
+void PtySession::signal_job(int signal) const { kill(-pid_, signal); }
+
+void PtySession::foreground() { EXPECT_EQ(write(job_commands_, "f", 1), 1); }
+
+void PtySession::feed(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(input_pipe_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        ASSERT_GT(n, 0) << std::strerror(errno);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
 void PtySession::hang_up() {
     close(master_);
     master_ = -1;
@@ -448,12 +508,17 @@ void PtySession::hang_up() {
 
 int PtySession::wait_status(std::chrono::milliseconds limit) {
     if (reaped_) return status_;
-    reaped_ = true;
     if (shell_ > 0) {
         const int status = next_job_status(limit);
+        if (WIFSTOPPED(status)) {  // no end: still there, for the destructor to kill
+            ADD_FAILURE() << "the job stopped by signal " << WSTOPSIG(status) << " instead of ending";
+            return status_ = 128 + WSTOPSIG(status);
+        }
+        reaped_ = status != -1;
         status_ = WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
         return status_;
     }
+    reaped_ = true;
     Finished f;
     reap(pid_, Clock::now() + limit, f);
     EXPECT_FALSE(f.timed_out) << "the program did not end";

@@ -54,9 +54,11 @@ Finished run_to_file(std::string_view input, const char* output_path,
                      std::chrono::milliseconds limit = 20s);
 
 // A run of the calculator at a pseudo-terminal that the test types into.
-// How the program runs: as the terminal's session leader, or as a job that
-// a shell put in the foreground (so that SIGTSTP really stops it).
-enum class PtyStart { session_leader, job };
+// How the program runs: as the terminal's session leader, as a job that a
+// shell put in the foreground (so that SIGTSTP really stops it), or as a job
+// started in the background (`detcomplejos &`), which `foreground` brings
+// to the foreground as `fg` does.
+enum class PtyStart { session_leader, job, background_job };
 
 struct PtyOptions {
     std::vector<std::string> env = test_environment({"TERM=xterm"});
@@ -64,6 +66,7 @@ struct PtyOptions {
     PtyStart start = PtyStart::session_leader;
     bool hangup_ignored = false;  // SIGHUP ignored, as nohup leaves it
     bool output_to_pipe = false;  // standard output to a pipe, not the terminal
+    bool input_from_pipe = false; // standard input from a pipe (`feed`), not the terminal
 };
 
 class PtySession {
@@ -131,8 +134,18 @@ public:
     // Returns the processor time the program used (once it has ended).
     double cpu_seconds() const { return cpu_seconds_; }
 
-    // Waits until the job has stopped (Start::job only).
+    // Waits until the job has stopped (the job starts only).
     void wait_stopped(std::chrono::milliseconds limit = 10s);
+
+    // Has the job's shell give it the terminal and continue it, as `fg`
+    // does (PtyStart::background_job).
+    void foreground();
+
+    // Sends `signal` to the job's process group, as the shell's `kill %1`.
+    void signal_job(int signal) const;
+
+    // Writes `bytes` to standard input (input_from_pipe).
+    void feed(std::string_view bytes);
 
 private:
     // Reads what is available within `until`; false when nothing more comes.
@@ -146,6 +159,8 @@ private:
     int pidfd_ = -1;   // readable once the program has ended
     int job_reports_ = -1;  // statuses of a job, from its shell
     int output_pipe_ = -1;  // reading end of standard output (output_to_pipe)
+    int input_pipe_ = -1;   // writing end of standard input (input_from_pipe)
+    int job_commands_ = -1; // to the job's shell: "f" for fg
     pid_t shell_ = -1;
     pid_t pid_ = -1;
     bool reaped_ = false;
