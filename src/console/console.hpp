@@ -20,7 +20,7 @@
 #include "console/format.hpp"
 #include "console/key_decoder.hpp"
 #include "console/number_reader.hpp"
-#include "console/terminal.hpp"
+#include "console/platform.hpp"
 
 namespace console {
 
@@ -31,11 +31,6 @@ inline constexpr int kEndOfInput = -1;
 // names the value that did not come.
 struct InputEnded {
     std::string missing;
-};
-
-// Thrown when standard output cannot be written; `error` is the errno.
-struct OutputError {
-    int error;
 };
 
 class Console {
@@ -90,11 +85,14 @@ public:
     // Writes what is buffered; throws OutputError.
     void flush();
 
-    // Returns whether the terminal, if any, is back in its saved settings.
-    bool restore_terminal();
+    // Returns no error once the terminal, if any, is back as it was found.
+    std::error_code restore_terminal() { return host_.restore(); }
 
-    // Dies by `signal` after restoring the terminal.
-    [[noreturn]] void die_by(int signal);
+    // Returns whether a reader's going away ends the program quietly.
+    bool broken_pipe_ends_quietly() const { return host_.broken_pipe_ends_quietly(); }
+
+    // Ends the program as a write to a pipe with no reader ends it quietly.
+    [[noreturn]] void die_of_broken_pipe() { host_.die_of_broken_pipe(); }
 
 private:
     union Argument {
@@ -110,9 +108,6 @@ private:
     // Appends `bytes` to the output buffer.
     void append(std::string_view bytes);
 
-    // Writes `bytes` to standard output; throws OutputError.
-    void write_all(std::string_view bytes);
-
     // Ends one text: a terminal shows it now.
     void end_of_text() {
         if (output_is_terminal_) flush();
@@ -127,22 +122,13 @@ private:
     // Reads more of standard input into the buffer, or notes its end.
     void fill();
 
-    // Reads what a pipe or file has ready.
-    void fill_from_stream();
-
-    // Reads one line (or what fits) from the terminal in its line mode.
-    void fill_line_from_terminal();
-
-    // Returns whether a byte arrived from the terminal within `timeout_ms`
-    // (-1: no limit) and was added to the pending key bytes.
-    bool read_key_byte(int timeout_ms);
-
     // Returns the bytes read but not yet used by `read_entry` or `script_key`.
     std::span<const char> unread() const;
 
-    std::optional<Terminal> terminal_;
-    bool output_is_terminal_ = false;
-    bool utf8_input_ = true;
+    platform::Host host_;
+    bool input_is_terminal_;
+    bool output_is_terminal_;
+    bool utf8_input_;
     Encoder encoder_;
     std::string angle_mark_, degree_sign_;  // in the input's encoding
 
@@ -154,24 +140,14 @@ private:
     bool token_ended_ = false;  // a terminal's end of file ended a token, not the input
     NumberScanner scanner_;
 
-    // Keys from the terminal: bytes of a key being decoded, and the second
-    // code of a two-code key.
-    std::uint8_t key_bytes_[kMaxSequenceBytes];
-    std::size_t key_length_ = 0;
+    // Keys from the terminal: the second code of a two-code key.
     int second_code_ = -1;
-    bool keyboard_ended_ = false;
     bool keys_whole_ = false;
     std::string_view pause_prompt_;
 
-    // Standard output, written through a description of its own that does
-    // not block (a terminal or a pipe, when standard input is a terminal):
-    // waiting for room is then a wait in which signals are obeyed.
-    // The bytes wait in one buffer of the process's (console.cpp).
-    int out_fd_;
-    bool out_nonblocking_ = false;
-    bool dying_ = false;  // the last words: no waiting for room
+    // Standard output: the bytes wait in one buffer of the process's
+    // (console.cpp).
     std::size_t out_length_ = 0;
-    bool line_open_ = false;  // the last byte out was not a line break
 };
 
 }  // namespace console

@@ -1,7 +1,8 @@
 // The encoding of the program's texts on output.
 //
 // Texts are written in UTF-8 in the program; they are converted once into
-// the codeset of the user's locale (LC_CTYPE) and kept.
+// the output's codeset (the user's locale's, or the console's code page) and
+// kept.
 #pragma once
 
 #include <string>
@@ -11,14 +12,14 @@
 
 namespace console {
 
+// Returns whether the codeset name `codeset` is UTF-8, in any of its
+// spellings (UTF-8, utf8, UTF_8 ...).
+bool names_utf8(std::string_view codeset);
+
 class Encoder {
 public:
-    // An encoder into `codeset` (a name iconv knows, as nl_langinfo gives it).
+    // An encoder into `codeset` (as the platform names it).
     explicit Encoder(std::string_view codeset);
-
-    // Returns the codeset of the user's locale, setting LC_CTYPE from the
-    // environment (and nothing else: numbers keep their '.').
-    static std::string locale_codeset();
 
     // Returns whether texts go out as they are, in UTF-8.
     bool is_utf8() const { return utf8_; }
@@ -31,8 +32,8 @@ public:
     std::string exactly(std::string_view text) const;
 
 private:
-    // Returns `text` converted by iconv; characters the codeset lacks are
-    // approximated where iconv can and written in UTF-8 where it cannot.
+    // Returns `text` converted; characters the codeset lacks are
+    // approximated where the platform can and written in UTF-8 where it cannot.
     std::string convert(std::string_view text) const;
 
     std::string codeset_;

@@ -1,10 +1,5 @@
 // detcomplejos: the start-up screen, the key loop and its dispatch.
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <system_error>
 #include <variant>
@@ -16,6 +11,7 @@
 #include "complex/storage.hpp"
 #include "console/console.hpp"
 #include "console/encoding.hpp"
+#include "console/platform.hpp"
 #include "dialogue/options.hpp"
 #include "dialogue/usage.hpp"
 
@@ -91,72 +87,55 @@ void key_loop(console::Console& con, const complex::Display& display, complex::S
     }
 }
 
-// Writes `bytes` to `fd`; returns 0, or the errno of the failure.
-int write_to(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
-        else if (n == 0) return EIO;
-        else if (errno != EINTR) return errno;
-    }
-    return 0;
-}
-
 // Writes one line about a failure to standard error; if standard error is
 // gone, nothing more can be said.
-void report(const std::string& what) { write_to(STDERR_FILENO, "detcomplejos: " + what + "\n"); }
+void report(const std::string& what) { console::platform::write_error("detcomplejos: " + what + "\n"); }
 
 // Returns whether the messages' locale is Spanish.
 bool messages_in_spanish() {
     return dialogue::spanish_messages(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
 
-// Returns whether the caller left SIGPIPE at its default action, so that a
-// reader's going away ends the program quietly, as it ends any filter.
-bool sigpipe_kills() {
-    struct sigaction action {};
-    return sigaction(SIGPIPE, nullptr, &action) == 0 && action.sa_handler == SIG_DFL;
-}
-
 // Returns the message of a failed write of the output.
-std::string write_failure(int error) { return std::string("no se puede escribir la salida: ") + std::strerror(error); }
+std::string write_failure(const console::OutputError& e) {
+    return "no se puede escribir la salida: " + e.error.message();
+}
 
 // Returns the exit status of answering `usage`, in the messages' language.
 int answer(dialogue::Usage usage) {
-    console::Encoder encoder(console::Encoder::locale_codeset());
-    const int error = write_to(STDOUT_FILENO, encoder.encode(dialogue::usage_text(usage, messages_in_spanish())));
-    if (error == 0) return EXIT_SUCCESS;
-    if (error == EPIPE && sigpipe_kills()) {  // a blocked SIGPIPE, now let in
-        const sigset_t pipe = [] {
-            sigset_t set;
-            sigemptyset(&set);
-            sigaddset(&set, SIGPIPE);
-            return set;
-        }();
-        sigprocmask(SIG_UNBLOCK, &pipe, nullptr);
-        std::raise(SIGPIPE);
+    try {
+        console::platform::Host host(console::platform::Host::Use::output_only);
+        console::Encoder encoder(host.output_codeset());
+        try {
+            host.write(encoder.encode(dialogue::usage_text(usage, messages_in_spanish())));
+            return EXIT_SUCCESS;
+        } catch (const console::OutputError& e) {
+            if (e.broken_pipe && host.broken_pipe_ends_quietly()) host.die_of_broken_pipe();
+            report(write_failure(e));
+        }
+    } catch (const std::system_error& e) {
+        report(e.what());
     }
-    report(write_failure(error));
     return EXIT_FAILURE;
 }
 
 // Returns the exit status of a command line the program cannot take.
 int refuse(const dialogue::BadArgument& bad) {
-    console::Encoder encoder(console::Encoder::locale_codeset());
-    write_to(STDERR_FILENO,
-             encoder.encode("detcomplejos: " + dialogue::bad_argument_text(bad, messages_in_spanish()) + "\n"));
+    console::Encoder encoder(console::platform::error_codeset());
+    console::platform::write_error(
+        encoder.encode("detcomplejos: " + dialogue::bad_argument_text(bad, messages_in_spanish()) + "\n"));
     return 2;
 }
 
-// Returns the message for an output error, or dies quietly by SIGPIPE when
-// the reader went away and SIGPIPE was left to end the program.
-std::string output_failure(console::Console& con, const console::OutputError& e, bool quiet_on_pipe) {
-    if (e.error == EPIPE && quiet_on_pipe) con.die_by(SIGPIPE);
-    return write_failure(e.error);
+// Returns the message for an output error, or ends quietly when the reader
+// went away and that ends a program quietly here.
+std::string output_failure(console::Console& con, const console::OutputError& e) {
+    if (e.broken_pipe && con.broken_pipe_ends_quietly()) con.die_of_broken_pipe();
+    return write_failure(e);
 }
 
 // Returns the exit status of a run on `con` with `settings`.
-int run(console::Console& con, const dialogue::Settings& settings, bool quiet_on_pipe) {
+int run(console::Console& con, const dialogue::Settings& settings) {
     complex::Storage storage{};
     const complex::Display display({settings.polar, settings.digits});
     const Menu menu{settings.extra ? kExtraOptionList : kOptionList, settings.extra};
@@ -174,10 +153,10 @@ int run(console::Console& con, const dialogue::Settings& settings, bool quiet_on
         con.flush();  // what was shown before the end, too
         con.end_open_line();
     } catch (const console::OutputError& e) {
-        failure = output_failure(con, e, quiet_on_pipe);
+        failure = output_failure(con, e);
     }
-    if (!con.restore_terminal() && failure.empty())
-        failure = std::string("no se puede restaurar la terminal: ") + std::strerror(errno);
+    if (const std::error_code error = con.restore_terminal(); error && failure.empty())
+        failure = "no se puede restaurar la terminal: " + error.message();
     if (failure.empty()) return EXIT_SUCCESS;
     report(failure);
     return EXIT_FAILURE;
@@ -189,10 +168,9 @@ int main(int argc, char** argv) {
     const auto parsed = dialogue::parse_options(argc, argv);
     if (const auto* bad = std::get_if<dialogue::BadArgument>(&parsed)) return refuse(*bad);
     if (const auto* usage = std::get_if<dialogue::Usage>(&parsed)) return answer(*usage);
-    const bool quiet_on_pipe = sigpipe_kills();
     try {
         console::Console con;
-        return run(con, std::get<dialogue::Settings>(parsed), quiet_on_pipe);
+        return run(con, std::get<dialogue::Settings>(parsed));
     } catch (const std::system_error& e) {
         report(e.what());
         return EXIT_FAILURE;

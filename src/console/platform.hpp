@@ -1,0 +1,111 @@
+// The platform seam: what the console needs of the system it runs on.
+//
+// Standard input and output, the terminal or console on them, and the
+// conversion of texts into a codeset. A POSIX side (posix/) and a Windows
+// side (windows/) implement it; nothing outside them includes a system's
+// headers.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "console/key_decoder.hpp"
+
+namespace console {
+
+// Thrown when standard output cannot be written.
+struct OutputError {
+    std::error_code error;     // with the system's own text
+    bool broken_pipe = false;  // the reader of a pipe went away
+};
+
+namespace platform {
+
+// What one line read at the terminal brought.
+struct Line {
+    std::size_t length = 0;    // the bytes added, the line's end included
+    bool token_ended = false;  // an end of file after typed characters: they end, the input goes on
+    bool input_ended = false;  // an end of file on an empty line, or the terminal hung up
+};
+
+// The process's standard input and output, and the terminal or console on
+// them: the one owner of its settings, which it restores on every way out.
+class Host {
+public:
+    enum class Use {
+        dialogue,     // keys and numbers at a terminal: it takes charge of it
+        output_only,  // a text to write, and nothing read
+    };
+
+    // Takes standard input and output for `use`; throws std::system_error.
+    explicit Host(Use use);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Returns whether standard input is a terminal (keys and lines), not a
+    // pipe or file (one stream).
+    bool input_is_terminal() const;
+
+    // Returns whether standard output is a screen.
+    bool output_is_terminal() const;
+
+    // Returns the codesets that standard input is read in and standard
+    // output is written in ("UTF-8", "CP850", "ISO-8859-1" ...).
+    std::string input_codeset() const;
+    std::string output_codeset() const;
+
+    // Returns the next key at the terminal: `count` 0 once no key can come.
+    DecodedKey read_key(bool utf8);
+
+    // Reads one line at the terminal, in its line mode, into `room` (not
+    // empty); `in_token` says that typed characters wait for their end.
+    Line read_line(std::span<char> room, bool in_token);
+
+    // Returns how many bytes of a pipe or file were read into `room` (not
+    // empty); 0 at its end. Throws std::system_error.
+    std::size_t read_stream(std::span<char> room);
+
+    // Writes `bytes` (in the output codeset, lines ended by '\n') to standard
+    // output; throws OutputError.
+    void write(std::string_view bytes);
+
+    // Ends the line a screen's output is on, so that what comes after the
+    // program starts at the left; throws OutputError.
+    void end_open_line();
+
+    // Clears a screen that can be cleared; throws OutputError.
+    void clear_screen();
+
+    // Returns no error once the terminal, if any, is back as it was found.
+    std::error_code restore();
+
+    // Returns whether a reader's going away ends the program quietly, as it
+    // ends any filter on this system.
+    bool broken_pipe_ends_quietly() const;
+
+    // Ends the program as a write to a pipe with no reader ends it quietly.
+    [[noreturn]] void die_of_broken_pipe();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Returns the codeset that standard error is written in.
+std::string error_codeset();
+
+// Writes `bytes` (in the error codeset) to standard error; when that fails,
+// nothing more can be said.
+void write_error(std::string_view bytes);
+
+// Returns whether UTF-8 `text` was put into `out` in `codeset`: exactly, or,
+// with `approximate`, with what the codeset lacks approximated.
+bool convert(std::string_view codeset, std::string_view text, bool approximate, std::string& out);
+
+}  // namespace platform
+}  // namespace console

@@ -1,0 +1,58 @@
+// The POSIX side of the texts' codesets: the locale's, and iconv.
+#include "console/posix/locale.hpp"
+
+#include "console/encoding.hpp"
+#include "console/platform.hpp"
+
+#include <iconv.h>
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdlib>
+
+namespace console {
+namespace {
+
+// Returns whether the locale that LC_CTYPE takes from the environment is
+// C, POSIX or one whose name says UTF-8: the texts then go out in UTF-8,
+// which is what loading that locale would tell, at no cost at start-up.
+bool locale_name_is_utf8_or_c() {
+    const char* name = nullptr;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        name = std::getenv(variable);
+        if (name && *name) break;
+    }
+    if (!name || !*name) return true;
+    const std::string_view locale(name);
+    if (locale == "C" || locale == "POSIX") return true;
+    const std::size_t dot = locale.find('.');
+    return dot != std::string_view::npos && names_utf8(locale.substr(dot + 1, locale.find('@') - dot - 1));
+}
+
+}  // namespace
+
+std::string posix::locale_codeset() {
+    if (locale_name_is_utf8_or_c()) return "UTF-8";
+    if (!std::setlocale(LC_CTYPE, "")) return "";  // an unknown locale: keep "C"
+    return nl_langinfo(CODESET);
+}
+
+std::string platform::error_codeset() { return posix::locale_codeset(); }
+
+bool platform::convert(std::string_view codeset, std::string_view text, bool approximate, std::string& out) {
+    const std::string target = std::string(codeset) + (approximate ? "//TRANSLIT" : "");
+    iconv_t cd = iconv_open(target.c_str(), "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    out.assign(text.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t in_left = text.size();
+    char* to = out.data();
+    std::size_t to_left = out.size();
+    const std::size_t rc = iconv(cd, &in, &in_left, &to, &to_left);
+    iconv_close(cd);
+    if (rc == static_cast<std::size_t>(-1) || in_left != 0) return false;
+    out.resize(out.size() - to_left);
+    return true;
+}
+
+}  // namespace console

@@ -1,0 +1,304 @@
+// The POSIX side of the host: file descriptors 0 and 1, and the terminal's
+// owner when standard input is a terminal.
+#include "console/platform.hpp"
+#include "console/posix/locale.hpp"
+#include "console/posix/terminal.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace console::platform {
+namespace {
+
+constexpr int kIn = STDIN_FILENO;
+constexpr int kOut = STDOUT_FILENO;
+
+constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
+
+// Throws the error of a failed call named `what`.
+[[noreturn]] void fail(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
+
+// Returns the error of a failed write, as the dialogue reports it.
+OutputError output_error(int error) {
+    return OutputError{std::error_code(error, std::generic_category()), error == EPIPE};
+}
+
+// Returns whether the screen on standard output can be cleared.
+bool screen_can_clear() {
+    const char* term = std::getenv("TERM");
+    return !(term && std::strcmp(term, "dumb") == 0);
+}
+
+// Returns whether the caller left SIGPIPE at its default action.
+bool sigpipe_kills() {
+    struct sigaction action {};
+    return sigaction(SIGPIPE, nullptr, &action) == 0 && action.sa_handler == SIG_DFL;
+}
+
+// Whether the line on a screen that no terminal owner looks after is open,
+// for the handler below.
+volatile std::sig_atomic_t g_screen_line_open = 0;
+
+// Ends the open line on the screen, then lets `signal` end the program: a
+// script's run shown on a screen has no terminal settings to restore, and
+// write is safe in a handler.
+extern "C" void end_line_and_die(int signal) {
+    if (g_screen_line_open) {
+        const ssize_t ignored = write(STDOUT_FILENO, "\n", 1);
+        (void)ignored;  // dying: nothing is left to tell
+    }
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+// Has `end_line_and_die` answer the signals that end a program, unless the
+// caller had them ignored.
+void end_the_screen_line_on_kills() {
+    for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+        struct sigaction action {}, old{};
+        action.sa_handler = end_line_and_die;
+        sigemptyset(&action.sa_mask);
+        if (sigaction(s, &action, &old) != 0) fail("sigaction");
+        if (old.sa_handler == SIG_IGN) sigaction(s, &old, nullptr);
+    }
+}
+
+// Returns a description of standard output of its own that does not block,
+// or -1 where there is none to be had: only for a terminal or a pipe (a
+// file's own description would have its own offset).
+int nonblocking_output() {
+    struct stat st {};
+    if (fstat(kOut, &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) return -1;
+    if (S_ISCHR(st.st_mode) && isatty(kOut) != 1) return -1;
+    return open("/proc/self/fd/1", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+// Waits, without a limit, until `fd` is ready for `events`.
+void poll_plainly(int fd, short events) {
+    pollfd p{fd, events, 0};
+    while (poll(&p, 1, -1) < 0)
+        if (errno != EINTR) fail("poll");
+}
+
+}  // namespace
+
+struct Host::State {
+    std::optional<Terminal> terminal;
+    bool input_is_terminal = false;
+    bool output_is_terminal = false;
+    bool sigpipe_kills = true;
+    std::string codeset;
+
+    // Bytes of a key being decoded.
+    std::uint8_t key_bytes[kMaxSequenceBytes];
+    std::size_t key_length = 0;
+    bool keyboard_ended = false;
+
+    // Standard output, written through a description of its own that does
+    // not block (a terminal or a pipe, when standard input is a terminal):
+    // waiting for room is then a wait in which signals are obeyed.
+    int out_fd = kOut;
+    bool out_nonblocking = false;
+    bool dying = false;       // the last words: no waiting for room
+    bool line_open = false;   // the last byte out was not a line break
+
+    // Returns whether a byte arrived from the terminal within `timeout_ms`
+    // (-1: no limit) and was added to the pending key bytes.
+    bool read_key_byte(int timeout_ms);
+
+    // Writes `bytes` to standard output; throws OutputError.
+    void write_all(std::string_view bytes);
+};
+
+Host::Host(Use use) : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    s.sigpipe_kills = sigpipe_kills();  // before the terminal's owner handles it
+    s.codeset = posix::locale_codeset();
+    s.output_is_terminal = isatty(kOut) == 1;
+    if (use == Use::output_only) return;
+    s.input_is_terminal = isatty(kIn) == 1;
+    if (s.input_is_terminal) {
+        s.terminal.emplace(kIn);
+        if (const int fd = nonblocking_output(); fd >= 0) {
+            s.out_fd = fd;
+            s.out_nonblocking = true;
+        }
+        s.terminal->set_last_words(
+            [](void* context) noexcept {
+                auto* host = static_cast<Host*>(context);
+                host->state_->dying = true;
+                try {
+                    host->end_open_line();
+                } catch (const OutputError&) {
+                    // dying already: a terminal that cannot be written to keeps its line
+                }
+            },
+            this);
+        s.terminal->key_mode();
+    } else if (s.output_is_terminal) {
+        end_the_screen_line_on_kills();
+    }
+}
+
+Host::~Host() {
+    if (state_->out_fd != kOut) close(state_->out_fd);
+}
+
+bool Host::input_is_terminal() const { return state_->input_is_terminal; }
+bool Host::output_is_terminal() const { return state_->output_is_terminal; }
+std::string Host::input_codeset() const { return state_->codeset; }
+std::string Host::output_codeset() const { return state_->codeset; }
+
+std::error_code Host::restore() {
+    if (!state_->terminal || state_->terminal->restore()) return {};
+    return std::error_code(errno, std::generic_category());
+}
+
+bool Host::broken_pipe_ends_quietly() const { return state_->sigpipe_kills; }
+
+void Host::die_of_broken_pipe() {
+    if (state_->terminal) state_->terminal->die_by(SIGPIPE);
+    // SIGPIPE may be blocked (by the caller): let in, it ends the program.
+    std::signal(SIGPIPE, SIG_DFL);
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    std::raise(SIGPIPE);
+    sigprocmask(SIG_UNBLOCK, &pipe, nullptr);
+    _exit(128 + SIGPIPE);
+}
+
+// ---------------------------------------------------------------------------
+// Keys and lines at the terminal.
+
+bool Host::State::read_key_byte(int timeout_ms) {
+    while (!keyboard_ended) {
+        if (!terminal->wait(kIn, POLLIN, timeout_ms)) return false;
+        std::uint8_t byte;
+        const ssize_t n = read(kIn, &byte, 1);  // one byte: typeahead stays queued
+        if (n == 1) {
+            key_bytes[key_length++] = byte;
+            return true;
+        }
+        if (n == 0 || errno == EIO) {
+            keyboard_ended = true;  // the terminal hung up
+        } else if (errno != EINTR && errno != EAGAIN) {
+            fail("read");
+        }
+    }
+    return false;
+}
+
+DecodedKey Host::read_key(bool utf8) {
+    State& s = *state_;
+    s.terminal->key_mode();
+    while (s.key_length == 0)
+        if (!s.read_key_byte(-1)) return DecodedKey{};
+
+    DecodedKey key = decode_key({s.key_bytes, s.key_length}, {utf8, false});
+    while (key.status == DecodeStatus::need_more) {
+        // The rest of a sequence comes at once or not at all.
+        const bool more = s.key_length < kMaxSequenceBytes && s.read_key_byte(kEscapeWaitMs);
+        key = decode_key({s.key_bytes, s.key_length}, {utf8, !more});
+    }
+    s.key_length -= key.consumed;
+    std::memmove(s.key_bytes, s.key_bytes + key.consumed, s.key_length);
+    return key;
+}
+
+Line Host::read_line(std::span<char> room, bool in_token) {
+    State& s = *state_;
+    s.terminal->line_mode();
+    // One byte at a time up to the end of the line: the whole line is the
+    // program's, and lines and keys typed ahead stay queued in the terminal.
+    Line line;
+    while (line.length < room.size()) {
+        s.terminal->wait(kIn, POLLIN, -1);
+        const ssize_t n = read(kIn, room.data() + line.length, 1);
+        if (n == 1) {
+            const char c = room[line.length++];
+            if (c == '\n' || c == '\r') break;
+        } else if (n == 0) {
+            // Ctrl-D: after typed characters it ends them, as a blank would;
+            // on an empty line it ends the input.
+            if (line.length > 0 || in_token) line.token_ended = true;
+            else line.input_ended = true;
+            break;
+        } else if (errno == EIO) {  // the terminal hung up
+            line.input_ended = true;
+            break;
+        } else if (errno != EINTR && errno != EAGAIN) {
+            fail("read");
+        }
+    }
+    return line;
+}
+
+std::size_t Host::read_stream(std::span<char> room) {
+    for (;;) {
+        const ssize_t n = read(kIn, room.data(), room.size());
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno == EAGAIN) poll_plainly(kIn, POLLIN);
+        else if (errno != EINTR) fail("read");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Output.
+
+void Host::write(std::string_view bytes) { state_->write_all(bytes); }
+
+void Host::State::write_all(std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        if (terminal && !out_nonblocking) terminal->wait(out_fd, POLLOUT, -1);
+        const ssize_t n = ::write(out_fd, p, left);
+        if (n > 0) {
+            p += n;
+            left -= static_cast<std::size_t>(n);
+            line_open = p[-1] != '\n';
+            g_screen_line_open = line_open;
+        } else if (n < 0 && errno == EAGAIN) {
+            if (dying) throw output_error(EAGAIN);  // the last words do not wait
+            // A wait in which the signals are obeyed, where there is an owner.
+            if (terminal) terminal->wait(out_fd, POLLOUT, -1);
+            else poll_plainly(out_fd, POLLOUT);
+        } else if (n == 0 || errno != EINTR) {
+            throw output_error(n == 0 ? EIO : errno);
+        }
+    }
+}
+
+void Host::end_open_line() {
+    State& s = *state_;
+    if (!s.output_is_terminal || !s.line_open) return;
+    s.line_open = false;
+    s.write_all("\n");
+}
+
+void Host::clear_screen() {
+    if (state_->output_is_terminal && screen_can_clear()) state_->write_all(kClearScreen);
+}
+
+// ---------------------------------------------------------------------------
+// Standard error.
+
+void write_error(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(STDERR_FILENO, bytes.data(), bytes.size());
+        if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
+        else if (n == 0 || errno != EINTR) return;  // standard error is gone
+    }
+}
+
+}  // namespace console::platform
