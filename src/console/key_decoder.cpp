@@ -306,6 +306,84 @@ DecodedKey decode_character(std::span<const std::uint8_t> bytes, DecodeOptions o
     return single(bytes[0], 1);
 }
 
+// ---------------------------------------------------------------------------
+// Keys of the Windows console.
+
+namespace {
+
+// The console's special keys: their virtual key and their plain PC scan
+// code, which names their row in kKeys.
+struct ConsoleSpecialKey {
+    std::uint16_t virtual_key;
+    std::uint8_t plain;
+};
+constexpr ConsoleSpecialKey kConsoleSpecialKeys[] = {
+    {console_key::kUp, 0x48},     {console_key::kDown, 0x50},  {console_key::kRight, 0x4D},
+    {console_key::kLeft, 0x4B},   {console_key::kHome, 0x47},  {console_key::kEnd, 0x4F},
+    {console_key::kInsert, 0x52}, {console_key::kDelete, 0x53}, {console_key::kPrior, 0x49},
+    {console_key::kNext, 0x51},   {console_key::kClear, 0x4C},  {console_key::kF1 + 10, 0x85},
+    {console_key::kF1 + 11, 0x86},
+};
+
+// Returns whether `virtual_key` is a modifier, which gives no key alone.
+bool is_modifier(std::uint16_t virtual_key) {
+    using namespace console_key;
+    return virtual_key == kShiftKey || virtual_key == kControlKey || virtual_key == kMenu ||
+           virtual_key == kCapital || virtual_key == kNumLock || virtual_key == kScroll ||
+           virtual_key == kLeftWin || virtual_key == kRightWin ||
+           (virtual_key >= kLeftShift && virtual_key <= kRightMenu);
+}
+
+// Returns the plain PC scan code of the special key `virtual_key`, or 0.
+std::uint8_t console_plain_code(std::uint16_t virtual_key) {
+    if (virtual_key >= console_key::kF1 && virtual_key < console_key::kF1 + 10)
+        return static_cast<std::uint8_t>(0x3B + virtual_key - console_key::kF1);
+    for (const ConsoleSpecialKey& key : kConsoleSpecialKeys)
+        if (key.virtual_key == virtual_key) return key.plain;
+    return 0;
+}
+
+// Returns the xterm modifier number of `control_state`, for modified_code.
+// AltGr (right Alt with left Ctrl) makes characters, so it is no Alt here.
+int console_modifier(std::uint32_t control_state) {
+    using namespace console_key;
+    const bool ctrl = control_state & (kLeftCtrlPressed | kRightCtrlPressed);
+    const bool alt = control_state & (kLeftAltPressed | kRightAltPressed);
+    return 1 + ((control_state & console_key::kShiftPressed) ? 1 : 0) + (alt ? kAltBit : 0) + (ctrl ? 4 : 0);
+}
+
+// Returns whether Alt makes the character of `control_state` a PC Alt key:
+// left Alt, or right Alt that is not AltGr.
+bool alt_for_characters(std::uint32_t control_state) {
+    using namespace console_key;
+    if (control_state & kLeftAltPressed) return true;
+    return (control_state & kRightAltPressed) && !(control_state & kLeftCtrlPressed);
+}
+
+}  // namespace
+
+DecodedKey decode_console_key(const ConsoleKeyEvent& event) {
+    DecodedKey none;
+    none.status = DecodeStatus::key;
+    if (!event.key_down || is_modifier(event.virtual_key)) return none;
+    const std::uint32_t state = event.control_state;
+    if (const std::uint8_t plain = console_plain_code(event.virtual_key)) {
+        for (const KeyRow& row : kKeys) {
+            if (row.plain != plain) continue;
+            const std::uint8_t code = modified_code(row, console_modifier(state), false);
+            return code ? extended(code, 0) : unknown(0);
+        }
+    }
+    const char16_t c = event.character;
+    if (event.virtual_key == console_key::kTab && (state & console_key::kShiftPressed)) return extended(0x0F, 0);
+    if (c == 0) return unknown(0);
+    if (c >= 0xD800 && c <= 0xDBFF) return none;  // the low half comes next
+    if (c < 0x80 && alt_for_characters(state)) {
+        if (const std::uint8_t scan = alt_scan_code(static_cast<std::uint8_t>(c))) return extended(scan, 0);
+    }
+    return single(c <= 0xFF ? static_cast<std::uint8_t>(c) : 0xFF, 0);
+}
+
 DecodedKey decode_key(std::span<const std::uint8_t> bytes, DecodeOptions options) {
     if (bytes[0] == kEsc) return decode_escape(bytes, options.no_more_bytes);
     return decode_character(bytes, options);

@@ -44,6 +44,33 @@ DecodedKey decode_key(std::span<const std::uint8_t> bytes, DecodeOptions options
 // escape decoding: a UTF-8 character is one key when `options.utf8` says so.
 DecodedKey decode_character(std::span<const std::uint8_t> bytes, DecodeOptions options);
 
+// A key event of the Windows console, with the fields of its
+// KEY_EVENT_RECORD that make the key.
+struct ConsoleKeyEvent {
+    bool key_down = true;
+    std::uint16_t virtual_key = 0;    // wVirtualKeyCode
+    std::uint16_t scan_code = 0;      // wVirtualScanCode
+    char16_t character = 0;           // uChar.UnicodeChar
+    std::uint32_t control_state = 0;  // dwControlKeyState
+};
+
+// The Windows console's values that the mapping reads.
+namespace console_key {
+inline constexpr std::uint32_t kRightAltPressed = 0x0001, kLeftAltPressed = 0x0002, kRightCtrlPressed = 0x0004,
+                               kLeftCtrlPressed = 0x0008, kShiftPressed = 0x0010;
+inline constexpr std::uint16_t kTab = 0x09, kClear = 0x0C, kShiftKey = 0x10, kControlKey = 0x11, kMenu = 0x12,
+                               kCapital = 0x14, kPrior = 0x21, kNext = 0x22, kEnd = 0x23, kHome = 0x24,
+                               kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28, kInsert = 0x2D,
+                               kDelete = 0x2E, kLeftWin = 0x5B, kRightWin = 0x5C, kF1 = 0x70, kF12 = 0x7B,
+                               kNumLock = 0x90, kScroll = 0x91, kLeftShift = 0xA0, kRightMenu = 0xA5;
+}  // namespace console_key
+
+// Returns the key that a console key event gives, as the PC gives it: a
+// character key its character, a special key 0 and its scan code (Alt before
+// Ctrl before Shift), and `count` 0 for a key's release, a lone modifier, or
+// the first half of a character beyond 16 bits.
+DecodedKey decode_console_key(const ConsoleKeyEvent& event);
+
 // Returns how many bytes the UTF-8 character led by `lead` takes (1 when
 // `lead` cannot lead a multi-byte character).
 int utf8_length(std::uint8_t lead);
