@@ -13,8 +13,10 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <algorithm>
+#include <map>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +75,82 @@ std::vector<std::string> calculator_command() {
     _exit(127);
 }
 
+// ---------------------------------------------------------------------------
+// Runs under another system's launcher (wine): that system writes text in a
+// code page of its own with CRLF line ends. DETCOMPLEJOS_CODE_PAGE_PROBE names
+// a program of that system that prints the code page a run with the same
+// environment gets; a run's input goes in that code page, and its output
+// comes back in UTF-8 with LF line ends, to be compared with the native one.
+
+// Returns the output of the probe run with `env`, or "" on a failure.
+std::string probe_output(const std::vector<std::string>& env, const char* probe) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return "";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        std::vector<char*> envp;
+        for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        std::vector<std::string> command = words_of("DETCOMPLEJOS_LAUNCHER");
+        command.insert(command.end(), {probe, "code-page"});
+        std::vector<char*> argv;
+        for (std::string& word : command) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
+        else if (errno != EINTR) break;
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "";
+}
+
+// Returns the iconv name of the code page a run with `env` writes in, or ""
+// for a native run.
+std::string code_page_of(const std::vector<std::string>& env) {
+    const char* probe = std::getenv("DETCOMPLEJOS_CODE_PAGE_PROBE");
+    if (!probe || !*probe) return "";
+    static std::map<std::vector<std::string>, std::string> known;
+    if (const auto found = known.find(env); found != known.end()) return found->second;
+    const std::string page = probe_output(env, probe);
+    EXPECT_FALSE(page.empty()) << "the code page probe " << probe << " failed";
+    const std::string name = page.starts_with("65001") ? "UTF-8" : "CP" + page.substr(0, page.find_first_of("\r\n"));
+    return known[env] = name;
+}
+
+// Returns `text` converted from `from` into `to`; fails the test when the
+// text has a character `to` lacks.
+std::string converted(std::string_view text, const std::string& from, const std::string& to) {
+    iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << from << " to " << to;
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(text);
+    std::string out(text.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t in_left = text.size(), out_left = out.size();
+    char* to_p = out.data();
+    const std::size_t rc = iconv(cd, &in, &in_left, &to_p, &out_left);
+    iconv_close(cd);
+    EXPECT_NE(rc, static_cast<std::size_t>(-1)) << "the text has a character " << to << " lacks: " << text;
+    out.resize(out.size() - out_left);
+    return out;
+}
+
+// Returns `text` of the other system in UTF-8 with LF line ends.
+std::string native_text(std::string_view text, const std::string& code_page) {
+    std::string lf;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lf += text[i];
+    return code_page == "UTF-8" ? lf : converted(lf, code_page, "UTF-8");
+}
+
 // Appends one run to the file DETCOMPLEJOS_RECORD names, when it names one:
 // the same suite run against two builds leaves two records to compare.
 void record(std::string_view input, const RunOptions& o, const Finished& f) {
@@ -114,7 +192,11 @@ void reap(pid_t pid, Clock::time_point until, Finished& f) {
 }
 
 // Runs the calculator on pipes as `o` says.
-Finished run(std::string_view input, const RunOptions& o) {
+Finished run(std::string_view utf8_input, const RunOptions& o) {
+    const std::string code_page = code_page_of(o.env);
+    const std::string encoded =
+        code_page.empty() || code_page == "UTF-8" ? std::string(utf8_input) : converted(utf8_input, "UTF-8", code_page);
+    const std::string_view input = encoded;
     char memory_report[] = "/tmp/detcomplejos-memory-XXXXXX";
     if (o.count_own_memory) {
         const int fd = mkstemp(memory_report);
@@ -185,7 +267,11 @@ Finished run(std::string_view input, const RunOptions& o) {
         if (report) std::fclose(report);
         unlink(memory_report);
     }
-    record(input, o, f);
+    if (!code_page.empty()) {
+        f.out = native_text(f.out, code_page);
+        f.err = native_text(f.err, code_page);
+    }
+    record(utf8_input, o, f);
     return f;
 }
 
@@ -193,7 +279,7 @@ Finished run(std::string_view input, const RunOptions& o) {
 
 std::vector<std::string> test_environment(std::vector<std::string> extra) {
     std::vector<std::string> env = {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin"};
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "WINEPREFIX", "WINEDEBUG"})
         if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
     for (std::string& e : extra) {
         const std::string name = e.substr(0, e.find('=') + 1);

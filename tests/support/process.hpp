@@ -15,7 +15,7 @@ namespace testing_support {
 using namespace std::chrono_literals;
 
 // The environment the calculator runs in: a UTF-8 locale, and the
-// sanitizers' settings of the test run passed on.
+// sanitizers' and wine's settings of the test run passed on.
 std::vector<std::string> test_environment(std::vector<std::string> extra = {});
 
 struct Finished {

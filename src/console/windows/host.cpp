@@ -1,0 +1,321 @@
+// The Windows side of the host: the standard handles, and the console's
+// owner when standard input is a console.
+//
+// At a console, keys come as its key events and lines through its own line
+// editing, both in UTF-16, and text goes out through WriteConsoleW: every
+// character shows whatever the code pages. Pipes and files carry the
+// console's code page (the OEM one without a console) with CRLF line ends.
+#include "console/platform.hpp"
+#include "console/windows/windows_error.hpp"
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+
+namespace console::platform {
+namespace {
+
+constexpr DWORD kLineFlags = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT;
+// Key events, not characters of escape sequences, and no mouse or window events.
+constexpr DWORD kNotInKeyMode =
+    ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT | ENABLE_MOUSE_INPUT | ENABLE_WINDOW_INPUT;
+
+// The largest piece a console read or write takes.
+constexpr DWORD kMostCharacters = 4096;
+
+static_assert(console_key::kLeftAltPressed == LEFT_ALT_PRESSED && console_key::kRightAltPressed == RIGHT_ALT_PRESSED &&
+                  console_key::kLeftCtrlPressed == LEFT_CTRL_PRESSED &&
+                  console_key::kRightCtrlPressed == RIGHT_CTRL_PRESSED && console_key::kShiftPressed == SHIFT_PRESSED,
+              "the key mapping reads the console's own flags");
+static_assert(console_key::kF1 == VK_F1 && console_key::kClear == VK_CLEAR && console_key::kRightMenu == VK_RMENU,
+              "the key mapping reads the console's own virtual keys");
+
+// Throws the last error of the call named `what`.
+[[noreturn]] void fail(const char* what) { throw std::system_error(windows::last_error(), what); }
+
+// Returns whether `handle` is a console, and its mode in `mode`.
+bool is_console(HANDLE handle, DWORD& mode) { return handle && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode); }
+
+// Returns the codeset of text for a console (UTF-16 from UTF-8) or for the
+// code page `page` of a pipe or file (the OEM one when there is no console).
+std::string codeset_of(bool console, UINT page) {
+    if (console) return "UTF-8";
+    if (page == 0) page = GetOEMCP();
+    return page == CP_UTF8 ? "UTF-8" : "CP" + std::to_string(page);
+}
+
+// Returns UTF-8 `bytes` in UTF-16; a byte that is not UTF-8 shows as U+FFFD.
+std::wstring to_utf16(std::string_view bytes) {
+    std::wstring wide;
+    if (bytes.empty()) return wide;
+    const int length = static_cast<int>(bytes.size());
+    const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, nullptr, 0);
+    if (n <= 0) return wide;
+    wide.resize(static_cast<std::size_t>(n));
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, wide.data(), n);
+    return wide;
+}
+
+// Returns the error of a failed write.
+OutputError output_error(DWORD error) {
+    return OutputError{std::error_code(static_cast<int>(error), windows::category()),
+                       error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA};
+}
+
+// Writes `bytes` (UTF-8) to the console `handle`; returns 0 or the error.
+DWORD write_console(HANDLE handle, std::string_view bytes) {
+    const std::wstring wide = to_utf16(bytes);
+    const wchar_t* p = wide.data();
+    std::size_t left = wide.size();
+    while (left > 0) {
+        DWORD written = 0;
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(left, kMostCharacters));
+        if (!WriteConsoleW(handle, p, piece, &written, nullptr)) return GetLastError();
+        if (written == 0) return ERROR_WRITE_FAULT;
+        p += written;
+        left -= written;
+    }
+    return 0;
+}
+
+// Writes `bytes` to the pipe or file `handle`, each '\n' as CRLF; returns 0
+// or the error.
+DWORD write_file(HANDLE handle, std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 8);
+    for (char c : bytes) {
+        if (c == '\n') text += '\r';
+        text += c;
+    }
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        DWORD written = 0;
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(left, 1u << 16));
+        if (!WriteFile(handle, p, piece, &written, nullptr)) return GetLastError();
+        if (written == 0) return ERROR_WRITE_FAULT;
+        p += written;
+        left -= written;
+    }
+    return 0;
+}
+
+// What the console handler restores: the input mode and code pages found.
+HANDLE g_console_input = nullptr;
+HANDLE g_console_output = nullptr;
+DWORD g_saved_mode = 0;
+UINT g_saved_input_page = 0;
+UINT g_saved_output_page = 0;
+std::atomic<bool> g_changed{false};
+std::atomic<bool> g_line_open{false};
+
+// Puts back the console's input mode and code pages as they were found;
+// returns whether that worked.
+bool restore_console() {
+    if (!g_changed.exchange(false)) return true;
+    bool ok = SetConsoleMode(g_console_input, g_saved_mode);
+    if (GetConsoleCP() != g_saved_input_page) ok = SetConsoleCP(g_saved_input_page) && ok;
+    if (GetConsoleOutputCP() != g_saved_output_page) ok = SetConsoleOutputCP(g_saved_output_page) && ok;
+    return ok;
+}
+
+// Answers Ctrl+C, Ctrl+Break and the closing of the window. The handler runs
+// on a thread of its own while the program may wait in a console read, so it
+// restores the console itself, ends the screen's line, and ends the program
+// as Windows ends an interrupted one.
+BOOL WINAPI on_console_event(DWORD event) {
+    restore_console();
+    if (g_line_open && g_console_output) {
+        DWORD written;
+        WriteConsoleW(g_console_output, L"\n", 1, &written, nullptr);
+    }
+    ExitProcess(event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? STATUS_CONTROL_C_EXIT : EXIT_FAILURE);
+}
+
+}  // namespace
+
+struct Host::State {
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    bool input_is_console = false;
+    bool output_is_console = false;
+    DWORD mode = 0;  // the input mode in force
+    std::string input_codeset, output_codeset;
+
+    // A key that the console reports repeated.
+    DecodedKey repeated{};
+    WORD repeats_left = 0;
+
+    // Puts the console's input in `mode` unless it is in it.
+    void set_mode(DWORD wanted) {
+        if (mode == wanted) return;
+        g_changed = true;
+        if (!SetConsoleMode(in, wanted)) fail("SetConsoleMode");
+        mode = wanted;
+    }
+};
+
+Host::Host(Use use) : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    DWORD mode = 0;
+    s.output_is_console = is_console(s.out, mode);
+    if (use == Use::dialogue) s.input_is_console = is_console(s.in, s.mode);
+    s.input_codeset = codeset_of(s.input_is_console, GetConsoleCP());
+    s.output_codeset = codeset_of(s.output_is_console, GetConsoleOutputCP());
+    if (!s.input_is_console) return;
+    g_console_input = s.in;
+    g_console_output = s.output_is_console ? s.out : nullptr;
+    g_saved_mode = s.mode;
+    g_saved_input_page = GetConsoleCP();
+    g_saved_output_page = GetConsoleOutputCP();
+    if (!SetConsoleCtrlHandler(on_console_event, TRUE)) fail("SetConsoleCtrlHandler");
+    s.set_mode((s.mode & ~kNotInKeyMode) | ENABLE_PROCESSED_INPUT);
+}
+
+Host::~Host() {
+    if (!state_->input_is_console) return;
+    restore_console();
+    SetConsoleCtrlHandler(on_console_event, FALSE);
+}
+
+bool Host::input_is_terminal() const { return state_->input_is_console; }
+bool Host::output_is_terminal() const { return state_->output_is_console; }
+std::string Host::input_codeset() const { return state_->input_codeset; }
+std::string Host::output_codeset() const { return state_->output_codeset; }
+
+std::error_code Host::restore() {
+    if (!state_->input_is_console || restore_console()) return {};
+    return windows::last_error();
+}
+
+bool Host::broken_pipe_ends_quietly() const { return false; }
+
+void Host::die_of_broken_pipe() {
+    restore();
+    std::_Exit(EXIT_FAILURE);
+}
+
+// ---------------------------------------------------------------------------
+// Keys and lines at the console.
+
+DecodedKey Host::read_key(bool) {
+    State& s = *state_;
+    s.set_mode((g_saved_mode & ~kNotInKeyMode) | ENABLE_PROCESSED_INPUT);
+    if (s.repeats_left > 0) {
+        --s.repeats_left;
+        return s.repeated;
+    }
+    for (;;) {
+        // One event at a time: what is typed ahead stays queued.
+        INPUT_RECORD record;
+        DWORD n = 0;
+        if (!ReadConsoleInputW(s.in, &record, 1, &n)) {
+            if (GetLastError() == ERROR_OPERATION_ABORTED) continue;  // Ctrl+C: its handler ends the run
+            return DecodedKey{};                                     // the console is gone
+        }
+        if (n == 0 || record.EventType != KEY_EVENT) continue;
+        const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
+        const DecodedKey key = decode_console_key(
+            {k.bKeyDown != FALSE, k.wVirtualKeyCode, k.wVirtualScanCode, static_cast<char16_t>(k.uChar.UnicodeChar),
+             k.dwControlKeyState});
+        if (key.count == 0) continue;
+        if (k.wRepeatCount > 1) {
+            s.repeated = key;
+            s.repeats_left = static_cast<WORD>(k.wRepeatCount - 1);
+        }
+        return key;
+    }
+}
+
+Line Host::read_line(std::span<char> room, bool in_token) {
+    State& s = *state_;
+    s.set_mode((g_saved_mode & ~ENABLE_VIRTUAL_TERMINAL_INPUT) | kLineFlags);
+    // A UTF-16 unit takes at most three bytes of UTF-8.
+    const DWORD most = static_cast<DWORD>(std::min<std::size_t>(room.size() / 3, kMostCharacters));
+    wchar_t wide[kMostCharacters];
+    DWORD n = 0;
+    while (n == 0) {
+        // The console's own line editing gives one line, its end included; a
+        // line longer than `most` comes in pieces. An empty answer is an
+        // interrupted read: Ctrl+C's handler is ending the run.
+        if (!ReadConsoleW(s.in, wide, most, &n, nullptr) && GetLastError() != ERROR_OPERATION_ABORTED) {
+            Line ended;
+            ended.input_ended = true;  // the console is gone
+            return ended;
+        }
+    }
+    std::string text = windows::to_utf8(wide, n);
+    Line line;
+    // Ctrl+Z ends the typed characters before it, or on an empty line the input.
+    if (const std::size_t end = text.find('\x1a'); end != std::string::npos) {
+        text.resize(end);
+        if (!text.empty() || in_token) line.token_ended = true;
+        else line.input_ended = true;
+    } else if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) {
+        text.replace(text.size() - 2, 2, "\n");
+    }
+    text.copy(room.data(), std::min(text.size(), room.size()));
+    line.length = std::min(text.size(), room.size());
+    return line;
+}
+
+std::size_t Host::read_stream(std::span<char> room) {
+    DWORD n = 0;
+    if (ReadFile(state_->in, room.data(), static_cast<DWORD>(std::min<std::size_t>(room.size(), 1u << 16)), &n,
+                 nullptr))
+        return n;
+    const DWORD error = GetLastError();
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;  // the writer closed the pipe
+    fail("ReadFile");
+}
+
+// ---------------------------------------------------------------------------
+// Output.
+
+void Host::write(std::string_view bytes) {
+    State& s = *state_;
+    if (bytes.empty()) return;
+    const DWORD error = s.output_is_console ? write_console(s.out, bytes) : write_file(s.out, bytes);
+    if (error != 0) throw output_error(error);
+    g_line_open = bytes.back() != '\n';
+}
+
+void Host::end_open_line() {
+    if (state_->output_is_console && g_line_open) write("\n");
+}
+
+void Host::clear_screen() {
+    State& s = *state_;
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!s.output_is_console || !GetConsoleScreenBufferInfo(s.out, &info)) return;
+    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+    const COORD home{0, 0};
+    DWORD done = 0;
+    if (!FillConsoleOutputCharacterW(s.out, L' ', cells, home, &done) ||
+        !FillConsoleOutputAttribute(s.out, info.wAttributes, cells, home, &done) ||
+        !SetConsoleCursorPosition(s.out, home))
+        throw output_error(GetLastError());
+}
+
+// ---------------------------------------------------------------------------
+// Standard error.
+
+std::string error_codeset() {
+    DWORD mode = 0;
+    return codeset_of(is_console(GetStdHandle(STD_ERROR_HANDLE), mode), GetConsoleOutputCP());
+}
+
+void write_error(std::string_view bytes) {
+    const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (is_console(handle, mode)) write_console(handle, bytes);
+    else write_file(handle, bytes);
+}
+
+}  // namespace console::platform

@@ -1,0 +1,131 @@
+// The Windows program at a console, under wine at a pseudo-terminal: wine
+// turns the terminal's keys into console key events. Each session runs the
+// calculator under the console probe, which tells the console's input mode
+// and code pages before and after it, and its exit status.
+//
+// Run by tests/windows/run, which sets DETCOMPLEJOS_LAUNCHER (wine),
+// DETCOMPLEJOS_PROGRAM (the probe) and DETCOMPLEJOS_WINDOWS_PROGRAM (the
+// calculator).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "support/process.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::PtyOptions;
+using testing_support::PtySession;
+
+// A first start of wine on a loaded machine takes seconds.
+constexpr auto kStart = 120s;
+constexpr auto kAnswer = 30s;
+
+const std::string kInvalid = "¡OPCION INVALIDA!";
+
+// Returns the calculator's path as Windows names it (wine's drive Z: is /).
+std::string windows_path(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return "Z:" + path;
+}
+
+// Returns the text on `screen` without the console's escape sequences and
+// carriage returns.
+std::string plain(const std::string& screen) {
+    std::string text;
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        if (screen[i] == '\x1b' && i + 1 < screen.size() && screen[i + 1] == '[') {
+            i += 2;
+            while (i < screen.size() && !(screen[i] >= 0x40 && screen[i] <= 0x7E)) ++i;
+        } else if (screen[i] != '\r') {
+            text += screen[i];
+        }
+    }
+    return text;
+}
+
+// Returns how many times `text` occurs in `screen`.
+std::size_t count(const std::string& screen, const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t at = screen.find(text); at != std::string::npos; at = screen.find(text, at + text.size())) ++n;
+    return n;
+}
+
+class WineConsole : public testing::Test {
+protected:
+    // Starts the calculator with `args` under the probe, and waits for the
+    // menu; returns the probe's line about the console before.
+    std::string start(std::vector<std::string> args = {}) {
+        const char* program = std::getenv("DETCOMPLEJOS_WINDOWS_PROGRAM");
+        if (!program || !*program) return "";
+        PtyOptions options;
+        options.args = {"run", windows_path(program)};
+        options.args.insert(options.args.end(), args.begin(), args.end());
+        session_.emplace(options);
+        const std::string before = plain(session_->wait_for("\n", kStart));
+        session_->wait_for("s)SALIR", kStart);
+        return before.substr(before.find("before: ") + 8, before.find('\n') - before.find("before: ") - 8);
+    }
+
+    // Returns the screen's text up to `text`.
+    std::string wait_for(const std::string& text) { return plain(session_->wait_for(text, kAnswer)); }
+
+    // Returns the probe's report of the program's end: its status and the
+    // console after it.
+    std::string ending() {
+        const std::string rest = plain(session_->wait_for_end(kStart));
+        return rest.substr(std::min(rest.find("status: "), rest.size()));
+    }
+
+    void SetUp() override {
+        if (!std::getenv("DETCOMPLEJOS_WINDOWS_PROGRAM")) GTEST_SKIP() << "run by tests/windows/run";
+    }
+
+    std::optional<PtySession> session_;
+};
+
+TEST_F(WineConsole, KeysTypedNumbersAFunctionKeyAndS) {
+    const std::string before = start();
+    session_->type("x");
+    EXPECT_EQ(count(wait_for("s)SALIR"), kInvalid), 1u);
+    // F1 is two codes, 0 and its scan code: two invalid keys.
+    session_->type("\x1bOP");
+    wait_for("s)SALIR");
+    EXPECT_EQ(count(wait_for("s)SALIR"), kInvalid), 1u);
+    // Numbers come a line at a time, with the console's line editing:
+    // Backspace takes back the 9.
+    session_->type("a");
+    wait_for("etc):");
+    session_->type("1 9\x7f" "2\r");
+    session_->type("3 4 5 6 7 8\r");
+    const std::string shown = wait_for("-16.00 j");
+    EXPECT_NE(shown.find("(1.000,3.000,5.000,7.000,)"), std::string::npos) << shown;
+    // The console shows a tab as spaces to the next tab stop.
+    EXPECT_NE(shown.find("Determinante=             0.00    -16.00 j"), std::string::npos) << shown;
+    session_->type("s");
+    EXPECT_EQ(ending(), "status: 0\nafter: " + before + "\n");
+}
+
+TEST_F(WineConsole, CtrlCAtTheKeyPromptEndsTheRunWithTheConsoleRestored) {
+    const std::string before = start({"--extra"});
+    // Ctrl+Left comes as the Ctrl key and then Left: one key with --extra.
+    session_->type("\x1b[1;5D");
+    EXPECT_EQ(count(wait_for("s)SALIR"), kInvalid), 1u);
+    session_->type("\x03");
+    EXPECT_EQ(ending(), "status: c000013a\nafter: " + before + "\n");
+}
+
+TEST_F(WineConsole, CtrlCWhileANumberIsTypedEndsTheRunWithTheConsoleRestored) {
+    const std::string before = start();
+    session_->type("c");
+    wait_for("dividendo:");
+    session_->type("1 2");
+    session_->type("\x03");
+    EXPECT_EQ(ending(), "status: c000013a\nafter: " + before + "\n");
+}
+
+}  // namespace
