@@ -106,6 +106,11 @@ TEST_F(WineConsole, KeysTypedNumbersAFunctionKeyAndS) {
     EXPECT_NE(shown.find("(1.000,3.000,5.000,7.000,)"), std::string::npos) << shown;
     // The console shows a tab as spaces to the next tab stop.
     EXPECT_NE(shown.find("Determinante=             0.00    -16.00 j"), std::string::npos) << shown;
+    // A phasor typed at the console: its ∠ comes as a character of its own.
+    session_->type("c");
+    wait_for("dividendo:");
+    session_->type("10∠90\r2 0\r");
+    wait_for("Division = 0.00   5.00 j");
     session_->type("s");
     EXPECT_EQ(ending(), "status: 0\nafter: " + before + "\n");
 }

@@ -96,6 +96,10 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// Returns the user's language as a locale name ("es", "en") where the system
+// keeps it outside the environment's LC_ALL, LC_MESSAGES and LANG, or "".
+std::string user_language();
+
 // Returns the codeset that standard error is written in.
 std::string error_codeset();
 

@@ -93,7 +93,11 @@ void report(const std::string& what) { console::platform::write_error("detcomple
 
 // Returns whether the messages' locale is Spanish.
 bool messages_in_spanish() {
-    return dialogue::spanish_messages(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    // Without a word from the environment, the system's own setting.
+    const char* lang = std::getenv("LANG");
+    const std::string system = lang && *lang ? "" : console::platform::user_language();
+    return dialogue::spanish_messages(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                      system.empty() ? lang : system.c_str());
 }
 
 // Returns the message of a failed write of the output.

@@ -37,6 +37,8 @@ std::string posix::locale_codeset() {
     return nl_langinfo(CODESET);
 }
 
+std::string platform::user_language() { return ""; }  // the environment says it all
+
 std::string platform::error_codeset() { return posix::locale_codeset(); }
 
 bool platform::convert(std::string_view codeset, std::string_view text, bool approximate, std::string& out) {

@@ -74,6 +74,10 @@ std::string windows::to_utf8(const wchar_t* text, std::size_t length) {
     return out;
 }
 
+std::string platform::user_language() {
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_SPANISH ? "es" : "en";
+}
+
 bool platform::convert(std::string_view codeset, std::string_view text, bool approximate, std::string& out) {
     const UINT page = code_page(codeset);
     std::wstring wide;
