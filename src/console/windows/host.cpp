@@ -152,8 +152,9 @@ struct Host::State {
     DecodedKey repeated{};
     WORD repeats_left = 0;
 
-    // Puts the console's input in `mode` unless it is in it.
+    // Puts the console's input in mode `wanted` unless it is in it.
     void set_mode(DWORD wanted) {
+        if (!g_changed) mode = g_saved_mode;  // as found, or restored
         if (mode == wanted) return;
         g_changed = true;
         if (!SetConsoleMode(in, wanted)) fail("SetConsoleMode");
@@ -238,6 +239,11 @@ Line Host::read_line(std::span<char> room, bool in_token) {
     s.set_mode((g_saved_mode & ~ENABLE_VIRTUAL_TERMINAL_INPUT) | kLineFlags);
     // A UTF-16 unit takes at most three bytes of UTF-8.
     const DWORD most = static_cast<DWORD>(std::min<std::size_t>(room.size() / 3, kMostCharacters));
+    if (most == 0) {  // no room for a character: a token as long as the buffer ends here
+        Line full;
+        full.token_ended = true;
+        return full;
+    }
     wchar_t wide[kMostCharacters];
     DWORD n = 0;
     while (n == 0) {
