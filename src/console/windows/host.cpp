@@ -114,14 +114,25 @@ UINT g_saved_input_page = 0;
 UINT g_saved_output_page = 0;
 std::atomic<bool> g_changed{false};
 std::atomic<bool> g_line_open{false};
+// Held while the input mode changes: the handler below, once it holds it,
+// keeps it to the end, so that no change comes after its restoring.
+SRWLOCK g_mode_lock = SRWLOCK_INIT;
 
-// Puts back the console's input mode and code pages as they were found;
-// returns whether that worked.
-bool restore_console() {
+// Puts back the console's input mode and code pages as they were found, with
+// the mode lock held; returns whether that worked.
+bool restore_console_locked() {
     if (!g_changed.exchange(false)) return true;
     bool ok = SetConsoleMode(g_console_input, g_saved_mode);
     if (GetConsoleCP() != g_saved_input_page) ok = SetConsoleCP(g_saved_input_page) && ok;
     if (GetConsoleOutputCP() != g_saved_output_page) ok = SetConsoleOutputCP(g_saved_output_page) && ok;
+    return ok;
+}
+
+// Returns whether the console is back as it was found.
+bool restore_console() {
+    AcquireSRWLockExclusive(&g_mode_lock);
+    const bool ok = restore_console_locked();
+    ReleaseSRWLockExclusive(&g_mode_lock);
     return ok;
 }
 
@@ -130,7 +141,8 @@ bool restore_console() {
 // restores the console itself, ends the screen's line, and ends the program
 // as Windows ends an interrupted one.
 BOOL WINAPI on_console_event(DWORD event) {
-    restore_console();
+    AcquireSRWLockExclusive(&g_mode_lock);  // kept: the program ends holding it
+    restore_console_locked();
     if (g_line_open && g_console_output) {
         DWORD written;
         WriteConsoleW(g_console_output, L"\n", 1, &written, nullptr);
@@ -154,11 +166,15 @@ struct Host::State {
 
     // Puts the console's input in mode `wanted` unless it is in it.
     void set_mode(DWORD wanted) {
+        AcquireSRWLockExclusive(&g_mode_lock);
         if (!g_changed) mode = g_saved_mode;  // as found, or restored
-        if (mode == wanted) return;
-        g_changed = true;
-        if (!SetConsoleMode(in, wanted)) fail("SetConsoleMode");
-        mode = wanted;
+        const bool ok = mode == wanted || SetConsoleMode(in, wanted);
+        if (ok && mode != wanted) {
+            g_changed = true;
+            mode = wanted;
+        }
+        ReleaseSRWLockExclusive(&g_mode_lock);
+        if (!ok) fail("SetConsoleMode");
     }
 };
 
