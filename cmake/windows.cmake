@@ -1,7 +1,7 @@
 # The Windows program: a self-contained console program, its version
 # resource, and the zip that carries it with its manual.
 enable_language(RC)
-configure_file(${PROJECT_SOURCE_DIR}/src/dialogue/version.rc.in ${PROJECT_BINARY_DIR}/version.rc @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${PROJECT_BINARY_DIR}/version.rc @ONLY)
 target_sources(detcomplejos PRIVATE ${PROJECT_BINARY_DIR}/version.rc)
 # libstdc++, libgcc and winpthread inside: only Windows' own DLLs are needed.
 target_link_options(detcomplejos PRIVATE -static)
