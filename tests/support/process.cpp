@@ -278,7 +278,11 @@ Finished run(std::string_view utf8_input, const RunOptions& o) {
 }  // namespace
 
 std::vector<std::string> test_environment(std::vector<std::string> extra) {
-    std::vector<std::string> env = {"LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin"};
+    // DETCOMPLEJOS_TEST_LOCALE names another UTF-8 locale: under wine, one
+    // whose code page is UTF-8 (hi_IN.UTF-8).
+    const char* locale = std::getenv("DETCOMPLEJOS_TEST_LOCALE");
+    std::vector<std::string> env = {std::string("LC_ALL=") + (locale && *locale ? locale : "C.UTF-8"),
+                                    "PATH=/usr/bin:/bin"};
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "WINEPREFIX", "WINEDEBUG"})
         if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
     for (std::string& e : extra) {

@@ -14,7 +14,8 @@ namespace testing_support {
 
 using namespace std::chrono_literals;
 
-// The environment the calculator runs in: a UTF-8 locale, and the
+// The environment the calculator runs in: a UTF-8 locale (C.UTF-8, or the one
+// DETCOMPLEJOS_TEST_LOCALE names), and the
 // sanitizers' and wine's settings of the test run passed on.
 std::vector<std::string> test_environment(std::vector<std::string> extra = {});
 
