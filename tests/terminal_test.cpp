@@ -26,6 +26,16 @@ const std::string kInvalid = "\n\t¡OPCION INVALIDA!\n\nDEBE SELECCIONAR UNA OPC
 const std::string kDividend = "\nDivision\nEscriba el numerador/dividendo:\n";
 const std::string kDivisor = "Escriba el denominador/divisor:\n";
 
+// Expects a key answered at once, as in key mode, and s to end the run with
+// status 0 and the settings of before.
+void expect_a_key_then_s_ends(PtySession& term) {
+    term.press("x");
+    EXPECT_EQ(term.wait_for(on_screen(kInvalid)), on_screen(kInvalid));
+    term.press("s");
+    EXPECT_EQ(term.wait_status(), 0);
+    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+}
+
 // A session whose start-up screen, `start`, is on the terminal.
 class AtTheTerminal : public testing::Test {
 protected:
@@ -263,12 +273,7 @@ TEST(Terminal, StopRestoresTheTerminalAndContinueTakesItBack) {
     term.wait_stopped();
     EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
     term.send_signal(SIGCONT);
-    // In key mode again: a key needs no Enter.
-    term.press("x");
-    EXPECT_EQ(term.wait_for(on_screen(kInvalid)), on_screen(kInvalid));
-    term.press("s");
-    EXPECT_EQ(term.wait_status(), 0);
-    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+    expect_a_key_then_s_ends(term);  // in key mode again: a key needs no Enter
 }
 
 // `detcomplejos &` stops for the terminal (SIGTTOU) before it changes
@@ -294,11 +299,7 @@ TEST(Terminal, ABackgroundJobBroughtToTheForegroundRuns) {
     term.wait_stopped();
     term.foreground();
     term.wait_for(on_screen(kStart));
-    term.press("x");
-    EXPECT_EQ(term.wait_for(on_screen(kInvalid)), on_screen(kInvalid));
-    term.press("s");
-    EXPECT_EQ(term.wait_status(), 0);
-    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+    expect_a_key_then_s_ends(term);
 }
 
 // A script on standard input, the screen on standard output: a kill ends the

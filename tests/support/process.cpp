@@ -55,6 +55,19 @@ std::vector<std::string> calculator_command() {
     return command;
 }
 
+// Replaces the child with `words` (a command and its arguments), with `env`
+// as its environment.
+[[noreturn]] void exec_words(const std::vector<std::string>& words, const std::vector<std::string>& env) {
+    std::vector<char*> envp;
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    std::vector<char*> argv;
+    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+}
+
 // Replaces the child with the calculator, given `args`, with `env` as its
 // environment; under /usr/bin/time writing the peak memory to
 // `memory_report` when given.
@@ -62,17 +75,11 @@ std::vector<std::string> calculator_command() {
                                   const char* memory_report = nullptr, bool sigpipe_ignored = false) {
     // SIGPIPE as a caller leaves it (the test itself ignores it).
     signal(SIGPIPE, sigpipe_ignored ? SIG_IGN : SIG_DFL);
-    std::vector<char*> envp;
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    const std::vector<std::string> command = calculator_command();
-    std::vector<const char*> argv;
-    if (memory_report) argv = {"/usr/bin/time", "-f", "%M", "-o", memory_report};
-    for (const std::string& word : command) argv.push_back(word.c_str());
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    argv.push_back(nullptr);
-    execve(argv[0], const_cast<char* const*>(argv.data()), envp.data());
-    _exit(127);
+    std::vector<std::string> words;
+    if (memory_report) words = {"/usr/bin/time", "-f", "%M", "-o", memory_report};
+    for (const std::string& word : calculator_command()) words.push_back(word);
+    words.insert(words.end(), args.begin(), args.end());
+    exec_words(words, env);
 }
 
 // ---------------------------------------------------------------------------
@@ -89,16 +96,9 @@ std::string probe_output(const std::vector<std::string>& env, const char* probe)
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], 1);
-        std::vector<char*> envp;
-        for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
         std::vector<std::string> command = words_of("DETCOMPLEJOS_LAUNCHER");
         command.insert(command.end(), {probe, "code-page"});
-        std::vector<char*> argv;
-        for (std::string& word : command) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
+        exec_words(command, env);
     }
     close(out[1]);
     std::string text;
@@ -317,6 +317,16 @@ Finished run_to_file(std::string_view input, const char* output_path, std::chron
 
 namespace {
 
+// Writes all of `bytes` to `fd`; fails the test when it cannot.
+void write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        ASSERT_GT(n, 0) << std::strerror(errno);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
 // Runs the calculator as a shell runs a job: in a process group of its own,
 // in the foreground or in the background, reporting each stop and the end on
 // `reports`; "f" on `commands` brings it to the foreground, as `fg` does.
@@ -502,14 +512,7 @@ void PtySession::wait_stopped(std::chrono::milliseconds limit) {
     EXPECT_TRUE(WIFSTOPPED(status)) << "status " << status;
 }
 
-void PtySession::type(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(master_, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        ASSERT_GT(n, 0) << std::strerror(errno);
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
+void PtySession::type(std::string_view bytes) { write_all(master_, bytes); }
 
 void PtySession::wait_mode(bool keys, std::chrono::milliseconds limit) {
     const auto until = Clock::now() + limit;
@@ -582,14 +585,7 @@ void PtySession::signal_job(int signal) const { kill(-pid_, signal); }
 
 void PtySession::foreground() { EXPECT_EQ(write(job_commands_, "f", 1), 1); }
 
-void PtySession::feed(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(input_pipe_, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        ASSERT_GT(n, 0) << std::strerror(errno);
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
+void PtySession::feed(std::string_view bytes) { write_all(input_pipe_, bytes); }
 
 void PtySession::hang_up() {
     close(master_);
