@@ -51,7 +51,7 @@ const SpecialKey kSpecialKeys[] = {
 std::string xterm_sequence(const SpecialKey& key, int m) {
     const bool tilde = key.xterm.back() == '~';
     const std::string number = tilde ? key.xterm.substr(0, key.xterm.size() - 1) : "1";
-    if (m == 1) return tilde ? "\x1b[" + key.xterm : "\x1b[" + key.xterm;
+    if (m == 1) return "\x1b[" + key.xterm;
     return "\x1b[" + number + ";" + std::to_string(m) + (tilde ? "~" : key.xterm);
 }
 

@@ -60,10 +60,8 @@ protected:
     // Starts the calculator with `args` under the probe, and waits for the
     // menu; returns the probe's line about the console before.
     std::string start(std::vector<std::string> args = {}) {
-        const char* program = std::getenv("DETCOMPLEJOS_WINDOWS_PROGRAM");
-        if (!program || !*program) return "";
         PtyOptions options;
-        options.args = {"run", windows_path(program)};
+        options.args = {"run", windows_path(std::getenv("DETCOMPLEJOS_WINDOWS_PROGRAM"))};
         options.args.insert(options.args.end(), args.begin(), args.end());
         session_.emplace(options);
         const std::string before = plain(session_->wait_for("\n", kStart));
@@ -82,7 +80,8 @@ protected:
     }
 
     void SetUp() override {
-        if (!std::getenv("DETCOMPLEJOS_WINDOWS_PROGRAM")) GTEST_SKIP() << "run by tests/windows/run";
+        const char* program = std::getenv("DETCOMPLEJOS_WINDOWS_PROGRAM");
+        if (!program || !*program) GTEST_SKIP() << "run by tests/windows/run";
     }
 
     std::optional<PtySession> session_;

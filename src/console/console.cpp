@@ -32,10 +32,10 @@ Console::Console()
     : host_(platform::Host::Use::dialogue),
       input_is_terminal_(host_.input_is_terminal()),
       output_is_terminal_(host_.output_is_terminal()),
-      utf8_input_(Encoder(host_.input_codeset()).is_utf8()),
+      input_encoder_(host_.input_codeset()),
       encoder_(host_.output_codeset()),
-      angle_mark_(Encoder(host_.input_codeset()).exactly("∠")),
-      degree_sign_(Encoder(host_.input_codeset()).exactly("°")),
+      angle_mark_(input_encoder_.exactly("∠")),
+      degree_sign_(input_encoder_.exactly("°")),
       scanner_({angle_mark_, degree_sign_}) {}
 
 Console::~Console() = default;
@@ -54,7 +54,7 @@ int Console::getch() {
 
 int Console::terminal_key() {
     flush();
-    const DecodedKey key = host_.read_key(utf8_input_);
+    const DecodedKey key = host_.read_key(input_encoder_.is_utf8());
     if (key.count == 0) return kEndOfInput;
     if (key.count == 2 && !keys_whole_) second_code_ = key.codes[1];
     return key.codes[0];
@@ -71,7 +71,7 @@ int Console::script_key() {
         if (in_begin_ < in_end_) {
             const std::span<const std::uint8_t> bytes(
                 reinterpret_cast<const std::uint8_t*>(g_input + in_begin_), in_end_ - in_begin_);
-            const DecodedKey key = decode_character(bytes, {utf8_input_, in_ended_});
+            const DecodedKey key = decode_character(bytes, {input_encoder_.is_utf8(), in_ended_});
             if (key.status != DecodeStatus::need_more) {
                 in_begin_ += key.consumed;
                 return key.codes[0];

@@ -128,7 +128,7 @@ private:
     platform::Host host_;
     bool input_is_terminal_;
     bool output_is_terminal_;
-    bool utf8_input_;
+    Encoder input_encoder_;  // standard input's codeset
     Encoder encoder_;
     std::string angle_mark_, degree_sign_;  // in the input's encoding
 

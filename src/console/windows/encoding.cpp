@@ -2,7 +2,7 @@
 // UTF-16, and Windows' error texts.
 #include "console/encoding.hpp"
 #include "console/platform.hpp"
-#include "console/windows/windows_error.hpp"
+#include "console/windows/api.hpp"
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -15,17 +15,6 @@
 
 namespace console {
 namespace {
-
-// Returns UTF-8 `text` in UTF-16, or nothing when it is not UTF-8.
-bool to_utf16(std::string_view text, std::wstring& out) {
-    out.clear();
-    if (text.empty()) return true;
-    const int length = static_cast<int>(text.size());
-    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
-    if (n <= 0) return false;
-    out.resize(static_cast<std::size_t>(n));
-    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, out.data(), n) == n;
-}
 
 // Returns the code page that `codeset` ("CP850", "UTF-8") names, or 0.
 UINT code_page(std::string_view codeset) {
@@ -64,6 +53,17 @@ const std::error_category& windows::category() {
 
 std::error_code windows::last_error() { return std::error_code(static_cast<int>(GetLastError()), category()); }
 
+bool windows::to_utf16(std::string_view text, bool strict, std::wstring& out) {
+    out.clear();
+    if (text.empty()) return true;
+    const DWORD flags = strict ? MB_ERR_INVALID_CHARS : 0;
+    const int length = static_cast<int>(text.size());
+    const int n = MultiByteToWideChar(CP_UTF8, flags, text.data(), length, nullptr, 0);
+    if (n <= 0) return false;
+    out.resize(static_cast<std::size_t>(n));
+    return MultiByteToWideChar(CP_UTF8, flags, text.data(), length, out.data(), n) == n;
+}
+
 std::string windows::to_utf8(const wchar_t* text, std::size_t length) {
     std::string out;
     if (length == 0) return out;
@@ -81,7 +81,7 @@ std::string platform::user_language() {
 bool platform::convert(std::string_view codeset, std::string_view text, bool approximate, std::string& out) {
     const UINT page = code_page(codeset);
     std::wstring wide;
-    if (page == 0 || !to_utf16(text, wide)) return false;
+    if (page == 0 || !windows::to_utf16(text, true, wide)) return false;
     if (page == CP_UTF8) {
         out.assign(text);
         return true;

@@ -6,7 +6,7 @@
 // character shows whatever the code pages. Pipes and files carry the
 // console's code page (the OEM one without a console) with CRLF line ends.
 #include "console/platform.hpp"
-#include "console/windows/windows_error.hpp"
+#include "console/windows/api.hpp"
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -50,18 +50,6 @@ std::string codeset_of(bool console, UINT page) {
     return page == CP_UTF8 ? "UTF-8" : "CP" + std::to_string(page);
 }
 
-// Returns UTF-8 `bytes` in UTF-16; a byte that is not UTF-8 shows as U+FFFD.
-std::wstring to_utf16(std::string_view bytes) {
-    std::wstring wide;
-    if (bytes.empty()) return wide;
-    const int length = static_cast<int>(bytes.size());
-    const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, nullptr, 0);
-    if (n <= 0) return wide;
-    wide.resize(static_cast<std::size_t>(n));
-    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, wide.data(), n);
-    return wide;
-}
-
 // Returns the error of a failed write.
 OutputError output_error(DWORD error) {
     return OutputError{std::error_code(static_cast<int>(error), windows::category()),
@@ -70,7 +58,8 @@ OutputError output_error(DWORD error) {
 
 // Writes `bytes` (UTF-8) to the console `handle`; returns 0 or the error.
 DWORD write_console(HANDLE handle, std::string_view bytes) {
-    const std::wstring wide = to_utf16(bytes);
+    std::wstring wide;
+    windows::to_utf16(bytes, false, wide);
     const wchar_t* p = wide.data();
     std::size_t left = wide.size();
     while (left > 0) {
