@@ -6,27 +6,30 @@ target_sources(detcomplejos PRIVATE ${PROJECT_BINARY_DIR}/version.rc)
 # libstdc++, libgcc and winpthread inside: only Windows' own DLLs are needed.
 target_link_options(detcomplejos PRIVATE -static)
 
-# The manual pages as text Notepad opens: UTF-8 with its mark, CRLF lines.
+# The texts of the zip as Notepad opens them: UTF-8 with its mark (where
+# they are not ASCII), CRLF lines. The manual pages name the zip's files.
 find_program(GROFF groff REQUIRED)
-set(manuals)
-foreach(page detcomplejos.1:detcomplejos.txt es/detcomplejos.1:detcomplejos-es.txt)
-  string(REPLACE ":" ";" page ${page})
-  list(GET page 0 source)
-  list(GET page 1 text)
+set(texts)
+# Makes `text` in the build tree from the UTF-8 lines that `command` (a
+# shell command on "$1", the file `source`) writes.
+function(windows_text source text command)
   set(out ${PROJECT_BINARY_DIR}/${text})
   add_custom_command(OUTPUT ${out}
-    COMMAND sh -c "{ printf '\\357\\273\\277'; ${GROFF} -k -man -Tutf8 -P-cbou \"$1\" | sed 's/$/\\r/'; } > \"$2\""
-            sh ${PROJECT_SOURCE_DIR}/doc/${source} ${out}
-    DEPENDS doc/${source} VERBATIM)
-  list(APPEND manuals ${out})
-endforeach()
-add_custom_target(manuals ALL DEPENDS ${manuals})
-add_dependencies(detcomplejos manuals)
+    COMMAND sh -c "{ ${command}; } | sed 's/$/\\r/' > \"$2\"" sh ${PROJECT_SOURCE_DIR}/${source} ${out}
+    DEPENDS ${source} VERBATIM)
+  set(texts ${texts} ${out} PARENT_SCOPE)
+endfunction()
+set(mark "printf '\\357\\273\\277'")
+set(manual "${GROFF} -k -man -Tutf8 -P-cbou -rwindows=1 \"$1\"")
+windows_text(doc/detcomplejos.1 detcomplejos.txt "${mark}; ${manual}")
+windows_text(doc/es/detcomplejos.1 detcomplejos-es.txt "${mark}; ${manual}")
+windows_text(doc/windows-readme.txt README.txt "${mark}; cat \"$1\"")
+windows_text(LICENSE LICENSE.txt "cat \"$1\"")
+add_custom_target(windows_texts ALL DEPENDS ${texts})
+add_dependencies(detcomplejos windows_texts)
 
 install(TARGETS detcomplejos RUNTIME DESTINATION .)
-install(FILES ${manuals} DESTINATION .)
-install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
-install(FILES README.md DESTINATION . RENAME README.txt)
+install(FILES ${texts} DESTINATION .)
 
 # `cpack -G ZIP` in the build tree: detcomplejos-1.0.0-win64.zip.
 set(CPACK_PACKAGE_NAME detcomplejos)

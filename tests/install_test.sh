@@ -46,9 +46,9 @@ if command -v cpack >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
   grep -q 'libc6' <<<"$(dpkg-deb -f "$deb" Depends)" || fail "package dependencies were not computed"
   grep -q 'Cramer' <<<"$(dpkg-deb -f "$deb" Description)" || fail "package has no description"
   if [ "$lint" = lint ] && command -v lintian >/dev/null; then
-    # No error, no warning, and no hardening tag of any level.
-    report=$(lintian --pedantic --no-cfg "$deb" 2>&1 || true)
-    if grep -E '^(E|W): |hardening' <<<"$report"; then fail "lintian: $report"; fi
+    # No error, no warning, and no tag of any level on hardening or unneeded sections.
+    report=$(lintian --pedantic --info --no-cfg "$deb" 2>&1 || true)
+    if grep -E '^(E|W): |hardening|unneeded-section' <<<"$report"; then fail "lintian: $report"; fi
     echo "lintian --pedantic: ${report:-clean}"
   fi
 fi

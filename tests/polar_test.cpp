@@ -29,7 +29,25 @@ bool nearest_to(float got, Quad exact) {
     return fabsq(exact - midpoint) <= fabsq(exact) * ldexpq(1, -40);
 }
 
-Quad degrees_to_radians(float degrees) { return fmodq(degrees, 360) * kPi / 180; }
+struct SinCos {
+    Quad sin, cos;
+};
+
+// Returns the sine and cosine of `degrees`, reduced exactly to within 45
+// degrees of a quarter turn first, so that a multiple of 90 degrees gives the
+// exact zero its exact value has.
+SinCos sin_cos_degrees(float degrees) {
+    const Quad turn = fmodq(degrees, 360);  // exact, as is what follows
+    const Quad quarters = roundq(turn / 90);
+    const Quad x = (turn - quarters * 90) * kPi / 180;
+    const Quad s = sinq(x), c = cosq(x);
+    switch (static_cast<int>(quarters) & 3) {
+    case 0: return {s, c};
+    case 1: return {c, -s};
+    case 2: return {-s, -c};
+    default: return {-c, s};
+    }
+}
 
 // Returns a float whose magnitude is spread over `low` to `high` decades,
 // with a random sign.
@@ -41,9 +59,9 @@ float spread(std::mt19937_64& random, double low, double high) {
 
 void expect_polar(float m, float theta) {
     const complex::Rectangular z = from_polar(m, theta);
-    const Quad radians = degrees_to_radians(theta);
-    EXPECT_TRUE(nearest_to(z.re, m * cosq(radians))) << m << "∠" << theta << " re " << z.re;
-    EXPECT_TRUE(nearest_to(z.im, m * sinq(radians))) << m << "∠" << theta << " im " << z.im;
+    const SinCos exact = sin_cos_degrees(theta);
+    EXPECT_TRUE(nearest_to(z.re, m * exact.cos)) << m << "∠" << theta << " re " << z.re;
+    EXPECT_TRUE(nearest_to(z.im, m * exact.sin)) << m << "∠" << theta << " im " << z.im;
 }
 
 TEST(FromPolar, MultiplesOfNinetyDegreesAreExactWithPositiveZeros) {
@@ -73,9 +91,16 @@ TEST(FromPolar, ValuesExactInDecimalComeOutExact) {
 TEST(FromPolar, MatchesTheReferenceOverRandomAndHardCases) {
     std::mt19937_64 random(20261223);
     std::uniform_real_distribution<float> turn(-720, 720);
-    for (int k = 0; k < 20000; ++k) expect_polar(spread(random, -3, 6), turn(random));
+    // Each draw in its own statement: every compiler tests the same cases.
+    for (int k = 0; k < 20000; ++k) {
+        const float m = spread(random, -3, 6);
+        expect_polar(m, turn(random));
+    }
     // Tiny and huge magnitudes, tiny and huge angles.
-    for (int k = 0; k < 5000; ++k) expect_polar(spread(random, -44, 38.5), spread(random, -44, 38.5));
+    for (int k = 0; k < 5000; ++k) {
+        const float m = spread(random, -44, 38.5);
+        expect_polar(m, spread(random, -44, 38.5));
+    }
     // Angles next to the quarter turns, where one part nearly vanishes.
     for (int q = -8; q <= 8; ++q) {
         float theta = 90.0f * static_cast<float>(q);
@@ -93,7 +118,8 @@ TEST(FromPolar, MatchesTheReferenceOverRandomAndHardCases) {
 TEST(Magnitude, MatchesTheReferenceAndKeepsItsEdges) {
     std::mt19937_64 random(18);
     for (int k = 0; k < 20000; ++k) {
-        const float re = spread(random, -45, 38.5), im = spread(random, -45, 38.5);
+        const float re = spread(random, -45, 38.5);
+        const float im = spread(random, -45, 38.5);
         const Quad exact = sqrtq(static_cast<Quad>(re) * re + static_cast<Quad>(im) * im);
         EXPECT_TRUE(nearest_to(magnitude(re, im), exact)) << re << " " << im;
     }
@@ -114,8 +140,14 @@ TEST(Angle, MatchesTheReferenceIncludingNearAHalfTurn) {
         EXPECT_TRUE(nearest_to(got, exact) || (got == 180.0f && static_cast<float>(exact) == -180.0f))
             << re << " " << im << " got " << got;
     };
-    for (int k = 0; k < 20000; ++k) expect_angle(spread(random, -3, 3), spread(random, -3, 3));
-    for (int k = 0; k < 5000; ++k) expect_angle(spread(random, -45, 38.5), spread(random, -45, 38.5));
+    for (int k = 0; k < 20000; ++k) {
+        const float re = spread(random, -3, 3);
+        expect_angle(re, spread(random, -3, 3));
+    }
+    for (int k = 0; k < 5000; ++k) {
+        const float re = spread(random, -45, 38.5);
+        expect_angle(re, spread(random, -45, 38.5));
+    }
     for (float tiny = 1e-45f; tiny < 1; tiny *= 7.3f) {
         expect_angle(-1, tiny);
         expect_angle(-1, -tiny);

@@ -230,10 +230,19 @@ TEST(TerminalFaults, RandomTypingKeepsTheProgramAlive) {
     std::mt19937 random(7);
     const std::vector<std::string> invalid_keys = {"x", "Q", "\r", "\x03", "\x1a", "\x13", "\x1b", "\xc3\xb1",
                                                    "9", "\x7f", "\x1b[1;5A", "\x1bOQ"};
-    auto number = [&] { return std::to_string(static_cast<int>(random() % 2001) - 1000) + "." + std::to_string(random() % 100); };
+    // Each draw in a statement of its own: every compiler types the same.
+    auto number = [&] {
+        const int whole = static_cast<int>(random() % 2001) - 1000;
+        return std::to_string(whole) + "." + std::to_string(random() % 100);
+    };
+    // The numbers break lines at random, and end the last one: no empty line
+    // is left over to reach the menu as a key.
     auto numbers = [&](int n) {
         std::string line;
-        for (int k = 0; k < n; ++k) line += number() + (random() % 4 ? " " : "\n");
+        for (int k = 0; k < n; ++k) {
+            if (k > 0) line += random() % 4 ? " " : "\n";
+            line += number();
+        }
         return line + "\n";
     };
     int keystrokes = 0;

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,6 +86,13 @@ TEST(KeyLoop, SAsFirstKeyEndsWithNothingAfterTheMenu) { expect_session("s", "");
 TEST(KeyLoop, EndOfInputAtTheKeyPromptEndsLikeS) {
     expect_session("", "");
     expect_session("\n \t\r\n", "");
+}
+
+// A script saved with UTF-8's byte-order mark starts with its first key;
+// anywhere else the mark is a character, an invalid key.
+TEST(KeyLoop, AByteOrderMarkBeforeTheScriptIsNoKey) {
+    expect_session("\xEF\xBB\xBF" "c 1 2 3 4 s", kDivisionPrompts + "Division = 0.44   0.08 j");
+    expect_session("\xEF\xBB\xBF\xEF\xBB\xBF" "s", kInvalid);
 }
 
 TEST(KeyLoop, InvalidKeysAreEachAnsweredOnce) {
@@ -471,7 +481,8 @@ TEST(CommandLine, HelpTellsTheKeysScriptsAndTheManualPage) {
     testing_support::RunOptions options;
     options.args = {"--help"};
     const std::string out = run_piped("", options).out;
-    for (const char* part : {"  a  determinant of a 2x2", "  s  end of the run", "| detcomplejos\n", "man detcomplejos"})
+    for (const char* part : {"  a  determinant of a 2x2", "  s  end of the run", "| detcomplejos\n", "man detcomplejos",
+                             "man ./doc/detcomplejos.1", "detcomplejos.txt"})
         EXPECT_NE(out.find(part), std::string::npos) << part;
     options.args = {"--version"};
     EXPECT_NE(run_piped("", options).out.find("MIT License"), std::string::npos);
@@ -489,6 +500,9 @@ TEST(CommandLine, BadArgumentsAreRefused) {
     } cases[] = {
         {{"--helpx"}, "", "unknown option '--helpx'"},
         {{"-pq"}, "", "unknown option '-q'"},
+        {{"--polar=yes"}, "", "option '--polar' doesn't allow an argument"},
+        {{"--ext=1", "-p"}, "", "option '--extra' doesn't allow an argument"},
+        {{"--version=2"}, "LC_ALL=es_ES.UTF-8", "la opción «--version» no admite ningún valor"},
         {{"x", "--help"}, "", "unexpected argument 'x'"},
         {{"-"}, "", "unexpected argument '-'"},
         {{"--", "-p"}, "", "unexpected argument '-p'"},
@@ -546,10 +560,12 @@ TEST(Encoding, ASingleByteLocaleGetsItsOwnBytes) {
         std::filesystem::remove_all(dir);
         GTEST_SKIP() << "localedef cannot make an ISO-8859-1 locale here (Debian package locales)";
     }
-    const Finished f =
-        run_piped("x b", testing_support::test_environment({"LOCPATH=" + std::string(dir), "LC_ALL=es_ES.ISO-8859-1"}));
+    // An editor's byte-order mark before the script is no key here either.
+    const Finished f = run_piped("\xEF\xBB\xBF" "x b", testing_support::test_environment(
+                                                        {"LOCPATH=" + std::string(dir), "LC_ALL=es_ES.ISO-8859-1"}));
     std::filesystem::remove_all(dir);
     EXPECT_NE(f.out.find("\n\t\xA1OPCION INVALIDA!\n"), std::string::npos);
+    EXPECT_EQ(f.out.find("OPCION INVALIDA"), f.out.rfind("OPCION INVALIDA")) << "one invalid key";
     EXPECT_NE(f.out.find("\nD\xE9 los elementos"), std::string::npos);
     EXPECT_EQ(f.out.find("\xC2"), std::string::npos) << "no UTF-8 left";
     EXPECT_EQ(f.exit_code, 1);
@@ -711,3 +727,133 @@ TEST(Extra, UpperCaseActsAsLowerCaseAndOtherKeysStayInvalid) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The examples of the manual pages, the help and the README, read as they say.
+
+namespace examples {
+
+// Returns the text of `path` in the sources.
+std::string source_text(const std::string& path) {
+    std::ifstream in(std::string(DETCOMPLEJOS_SOURCE_DIR) + "/" + path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Returns the lines of `text`.
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Returns `roff` with the escapes the examples use turned into their characters.
+std::string unescaped(std::string roff) {
+    const std::pair<std::string, std::string> escapes[] = {{"\\-", "-"}, {"\\(/_", "∠"}, {"\\(de", "°"}, {"\\&", ""}};
+    for (const auto& [escape, character] : escapes)
+        for (std::size_t at; (at = roff.find(escape)) != std::string::npos;) roff.replace(at, escape.size(), character);
+    return roff;
+}
+
+// Returns the whitespace-separated words of `line`.
+std::vector<std::string> words_of(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+// Returns the echo of the first value that `entry` gives in option a: its
+// real and imaginary parts as shown; empty when the run rejects a number.
+std::pair<std::string, std::string> first_echoed(const std::string& entry) {
+    const Finished f = run_piped("a " + entry + " 0 0 0 0 1 0 s");
+    if (f.out.find("NUMERO INVALIDO") != std::string::npos || f.exit_code != 0) return {};
+    auto first_of = [&](const std::string& label) {
+        const std::size_t at = f.out.find(label) + label.size();
+        return f.out.substr(at, f.out.find(',', at) - at);
+    };
+    return {first_of(" Reales=      ("), first_of(" Imaginarios= (")};
+}
+
+// Returns the lines after the line of `page` that starts with `marker`.
+std::vector<std::string> after_marker(const std::string& page, const std::string& marker) {
+    const std::vector<std::string> lines = lines_of(source_text(page));
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        if (lines[k].starts_with(marker)) return {lines.begin() + static_cast<long>(k) + 1, lines.end()};
+    ADD_FAILURE() << page << " has no line " << marker;
+    return {};
+}
+
+const char* const kPages[] = {"doc/detcomplejos.1", "doc/es/detcomplejos.1"};
+
+TEST(Manual, EveryExampleEntryGivesTheValueThePageShows) {
+    for (const char* page : kPages) {
+        const auto lines = after_marker(page, ".\\\" Examples of entries, checked by the tests");
+        std::size_t checked = 0;
+        for (auto line = std::find(lines.begin(), lines.end(), ".EX"); line != lines.end() && *++line != ".EE";) {
+            std::vector<std::string> words = words_of(unescaped(*line));
+            ASSERT_GE(words.size(), 3u) << page << ": " << *line;
+            const std::pair<std::string, std::string> shown{words[words.size() - 2], words.back()};
+            words.resize(words.size() - 2);
+            std::string entry;
+            for (const std::string& w : words) entry += (entry.empty() ? "" : " ") + w;
+            EXPECT_EQ(first_echoed(entry), shown) << page << ": " << entry;
+            ++checked;
+        }
+        EXPECT_GE(checked, 10u) << page;
+    }
+}
+
+TEST(Manual, EveryExampleOfARejectedTokenIsRejected) {
+    for (const char* page : kPages) {
+        std::size_t checked = 0;
+        for (const std::string& line : after_marker(page, ".\\\" Examples of rejected tokens, checked by the tests")) {
+            if (!line.starts_with(".BR ")) break;
+            const std::string token = unescaped(words_of(line)[1]);
+            const Finished f = run_piped("c " + token + "\n1 2 3 4 s");
+            EXPECT_EQ(f.out, kStart + kDivisionPrompts.substr(0, kDivisionPrompts.find("Escriba el denominador")) +
+                                 rejected("la parte real del numerador") + "Escriba el denominador/divisor:\n" +
+                                 "Division = 0.44   0.08 j")
+                << page << ": " << token;
+            ++checked;
+        }
+        EXPECT_GE(checked, 4u) << page;
+    }
+}
+
+// Returns the texts between double quotes, or between backquotes, in `text`
+// from the first line holding `from` up to the line holding `to`.
+std::vector<std::string> quoted(const std::string& text, const std::string& from, const std::string& to,
+                                char quote) {
+    const std::size_t begin = text.find(from), end = text.find(to, begin);
+    EXPECT_NE(begin, std::string::npos) << from;
+    EXPECT_NE(end, std::string::npos) << to;
+    std::vector<std::string> found;
+    for (std::size_t at = text.find(quote, begin); at < end; at = text.find(quote, at + 1)) {
+        const std::size_t close = text.find(quote, at + 1);
+        found.push_back(text.substr(at + 1, close - at - 1));
+        at = close;
+    }
+    return found;
+}
+
+TEST(Manual, TheHelpsAndTheReadmesEntriesAreRead) {
+    testing_support::RunOptions options;
+    options.args = {"--help"};
+    const std::string help = run_piped("", options).out;
+    options.env = testing_support::test_environment({"LC_ALL=es_ES.UTF-8"});
+    const std::string ayuda = run_piped("", options).out;
+    const std::string readme = source_text("README.md");
+    const std::vector<std::string> lists[] = {
+        quoted(help, "Type each complex number", "Option d waits", '"'),
+        quoted(ayuda, "Cada número complejo", "La opción d espera", '"'),
+        quoted(readme, "Type each complex number", "The echo shows", '`'),
+    };
+    for (const auto& entries : lists) {
+        EXPECT_GE(entries.size(), 6u);
+        for (const std::string& entry : entries) EXPECT_NE(first_echoed(entry).first, "") << entry;
+    }
+}
+
+}  // namespace examples

@@ -123,13 +123,17 @@ TEST_F(WineConsole, CtrlCAtTheKeyPromptEndsTheRunWithTheConsoleRestored) {
     EXPECT_EQ(ending(), "status: c000013a\nafter: " + before + "\n");
 }
 
-TEST_F(WineConsole, CtrlCWhileANumberIsTypedEndsTheRunWithTheConsoleRestored) {
+TEST_F(WineConsole, CtrlCWhileANumberIsTypedEndsTheLineAndTheRunWithTheConsoleRestored) {
     const std::string before = start();
     session_->type("c");
     wait_for("dividendo:");
     session_->type("1 2");
+    wait_for("1 2");
     session_->type("\x03");
-    EXPECT_EQ(ending(), "status: c000013a\nafter: " + before + "\n");
+    const std::string rest = plain(session_->wait_for_end(kStart));
+    // The typed line is ended: what comes after the program starts at the left.
+    EXPECT_EQ(rest.find("2status"), std::string::npos) << rest;
+    EXPECT_EQ(rest.substr(std::min(rest.find("status: "), rest.size())), "status: c000013a\nafter: " + before + "\n");
 }
 
 }  // namespace

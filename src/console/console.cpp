@@ -1,6 +1,7 @@
 #include "console/console.hpp"
 
 #include "console/fixed_format.hpp"
+#include "console/input_buffer.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -12,12 +13,10 @@ namespace {
 static_assert(kMaxFixedLength <= kMaxConversionLength && kMaxGeneralLength <= kMaxConversionLength,
               "a formatted print has room for every float");
 
-// A process has one standard input and one standard output, and so one
-// buffer for each; as objects of known size, their reads and copies are
-// checked ones where the build fortifies calls.
-constexpr std::size_t kInputSize = 1 << 14;
+// A process has one standard output, and so one buffer for it (standard
+// input's is console/input_buffer.hpp); as an object of known size, its
+// copies are checked ones where the build fortifies calls.
 constexpr std::size_t kOutputSize = 1 << 14;
-char g_input[kInputSize];
 char g_output[kOutputSize];
 static_assert(kMaxPrintedLength <= kOutputSize, "the output buffer holds the longest print");
 
@@ -99,19 +98,29 @@ void Console::fill() {
         in_end_ -= in_begin_;
         in_begin_ = 0;
     }
-    const std::span<char> room(g_input + in_end_, kInputSize - in_end_);
-    if (room.empty()) {
+    if (in_end_ == kInputSize) {
         in_ended_ = !input_is_terminal_;  // a token as long as the buffer: rejected
     } else if (input_is_terminal_) {
-        const platform::Line line = host_.read_line(room, in_end_ > in_begin_ || scanner_.in_token());
+        const platform::Line line = host_.read_line(in_end_, in_end_ > in_begin_ || scanner_.in_token());
         in_end_ += line.length;
         token_ended_ = line.token_ended;
         in_ended_ = line.input_ended;
     } else {
-        const std::size_t n = host_.read_stream(room);
-        in_end_ += n;
-        in_ended_ = n == 0;
+        do {
+            const std::size_t n = host_.read_stream(in_end_);
+            in_end_ += n;
+            in_ended_ = n == 0;
+        } while (at_script_start_ && !skip_byte_order_mark());
     }
+}
+
+bool Console::skip_byte_order_mark() {
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    const std::string_view start(g_input, in_end_);  // nothing is used yet
+    if (!in_ended_ && start.size() < kMark.size() && kMark.starts_with(start)) return false;
+    at_script_start_ = false;
+    if (start.starts_with(kMark)) in_begin_ = kMark.size();
+    return true;
 }
 
 Entry Console::read_entry(std::string_view name, Expect expect) {

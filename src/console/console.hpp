@@ -122,6 +122,11 @@ private:
     // Reads more of standard input into the buffer, or notes its end.
     void fill();
 
+    // Returns false while the first bytes of a script may still be the
+    // start of UTF-8's byte-order mark, and drops the mark once they are it:
+    // an editor's mark of the encoding, not keys.
+    bool skip_byte_order_mark();
+
     // Returns the bytes read but not yet used by `read_entry` or `script_key`.
     std::span<const char> unread() const;
 
@@ -138,6 +143,7 @@ private:
     std::size_t in_end_ = 0;
     bool in_ended_ = false;
     bool token_ended_ = false;  // a terminal's end of file ended a token, not the input
+    bool at_script_start_ = !input_is_terminal_;  // no byte of a script read yet
     NumberScanner scanner_;
 
     // Keys from the terminal: the second code of a two-code key.

@@ -62,13 +62,15 @@ public:
     // Returns the next key at the terminal: `count` 0 once no key can come.
     DecodedKey read_key(bool utf8);
 
-    // Reads one line at the terminal, in its line mode, into `room` (not
-    // empty); `in_token` says that typed characters wait for their end.
-    Line read_line(std::span<char> room, bool in_token);
+    // Reads one line at the terminal, in its line mode, into the input
+    // buffer from `begin` (below its end); `in_token` says that typed
+    // characters wait for their end.
+    Line read_line(std::size_t begin, bool in_token);
 
-    // Returns how many bytes of a pipe or file were read into `room` (not
-    // empty); 0 at its end. Throws std::system_error.
-    std::size_t read_stream(std::span<char> room);
+    // Returns how many bytes of a pipe or file were read into the input
+    // buffer from `begin` (below its end); 0 at its end. Throws
+    // std::system_error.
+    std::size_t read_stream(std::size_t begin);
 
     // Writes `bytes` (in the output codeset, lines ended by '\n') to standard
     // output; throws OutputError.

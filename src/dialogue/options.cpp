@@ -33,6 +33,21 @@ std::string written(int short_option, const char* word) {
     return std::string("-") + static_cast<char>(short_option);
 }
 
+// Returns the long option whose short one (or code) is `code`, or nothing.
+const option* long_option(int code) {
+    for (const option& o : kLongOptions)
+        if (o.name && o.val == code) return &o;
+    return nullptr;
+}
+
+// Returns whether getopt's complaint about option `code`, written `word`, is
+// a value given to an option that takes none ("--polar=yes"): glibc reports
+// it as an unknown option, MinGW-w64 as a missing argument.
+bool value_not_taken(int code, const char* word) {
+    const option* o = long_option(code);
+    return o && o->has_arg == no_argument && std::strncmp(word, "--", 2) == 0 && std::strchr(word, '=');
+}
+
 }  // namespace
 
 std::variant<Settings, Usage, BadArgument> parse_options(int argc, char** argv) {
@@ -58,9 +73,10 @@ std::variant<Settings, Usage, BadArgument> parse_options(int argc, char** argv) 
             return Usage::help;
         case kVersion:
             return Usage::version;
-        case ':':
-            return BadArgument{Problem::missing_digits, written(optopt, argv[optind - 1])};
         default:
+            if (value_not_taken(optopt, argv[optind - 1]))
+                return BadArgument{Problem::value_not_taken, std::string("--") + long_option(optopt)->name};
+            if (c == ':') return BadArgument{Problem::missing_digits, written(optopt, argv[optind - 1])};
             return BadArgument{Problem::unknown_option, written(optopt, argv[optind - 1])};
         }
     }
@@ -75,6 +91,9 @@ std::string bad_argument_text(const BadArgument& bad, bool spanish) {
     switch (bad.problem) {
     case Problem::unknown_option:
         text = spanish ? "opción desconocida «" + a + "»" : "unknown option '" + a + "'";
+        break;
+    case Problem::value_not_taken:
+        text = spanish ? "la opción «" + a + "» no admite ningún valor" : "option '" + a + "' doesn't allow an argument";
         break;
     case Problem::missing_digits:
         text = spanish ? "la opción «" + a + "» necesita un número de cifras, de 1 a 9"

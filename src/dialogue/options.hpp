@@ -17,7 +17,7 @@ struct Settings {
 
 // An argument the program cannot take, with what is wrong with it.
 struct BadArgument {
-    enum class Problem { unknown_option, missing_digits, bad_digits, operand };
+    enum class Problem { unknown_option, value_not_taken, missing_digits, bad_digits, operand };
     Problem problem;
     std::string argument;
 };

@@ -43,7 +43,8 @@ constexpr std::string_view kHelpEnglish =
     "  -h, --help       show this help and end\n"
     "      --version    show the version and the licence and end\n"
     "\n"
-    "The manual page tells the rest: man detcomplejos\n";
+    "The manual page tells the rest: man detcomplejos (in the sources, before\n"
+    "installing: man ./doc/detcomplejos.1; on Windows: detcomplejos.txt).\n";
 
 constexpr std::string_view kHelpSpanish =
     "Uso: detcomplejos [OPCIÓN]...\n"
@@ -73,7 +74,8 @@ constexpr std::string_view kHelpSpanish =
     "  -h, --help       muestra esta ayuda y termina\n"
     "      --version    muestra la versión y la licencia y termina\n"
     "\n"
-    "La página del manual cuenta el resto: man detcomplejos\n";
+    "La página del manual cuenta el resto: man -L es detcomplejos (en las fuentes,\n"
+    "antes de instalar: man ./doc/es/detcomplejos.1; en Windows: detcomplejos-es.txt).\n";
 
 // Returns whether the locale name `name` is of the Spanish language.
 bool names_spanish(std::string_view name) {

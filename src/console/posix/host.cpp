@@ -1,6 +1,7 @@
 // The POSIX side of the host: file descriptors 0 and 1, and the terminal's
 // owner when standard input is a terminal.
 #include "console/platform.hpp"
+#include "console/input_buffer.hpp"
 #include "console/posix/locale.hpp"
 #include "console/posix/terminal.hpp"
 
@@ -215,18 +216,19 @@ DecodedKey Host::read_key(bool utf8) {
     return key;
 }
 
-Line Host::read_line(std::span<char> room, bool in_token) {
+Line Host::read_line(std::size_t begin, bool in_token) {
     State& s = *state_;
     s.terminal->line_mode();
     // One byte at a time up to the end of the line: the whole line is the
     // program's, and lines and keys typed ahead stay queued in the terminal.
     Line line;
-    while (line.length < room.size()) {
+    while (begin + line.length < kInputSize) {
         s.terminal->wait(kIn, POLLIN, -1);
-        const ssize_t n = read(kIn, room.data() + line.length, 1);
+        char* const at = g_input + begin + line.length;
+        const ssize_t n = read(kIn, at, 1);
         if (n == 1) {
-            const char c = room[line.length++];
-            if (c == '\n' || c == '\r') break;
+            ++line.length;
+            if (*at == '\n' || *at == '\r') break;
         } else if (n == 0) {
             // Ctrl-D: after typed characters it ends them, as a blank would;
             // on an empty line it ends the input.
@@ -243,9 +245,9 @@ Line Host::read_line(std::span<char> room, bool in_token) {
     return line;
 }
 
-std::size_t Host::read_stream(std::span<char> room) {
+std::size_t Host::read_stream(std::size_t begin) {
     for (;;) {
-        const ssize_t n = read(kIn, room.data(), room.size());
+        const ssize_t n = read(kIn, g_input + begin, kInputSize - begin);
         if (n >= 0) return static_cast<std::size_t>(n);
         if (errno == EAGAIN) poll_plainly(kIn, POLLIN);
         else if (errno != EINTR) fail("read");

@@ -6,6 +6,7 @@
 // character shows whatever the code pages. Pipes and files carry the
 // console's code page (the OEM one without a console) with CRLF line ends.
 #include "console/platform.hpp"
+#include "console/input_buffer.hpp"
 #include "console/windows/api.hpp"
 
 #define WIN32_LEAN_AND_MEAN
@@ -36,8 +37,11 @@ static_assert(console_key::kLeftAltPressed == LEFT_ALT_PRESSED && console_key::k
 static_assert(console_key::kF1 == VK_F1 && console_key::kClear == VK_CLEAR && console_key::kRightMenu == VK_RMENU,
               "the key mapping reads the console's own virtual keys");
 
-// Throws the last error of the call named `what`.
-[[noreturn]] void fail(const char* what) { throw std::system_error(windows::last_error(), what); }
+// Throws `error`, the last error of the call named `what`. It is taken
+// before the throw: setting up an exception may call what resets it.
+[[noreturn]] void fail(const char* what, DWORD error = GetLastError()) {
+    throw std::system_error(std::error_code(static_cast<int>(error), windows::category()), what);
+}
 
 // Returns whether `handle` is a console, and its mode in `mode`.
 bool is_console(HANDLE handle, DWORD& mode) { return handle && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode); }
@@ -125,6 +129,14 @@ bool restore_console() {
     return ok;
 }
 
+// Returns whether the screen's line is open: the program's output left it
+// open, or the console's line editing has characters typed on it.
+bool screen_line_open() {
+    if (g_line_open) return true;
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    return GetConsoleScreenBufferInfo(g_console_output, &info) && info.dwCursorPosition.X != 0;
+}
+
 // Answers Ctrl+C, Ctrl+Break and the closing of the window. The handler runs
 // on a thread of its own while the program may wait in a console read, so it
 // restores the console itself, ends the screen's line, and ends the program
@@ -132,7 +144,7 @@ bool restore_console() {
 BOOL WINAPI on_console_event(DWORD event) {
     AcquireSRWLockExclusive(&g_mode_lock);  // kept: the program ends holding it
     restore_console_locked();
-    if (g_line_open && g_console_output) {
+    if (g_console_output && screen_line_open()) {
         DWORD written;
         WriteConsoleW(g_console_output, L"\n", 1, &written, nullptr);
     }
@@ -239,8 +251,9 @@ DecodedKey Host::read_key(bool) {
     }
 }
 
-Line Host::read_line(std::span<char> room, bool in_token) {
+Line Host::read_line(std::size_t begin, bool in_token) {
     State& s = *state_;
+    const std::span<char> room(g_input + begin, kInputSize - begin);
     s.set_mode((g_saved_mode & ~ENABLE_VIRTUAL_TERMINAL_INPUT) | kLineFlags);
     // A UTF-16 unit takes at most three bytes of UTF-8.
     const DWORD most = static_cast<DWORD>(std::min<std::size_t>(room.size() / 3, kMostCharacters));
@@ -276,14 +289,15 @@ Line Host::read_line(std::span<char> room, bool in_token) {
     return line;
 }
 
-std::size_t Host::read_stream(std::span<char> room) {
+std::size_t Host::read_stream(std::size_t begin) {
+    const std::span<char> room(g_input + begin, kInputSize - begin);
     DWORD n = 0;
     if (ReadFile(state_->in, room.data(), static_cast<DWORD>(std::min<std::size_t>(room.size(), 1u << 16)), &n,
                  nullptr))
         return n;
     const DWORD error = GetLastError();
     if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;  // the writer closed the pipe
-    fail("ReadFile");
+    fail("ReadFile", error);
 }
 
 // ---------------------------------------------------------------------------
@@ -310,8 +324,10 @@ void Host::clear_screen() {
     DWORD done = 0;
     if (!FillConsoleOutputCharacterW(s.out, L' ', cells, home, &done) ||
         !FillConsoleOutputAttribute(s.out, info.wAttributes, cells, home, &done) ||
-        !SetConsoleCursorPosition(s.out, home))
-        throw output_error(GetLastError());
+        !SetConsoleCursorPosition(s.out, home)) {
+        const DWORD error = GetLastError();  // before the throw's set-up
+        throw output_error(error);
+    }
 }
 
 // ---------------------------------------------------------------------------
