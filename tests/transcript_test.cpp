@@ -152,8 +152,8 @@ TEST_P(RejectedToken, IsAnsweredAndReadAgainFromTheNextLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NoNumbers, RejectedToken,
-                         testing::Values("abc", "3,5", "4k", "1.5.2", "nan", "inf", "-inf", "0x10", "1e99",
-                                         "-3.5e38", "e5", ".", "-", "+.e1", "1e", "1e+", "--1", "1..", "１"));
+                         testing::Values("abc", "3,5", "4kj", "1.5.2", "nan", "inf", "-inf", "0x10", "1e99",
+                                         "-3.5e38", "e5", ".", "-", "+.e1", "1e", "1e+", "1--", "1..", "１"));
 
 TEST(NumericInput, RejectedTokenAtTheEndOfALineDropsNothingMore) {
     expect_session("c 1 abc\n2 3 4 s", "\nDivision\nEscriba el numerador/dividendo:\n" + kRejected +
@@ -204,7 +204,7 @@ TEST(NumericInput, RejectionNamesTheValueToTypeAgain) {
     const Finished b = run_piped("b 1 0 0 0 0 0  0 0 1 0 0 1e99 9\n0 0 0 0 0 1 0 s");
     EXPECT_NE(b.out.find(kOptionB + rejected("la parte imaginaria del elemento (2,3)") + " Reales="), std::string::npos);
     // The dividend's real part and the divisor's imaginary part.
-    expect_session("c 1,5 2\n1 2 3 4k\n4 s",
+    expect_session("c 1,5 2\n1 2 3 4kk\n4 s",
                    kDivisionPrompts.substr(0, kDivisionPrompts.find("Escriba el denominador")) +
                        rejected("la parte real del numerador") + "Escriba el denominador/divisor:\n" +
                        rejected("la parte imaginaria del denominador") + "Division = 0.44   0.08 j");
@@ -661,7 +661,7 @@ TEST(Digits, CombineWithPolar) {
 
 const std::string kExtraList =
     "a)Determinante 2x2.\nb)Determinante 3x3.\nc)Division de rectangulares.\nd)Resolucion de un sistema de 3x3\n"
-    "e)Resolucion de un sistema de 2x2\nr)Repetir el ultimo sistema con otros terminos\ns)SALIR";
+    "e)Resolucion de un sistema de 2x2\nr)Repetir el ultimo sistema con otros terminos\nv)Valor de una expresion\ns)SALIR";
 const std::string kExtraStart =
     "\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\nSELECCIONE LA OPERACION DESEADA:\n\n" + kExtraList;
 const std::string kExtraMenu = "\n\nSELECCIONE LA OPERACION DESEADA:\n\n" + kExtraList;

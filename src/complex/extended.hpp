@@ -58,6 +58,15 @@ public:
     // Returns the value rounded once to float.
     float to_float() const;
 
+    // Returns whether the value is zero, of either sign.
+    bool is_zero() const { return kind_ == Kind::zero; }
+
+    // Returns whether the value is zero or finite with 2^-power <= |value| <
+    // 2^power.
+    bool within(std::int32_t power) const {
+        return kind_ == Kind::zero || (kind_ == Kind::finite && exponent_ >= -power && exponent_ < power);
+    }
+
     // The x87 register image: the sign and 15-bit biased exponent, and the
     // 64-bit significand with its explicit integer bit.
     struct Bits {

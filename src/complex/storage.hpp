@@ -6,6 +6,8 @@
 // float once, when it is stored. Later expressions read the stored float.
 #pragma once
 
+#include <optional>
+
 #include "complex/extended.hpp"
 
 namespace complex {
@@ -26,6 +28,18 @@ inline Wide wide(float v) { return v; }
 inline float narrow(long double v) { return static_cast<float>(v); }
 inline float narrow(Extended v) { return v.to_float(); }
 
+// A complex value as stored.
+struct Value {
+    float re = 0, im = 0;
+};
+
+// The values the names of an expression stand for: the last result of a,
+// b, c or v, and the unknowns of the last system solved; none until then.
+struct Names {
+    std::optional<Value> ans;
+    std::optional<Value> x[3];
+};
+
 // The variables every operation shares for the whole run. Complex values are
 // pairs of real (r, re...) and imaginary (im...) parts; matrices are row-major.
 struct Storage {
@@ -43,6 +57,7 @@ struct Storage {
     float rd = 0, id = 0;               // quotient
     short i = 0;                        // loop index
     short last_system = 0;              // equations of the last system of d or e; 0: none yet
+    Names names;                        // what ans and x1 to x3 stand for
 };
 
 }  // namespace complex

@@ -32,10 +32,7 @@ Console::Console()
       input_is_terminal_(host_.input_is_terminal()),
       output_is_terminal_(host_.output_is_terminal()),
       input_encoder_(host_.input_codeset()),
-      encoder_(host_.output_codeset()),
-      angle_mark_(input_encoder_.exactly("∠")),
-      degree_sign_(input_encoder_.exactly("°")),
-      scanner_({angle_mark_, degree_sign_}) {}
+      encoder_(host_.output_codeset()) {}
 
 Console::~Console() = default;
 
@@ -101,7 +98,7 @@ void Console::fill() {
     if (in_end_ == kInputSize) {
         in_ended_ = !input_is_terminal_;  // a token as long as the buffer: rejected
     } else if (input_is_terminal_) {
-        const platform::Line line = host_.read_line(in_end_, in_end_ > in_begin_ || scanner_.in_token());
+        const platform::Line line = host_.read_line(in_end_, in_end_ > in_begin_ || finder_.in_token());
         in_end_ += line.length;
         token_ended_ = line.token_ended;
         in_ended_ = line.input_ended;
@@ -123,29 +120,31 @@ bool Console::skip_byte_order_mark() {
     return true;
 }
 
-Entry Console::read_entry(std::string_view name, Expect expect) {
+std::string_view Console::read_token(std::string_view name) {
     for (;;) {
-        const NumberScanner::Step step = scanner_.scan(unread(), in_ended_ || token_ended_, expect);
+        const TokenFinder::Step step = finder_.scan(unread(), in_ended_ || token_ended_);
         in_begin_ += step.consumed;
-        if (step.found == NumberScanner::Found::end && !in_ended_) {
-            fill();  // only the typed characters ended: the input goes on
-            continue;
-        }
         switch (step.found) {
-        case NumberScanner::Found::number:
-            return step.entry;
-        case NumberScanner::Found::rejected:
-            append(encoder_.encode(kRejectedNumber));
-            append(name);
-            put(":\n");
-            break;
-        case NumberScanner::Found::need_more:
+        case TokenFinder::Found::token:
+            return finder_.token();
+        case TokenFinder::Found::need_more:
             fill();
             break;
-        case NumberScanner::Found::end:
+        case TokenFinder::Found::end:
+            if (!in_ended_) {
+                fill();  // only the typed characters ended: the input goes on
+                break;
+            }
             throw InputEnded{std::string(name)};
         }
     }
+}
+
+void Console::reject_token(std::string_view name) {
+    finder_.drop_rest_of_line();
+    append(encoder_.encode(kRejectedNumber));
+    append(name);
+    put(":\n");
 }
 
 // ---------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 //   clrscr       clear the screen
 //   getch        one key, unechoed, straight from the keyboard
 //   print, put   formatted and plain text to standard output
-//   read_entry   one value or part from the program's buffer of standard input
+//   read_token   the next token of a list from the program's buffer of standard input
 //
 // Standard input is a terminal or a script (a pipe or a file). At a terminal
 // keys come from the keyboard in key mode and numbers a line at a time in the
@@ -19,15 +19,15 @@
 #include "console/encoding.hpp"
 #include "console/format.hpp"
 #include "console/key_decoder.hpp"
-#include "console/number_reader.hpp"
 #include "console/platform.hpp"
+#include "console/token_finder.hpp"
 
 namespace console {
 
 // What `getch` returns once no more keys can come.
 inline constexpr int kEndOfInput = -1;
 
-// Thrown by `read_entry` when the input ends before the number; `missing`
+// Thrown by `read_token` when the input ends before the number; `missing`
 // names the value that did not come.
 struct InputEnded {
     std::string missing;
@@ -72,11 +72,18 @@ public:
     // float conversions ('f', 'g') filled from `values` in order.
     void print_values(std::span<const Piece> pieces, std::span<const float> values);
 
-    // Returns what the next token gives where `expect`ed: the part that
-    // `name` names ("la parte real del numerador"), or where a real part is
-    // expected the whole value. A rejected token is answered with the name
-    // of the value to type again. Throws InputEnded.
-    Entry read_entry(std::string_view name, Expect expect);
+    // Returns the next token, for the value that `name` names ("la parte
+    // real del numerador"): its text, or empty when it is too long to keep.
+    // Throws InputEnded.
+    std::string_view read_token(std::string_view name);
+
+    // Answers the token read last as rejected, naming the value `name` to
+    // type again, and drops the rest of its line.
+    void reject_token(std::string_view name);
+
+    // Returns `text` (UTF-8) in the input's encoding: how a character of it
+    // is typed; empty where the encoding lacks a character of it.
+    std::string in_input_encoding(std::string_view text) const { return input_encoder_.exactly(text); }
 
     // Ends the line the output is on, at a terminal, so that what comes
     // after the program (the shell's prompt) starts at the left.
@@ -135,7 +142,6 @@ private:
     bool output_is_terminal_;
     Encoder input_encoder_;  // standard input's codeset
     Encoder encoder_;
-    std::string angle_mark_, degree_sign_;  // in the input's encoding
 
     // Standard input.
     // The bytes stand in one buffer of the process's (console.cpp).
@@ -144,7 +150,7 @@ private:
     bool in_ended_ = false;
     bool token_ended_ = false;  // a terminal's end of file ended a token, not the input
     bool at_script_start_ = !input_is_terminal_;  // no byte of a script read yet
-    NumberScanner scanner_;
+    TokenFinder finder_;
 
     // Keys from the terminal: the second code of a two-code key.
     int second_code_ = -1;

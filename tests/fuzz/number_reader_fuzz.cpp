@@ -1,4 +1,5 @@
-// Fuzz target: the number scanner on any bytes, in pieces of any size.
+// Fuzz target: the token finder and today's number forms on any bytes, in
+// pieces of any size.
 //
 // Checked beyond "no crash", against a model built on strtof (C locale):
 //  - an accepted token is exactly the nearest float of its text;
@@ -15,12 +16,15 @@
 
 #include <optional>
 
-#include "console/number_reader.hpp"
+#include "complex/number.hpp"
+#include "console/token_finder.hpp"
 
 namespace {
 
-using console::NumberScanner;
-using Found = NumberScanner::Found;
+using console::TokenFinder;
+
+// What a list reader finds: a number, a rejected token, or the end.
+enum class Found { number, rejected, end };
 
 void require(bool ok) {
     if (!ok) std::abort();
@@ -28,10 +32,18 @@ void require(bool ok) {
 
 struct Event {
     Found found;
-    console::Entry entry;
+    complex::Entry entry;
 };
 
-const console::Marks kMarks{"∠", "°"};
+// Returns the UTF-8 angle mark and degree sign.
+complex::Marks utf8_marks() {
+    complex::Marks marks;
+    marks.angle = "∠";
+    marks.degree = "°";
+    return marks;
+}
+
+const complex::Marks kMarks = utf8_marks();
 
 // Returns the value strtof gives `token`, if it is a whole number of the
 // grammar (only digits, signs, points and exponents) within the float range.
@@ -60,10 +72,10 @@ std::vector<Event> model(const std::string& input) {
         // pieces.
         const std::string token = input.substr(i, end - i);
         float value = 0;
-        std::optional<console::Entry> entry;
-        if (model_number(token, value)) entry = console::Entry{console::Entry::Kind::part, value, 0};
+        std::optional<complex::Entry> entry;
+        if (model_number(token, value)) entry = complex::Entry{complex::Entry::Kind::part, value, 0};
         else if (token.size() <= console::kMaxTokenLength)
-            entry = console::parse_entry(token, console::Expect::real_part, kMarks);
+            entry = complex::parse_entry(token, complex::Expect::real_part, kMarks);
         if (entry) {
             events.push_back({Found::number, *entry});
             i = end;
@@ -78,24 +90,36 @@ std::vector<Event> model(const std::string& input) {
     return events;
 }
 
-// Returns the events the scanner finds when shown `input` in pieces whose
-// sizes cycle through `sizes`.
+// Returns the events a reader of today's forms finds when shown `input` in
+// pieces whose sizes cycle through `sizes`: the finder's tokens, judged by
+// the token parser, the rest of a rejected one's line dropped.
 std::vector<Event> scan(const std::string& input, const std::vector<std::size_t>& sizes) {
-    NumberScanner scanner(kMarks);
+    TokenFinder finder;
     std::vector<Event> events;
     std::size_t at = 0, turn = 0;
     for (;;) {
         const std::size_t size = std::min(sizes[turn++ % sizes.size()], input.size() - at);
         const bool at_end = at + size == input.size();
-        const auto step = scanner.scan({input.data() + at, size}, at_end);
+        const auto step = finder.scan({input.data() + at, size}, at_end);
         require(step.consumed <= size);
         at += step.consumed;
-        if (step.found == Found::need_more) {
+        if (step.found == TokenFinder::Found::need_more) {
             require(step.consumed == size && !at_end);
             continue;
         }
-        events.push_back({step.found, step.entry});
-        if (step.found == Found::end) return events;
+        if (step.found == TokenFinder::Found::end) {
+            events.push_back({Found::end, {}});
+            return events;
+        }
+        const std::string_view token = finder.token();
+        std::optional<complex::Entry> entry;
+        if (!token.empty()) entry = complex::parse_entry(token, complex::Expect::real_part, kMarks);
+        if (entry) {
+            events.push_back({Found::number, *entry});
+        } else {
+            events.push_back({Found::rejected, {}});
+            finder.drop_rest_of_line();
+        }
     }
 }
 

@@ -1,0 +1,53 @@
+// Today's forms of a token: numbers and whole values, independent of locale.
+//
+// A number is an optional sign, digits with an optional point and fraction
+// (at least one digit in all) and an optional exponent; it becomes the
+// nearest float. Where a real part is expected, a token is a number, or a
+// whole complex value with a unit `j` or `i` ("3+4j", "4-j3", "3+j", "-2.5j",
+// "-j6"), or a phasor: a magnitude, an angle mark ("<", "@" or the input's
+// "∠"), an angle in degrees and the input's optional "°". Where an
+// imaginary part is expected, a token is a number, which may carry the unit
+// before or after it ("4j", "j4", "-j"). Anything else, or a magnitude beyond
+// the float range, is no token of these forms.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace complex {
+
+// Returns the nearest float to a whole token, or nothing when the token is no
+// number of the grammar above or its magnitude overflows a float.
+std::optional<float> parse_number(std::string_view token);
+
+// What a token gives: one part, or a whole value as its two parts or as its
+// magnitude and angle in degrees.
+struct Entry {
+    enum class Kind { part, rectangular, polar };
+    Kind kind = Kind::part;
+    float first = 0;   // the part; the real part; the magnitude
+    float second = 0;  // the imaginary part; the angle
+    friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+// Which part of a value a token is expected to give.
+enum class Expect { real_part, imaginary_part };
+
+// The characters beyond ASCII that a token may hold, in the input's
+// encoding; empty where the encoding has none.
+struct Marks {
+    std::string_view angle;    // "∠"
+    std::string_view degree;   // "°"
+    std::string_view ordinal;  // "º", the Spanish keyboard's key, read as "°"
+    std::string_view minus;    // "−", read as "-"
+    std::string_view micro;    // "µ", the prefix of 10^-6
+    std::string_view mu;       // "μ", the Greek letter, the same prefix
+    std::string_view pi;       // "π"
+};
+
+// Returns what the whole token `token` gives where `expect`ed, or nothing
+// when it fits none of the forms or a number of it overflows a float.
+std::optional<Entry> parse_entry(std::string_view token, Expect expect, const Marks& marks);
+
+}  // namespace complex

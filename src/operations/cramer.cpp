@@ -1,0 +1,145 @@
+#include "operations/cramer.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+#include "operations/determinant2.hpp"
+#include "operations/determinant3.hpp"
+#include "operations/division.hpp"
+#include "operations/entry.hpp"
+
+namespace operations {
+
+using complex::narrow;
+using complex::wide;
+namespace {
+
+constexpr std::string_view kElementsPrompt = "\nDé los elementos por pares, (linea1, linea2, etc):\n";
+constexpr std::string_view kTermsPrompt = "\nDé los terminos independientes:\n";
+constexpr std::string_view kDeterminantK[] = {"Determinante 1", "Determinante 2", "Determinante 3"};
+constexpr std::string_view kVariableK[] = {"Variable 1", "Variable 2", "Variable 3"};
+
+// Copies the `n` x `n` coefficient matrix, in the first n^2 of r3, im3, into
+// r, im.
+void restore(complex::Storage& s, int n) {
+    std::copy(s.r3, s.r3 + n * n, s.r);
+    std::copy(s.im3, s.im3 + n * n, s.im);
+}
+
+// Puts the `n` independent terms into column `k` of the `n` x `n` r, im.
+void replace_column(complex::Storage& s, int k, int n) {
+    for (s.i = 0; s.i < n; ++s.i) {
+        s.r[k - 1 + n * s.i] = s.rind[s.i];
+        s.im[k - 1 + n * s.i] = s.imind[s.i];
+    }
+}
+
+// Waits for the key that releases the results, then writes the `n` unknowns:
+// each determinant with column k replaced over the coefficient determinant.
+void show_unknowns(console::Console& con, const Display& display, complex::Storage& s, int n) {
+    con.pause();
+    con.put("\t\t\t..........RESULTADOS...............\n");
+    s.c = s.ret;
+    s.d = s.imt;
+    for (auto& x : s.names.x) x.reset();
+    if (divisor_is_zero(s)) {
+        con.put("\n\t¡SISTEMA SIN SOLUCION UNICA!\n");
+        return;
+    }
+    display.header(con);
+    for (s.i = 0; s.i < n; ++s.i) {
+        s.a = s.r3t[s.i];
+        s.b = s.im3t[s.i];
+        cdiv(s);
+        display.result(con, Line::unknown, kVariableK[s.i], s.rd, s.id);
+        s.names.x[s.i] = complex::Value{s.rd, s.id};
+    }
+}
+
+// Solves the 3x3 system in r3, im3 and rind, imind: the four determinants
+// with their minors, the pause, the unknowns.
+void solve3(console::Console& con, const Display& display, complex::Storage& s) {
+    restore3(s);
+    minors3(con, display, s);
+    expand3(s, s.ret, s.imt);
+    display.header(con);
+    display.result(con, Line::determinant, "Determinante", s.ret, s.imt);
+    for (int k = 1; k <= 3; ++k) {
+        restore3(s);
+        replace_column(s, k, 3);
+        minors3(con, display, s);
+        expand3(s, s.r3t[k - 1], s.im3t[k - 1]);
+        display.header(con);
+        display.result(con, Line::determinant, kDeterminantK[k - 1], s.r3t[k - 1], s.im3t[k - 1]);
+    }
+    show_unknowns(con, display, s, 3);
+}
+
+// Solves the 2x2 system in the first four of r3, im3 and the first two of
+// rind, imind: the three determinants, the pause, the unknowns.
+void solve2(console::Console& con, const Display& display, complex::Storage& s) {
+    restore(s, 2);
+    det2(s);
+    s.ret = s.re2;
+    s.imt = s.im2;
+    display.header(con);
+    display.result(con, Line::determinant, "Determinante", s.ret, s.imt);
+    for (int k = 1; k <= 2; ++k) {
+        restore(s, 2);
+        replace_column(s, k, 2);
+        det2(s);
+        s.r3t[k - 1] = s.re2;
+        s.im3t[k - 1] = s.im2;
+        display.header(con);
+        display.result(con, Line::determinant, kDeterminantK[k - 1], s.r3t[k - 1], s.im3t[k - 1]);
+    }
+    show_unknowns(con, display, s, 2);
+}
+
+// Solves the last system, of 3 or 2 equations.
+void solve_last(console::Console& con, const Display& display, complex::Storage& s) {
+    if (s.last_system == 3) solve3(con, display, s);
+    else solve2(con, display, s);
+}
+
+// Writes `heading`, reads a system of `n` equations, its matrix shown back,
+// and solves it.
+void read_and_solve(console::Console& con, const Display& display, complex::Storage& s, std::string_view heading, short n) {
+    const auto elements = static_cast<std::size_t>(n * n);
+    con.put(heading);
+    con.put(kElementsPrompt);
+    read_pairs(con, s.names, elements, s.r3, s.im3, ListOf::matrix_elements);
+    echo_parts(con, display, elements, s.r3, s.im3);
+    con.put(kTermsPrompt);
+    read_pairs(con, s.names, static_cast<std::size_t>(n), s.rind, s.imind, ListOf::independent_terms);
+    s.last_system = n;
+    solve_last(con, display, s);
+}
+
+}  // namespace
+
+void restore3(complex::Storage& s) { restore(s, 3); }
+
+void replace_column(complex::Storage& s, int k) { replace_column(s, k, 3); }
+
+void option_d(console::Console& con, const Display& display, complex::Storage& s) {
+    read_and_solve(con, display, s, "\nb) 3 ecuaciones con 3 incognitas.", 3);
+}
+
+void option_e(console::Console& con, const Display& display, complex::Storage& s) {
+    read_and_solve(con, display, s, "\ne) 2 ecuaciones con 2 incognitas.", 2);
+}
+
+void option_r(console::Console& con, const Display& display, complex::Storage& s) {
+    if (s.last_system == 0) {
+        con.put("\n\t¡NO HAY UN SISTEMA ANTERIOR!\n");
+        return;
+    }
+    con.put("\nr) Otros terminos independientes del ultimo sistema.");
+    con.put(kTermsPrompt);
+    read_pairs(con, s.names, static_cast<std::size_t>(s.last_system), s.rind, s.imind,
+                         ListOf::independent_terms);
+    solve_last(con, display, s);
+}
+
+}  // namespace operations

@@ -1,0 +1,16 @@
+// The 2x2 determinant: option a.
+#pragma once
+
+#include "operations/display.hpp"
+#include "complex/storage.hpp"
+#include "console/console.hpp"
+
+namespace operations {
+
+// Stores the determinant of the 2x2 matrix in r[0..3], im[0..3] into re2, im2.
+void det2(complex::Storage& s);
+
+// Option a: reads a 2x2 matrix, shows it back and writes its determinant.
+void option_a(console::Console& con, const Display& display, complex::Storage& s);
+
+}  // namespace operations

@@ -1,0 +1,106 @@
+#include "operations/entry.hpp"
+
+#include <cassert>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "complex/expression.hpp"
+
+namespace operations {
+namespace {
+
+// The name of one value of a list, as the dialogue says it: "la parte real
+// del elemento (2,1)", "la parte imaginaria del termino independiente 3".
+class ValueName {
+public:
+    // Names part `real` of value `k` of an `n`-long `list`.
+    ValueName(ListOf list, std::size_t n, std::size_t k, bool real) {
+        add(real ? "la parte real del " : "la parte imaginaria del ");
+        if (list == ListOf::independent_terms) {
+            add("termino independiente ");
+            add_digit(k + 1);
+            return;
+        }
+        const std::size_t columns = n == 4 ? 2 : 3;
+        add("elemento (");
+        add_digit(k / columns + 1);
+        add(",");
+        add_digit(k % columns + 1);
+        add(")");
+    }
+
+    // Returns the name.
+    std::string_view text() const { return {text_, length_}; }
+
+private:
+    void add(std::string_view part) {
+        std::memcpy(text_ + length_, part.data(), part.size());
+        length_ += part.size();
+    }
+    void add_digit(std::size_t d) { text_[length_++] = static_cast<char>('0' + d); }
+
+    char text_[64];
+    std::size_t length_ = 0;
+};
+
+// The characters of a token beyond ASCII, in the input's encoding.
+struct InputMarks {
+    explicit InputMarks(const console::Console& con)
+        : angle(con.in_input_encoding("∠")),
+          degree(con.in_input_encoding("°")),
+          ordinal(con.in_input_encoding("º")),
+          minus(con.in_input_encoding("−")),
+          micro(con.in_input_encoding("µ")),
+          mu(con.in_input_encoding("μ")),
+          pi(con.in_input_encoding("π")),
+          marks{angle, degree, ordinal, minus, micro, mu, pi} {}
+
+    std::string angle, degree, ordinal, minus, micro, mu, pi;
+    complex::Marks marks;
+};
+
+// Returns the marks of `con`'s input, found once: a run has one console.
+const complex::Marks& marks_of(const console::Console& con) {
+    static const InputMarks input(con);
+    return input.marks;
+}
+
+// Returns what the next token gives where `expect`ed, named `name`, reading
+// again after each rejection.
+complex::Entry read_entry(console::Console& con, const complex::Names& names, std::string_view name,
+                          complex::Expect expect) {
+    for (;;) {
+        const std::string_view token = con.read_token(name);
+        const complex::Reading reading = complex::read_token(token, expect, marks_of(con), names);
+        if (reading.rejection == complex::Rejection::none) return reading.entry;
+        con.reject_token(name);
+    }
+}
+
+}  // namespace
+
+void read_value(console::Console& con, const complex::Names& names, std::string_view real_name,
+                std::string_view imaginary_name, float& re, float& im) {
+    const complex::Entry entry = read_entry(con, names, real_name, complex::Expect::real_part);
+    re = entry.first;
+    im = entry.kind == complex::Entry::Kind::part
+             ? read_entry(con, names, imaginary_name, complex::Expect::imaginary_part).first
+             : entry.second;
+}
+
+void read_pairs(console::Console& con, const complex::Names& names, std::size_t n, std::span<float> re,
+                std::span<float> im, ListOf list) {
+    assert(n <= re.size() && n <= im.size() && n <= 9);
+    for (std::size_t k = 0; k < n; ++k)
+        read_value(con, names, ValueName(list, n, k, true).text(), ValueName(list, n, k, false).text(), re[k],
+                   im[k]);
+}
+
+void echo_parts(console::Console& con, const Display& display, std::size_t n, std::span<const float> re,
+                std::span<const float> im) {
+    assert(n <= re.size() && n <= im.size());
+    display.echo(con, re.first(n), im.first(n));
+}
+
+}  // namespace operations

@@ -1,0 +1,14 @@
+// The value of an expression: option v, with the extra operations.
+#pragma once
+
+#include "complex/storage.hpp"
+#include "console/console.hpp"
+#include "operations/display.hpp"
+
+namespace operations {
+
+// Option v: reads one value, typed as any list's value is, and shows it; it
+// becomes ans.
+void option_v(console::Console& con, const Display& display, complex::Storage& s);
+
+}  // namespace operations

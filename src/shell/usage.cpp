@@ -1,0 +1,98 @@
+#include "shell/usage.hpp"
+
+#ifndef DETCOMPLEJOS_VERSION
+#error "the build defines DETCOMPLEJOS_VERSION"
+#endif
+
+namespace shell {
+namespace {
+
+constexpr std::string_view kVersionEnglish =
+    "detcomplejos " DETCOMPLEJOS_VERSION "\n"
+    "Copyright (c) 2026 the detcomplejos authors. MIT License: free to use, copy, change and\n"
+    "distribute, with no warranty.\n";
+
+constexpr std::string_view kVersionSpanish =
+    "detcomplejos " DETCOMPLEJOS_VERSION "\n"
+    "Copyright (c) 2026 the detcomplejos authors. Licencia MIT: se puede usar, copiar, modificar\n"
+    "y distribuir libremente, sin garantía.\n";
+
+constexpr std::string_view kHelpEnglish =
+    "Usage: detcomplejos [OPTION]...\n"
+    "\n"
+    "An interactive calculator for small problems of complex linear algebra, with\n"
+    "a Spanish dialogue. Press one key to choose an operation (no Enter needed):\n"
+    "  a  determinant of a 2x2 complex matrix\n"
+    "  b  determinant of a 3x3 complex matrix, with its first-row minors\n"
+    "  c  quotient of two complex numbers\n"
+    "  d  three complex equations in three unknowns, by Cramer's rule\n"
+    "  s  end of the run\n"
+    "Type each complex number as its real part and its imaginary part, \"3 -4\",\n"
+    "or as one token: \"3-4j\", \"4+j3\", \"-j6\", or a phasor in degrees, \"10<30\",\n"
+    "\"10@30\" or \"10∠30°\". Option d waits for a key before it shows the unknowns.\n"
+    "\n"
+    "Keys and numbers may also come in order from a pipe or a file:\n"
+    "  printf 'c 1 2 3 4 s' | detcomplejos\n"
+    "\n"
+    "  -p, --polar      show the magnitude and angle (degrees) of every value too\n"
+    "  -d, --digits=N   show values with N significant digits (1 to 9)\n"
+    "  -x, --extra      also e (two equations in two unknowns) and r (the last\n"
+    "                   system with other independent terms); the menu after each\n"
+    "                   operation, a prompt at the pause, A-E, R and S as a-e, r\n"
+    "                   and s, and cursor and function keys as one invalid key\n"
+    "  -h, --help       show this help and end\n"
+    "      --version    show the version and the licence and end\n"
+    "\n"
+    "The manual page tells the rest: man detcomplejos (in the sources, before\n"
+    "installing: man ./doc/detcomplejos.1; on Windows: detcomplejos.txt).\n";
+
+constexpr std::string_view kHelpSpanish =
+    "Uso: detcomplejos [OPCIÓN]...\n"
+    "\n"
+    "Calculadora interactiva para problemas pequeños de álgebra lineal compleja.\n"
+    "Se elige la operación con una sola tecla (sin Intro):\n"
+    "  a  determinante de una matriz compleja de 2x2\n"
+    "  b  determinante de una matriz compleja de 3x3, con los menores de la primera fila\n"
+    "  c  cociente de dos números complejos\n"
+    "  d  tres ecuaciones complejas con tres incógnitas, por la regla de Cramer\n"
+    "  s  fin de la sesión\n"
+    "Cada número complejo se escribe como parte real y parte imaginaria, \"3 -4\",\n"
+    "o en una sola pieza: \"3-4j\", \"4+j3\", \"-j6\", o un fasor en grados, \"10<30\",\n"
+    "\"10@30\" o \"10∠30°\". La opción d espera una tecla antes de mostrar las incógnitas.\n"
+    "\n"
+    "Las teclas y los números pueden llegar también, en orden, de una tubería o un\n"
+    "archivo:\n"
+    "  printf 'c 1 2 3 4 s' | detcomplejos\n"
+    "\n"
+    "  -p, --polar      muestra también el módulo y el ángulo (grados) de cada valor\n"
+    "  -d, --digits=N   muestra los valores con N cifras significativas (de 1 a 9)\n"
+    "  -x, --extra      añade e (dos ecuaciones con dos incógnitas) y r (el último\n"
+    "                   sistema con otros términos independientes); el menú tras\n"
+    "                   cada operación, un aviso en la pausa, A-E, R y S como a-e, r\n"
+    "                   y s, y las teclas de cursor y de función como una sola tecla\n"
+    "                   no válida\n"
+    "  -h, --help       muestra esta ayuda y termina\n"
+    "      --version    muestra la versión y la licencia y termina\n"
+    "\n"
+    "La página del manual cuenta el resto: man -L es detcomplejos (en las fuentes,\n"
+    "antes de instalar: man ./doc/es/detcomplejos.1; en Windows: detcomplejos-es.txt).\n";
+
+// Returns whether the locale name `name` is of the Spanish language.
+bool names_spanish(std::string_view name) {
+    return name.starts_with("es") && (name.size() == 2 || name[2] == '_' || name[2] == '.' || name[2] == '@');
+}
+
+}  // namespace
+
+bool spanish_messages(const char* lc_all, const char* lc_messages, const char* lang) {
+    for (const char* name : {lc_all, lc_messages, lang})
+        if (name && *name) return names_spanish(name);
+    return false;
+}
+
+std::string_view usage_text(Usage usage, bool spanish) {
+    if (usage == Usage::version) return spanish ? kVersionSpanish : kVersionEnglish;
+    return spanish ? kHelpSpanish : kHelpEnglish;
+}
+
+}  // namespace shell
