@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -31,6 +32,74 @@ TEST(Format, ParsesTheConversionsInUse) {
     static_assert(pieces.size() == 3 && pieces[0].text == "a\t" && pieces[0].conversion.width == 6);
     static_assert(pieces[1].text.empty() && pieces[1].conversion.type == 'd');
     static_assert(pieces[2].text == "z\n" && pieces[2].conversion.type == 0);
+}
+
+// Returns the value an engineering text stands for, read back with its
+// prefix as a power of ten, or NaN when the text is not of the form: one to
+// three digits before the point, digits after it only where they are
+// needed, and a prefix or "e" and a multiple of 3.
+double engineering_value(const std::string& text, int precision) {
+    static const std::pair<std::string, int> kPrefixes[] = {
+        {"y", -24}, {"z", -21}, {"a", -18}, {"f", -15}, {"p", -12}, {"n", -9}, {"µ", -6}, {"m", -3},
+        {"k", 3},   {"M", 6},   {"G", 9},   {"T", 12},  {"P", 15},  {"E", 18}, {"Z", 21}, {"Y", 24}};
+    std::size_t end = text.find_first_not_of("-0123456789.");
+    const std::string mantissa = text.substr(0, end), suffix = text.substr(std::min(end, text.size()));
+    const std::size_t point = mantissa.find('.');
+    const std::size_t first = mantissa[0] == '-' ? 1 : 0;
+    const std::size_t whole = (point == std::string::npos ? mantissa.size() : point) - first;
+    const std::size_t digits = mantissa.size() - first - (point == std::string::npos ? 0 : 1);
+    if (whole < 1 || whole > 3 || digits != std::max<std::size_t>(whole, static_cast<std::size_t>(precision)) ||
+        point == mantissa.size() - 1)
+        return NAN;
+    int power = 0;
+    if (suffix.starts_with("e")) {
+        power = std::stoi(suffix.substr(1));
+        if (power % 3 != 0 || (power >= -24 && power <= 24)) return NAN;
+    } else if (!suffix.empty()) {
+        const auto* found = std::find_if(std::begin(kPrefixes), std::end(kPrefixes),
+                                         [&](const auto& p) { return p.first == suffix; });
+        if (found == std::end(kPrefixes)) return NAN;
+        power = found->second;
+    }
+    const double m = std::strtod(mantissa.c_str(), nullptr);
+    if (m != 0 && (std::fabs(m) < 1 || std::fabs(m) >= 1000)) return NAN;
+    return std::strtod((mantissa + "e" + std::to_string(power)).c_str(), nullptr);
+}
+
+TEST(EngineeringFormat, IsTheValueToItsDigitsWithAPrefix) {
+    const struct {
+        float value;
+        int precision;
+        const char* text;
+    } cases[] = {{3.0794e-3f, 4, "3.079m"}, {-672.5e-6f, 4, "-672.5µ"}, {19.82e9f, 4, "19.82G"},
+                 {999.96f, 4, "1.000k"},    {12.3f, 3, "12.3"},       {123e3f, 3, "123k"},
+                 {0.0f, 4, "0.000"},        {-0.0f, 4, "-0.000"},     {3.4028235e38f, 4, "340.3e36"},
+                 {1e-45f, 4, "1.401e-45"},  {1e5f, 1, "100k"},        {0.00306354f, 6, "3.06354m"},
+                 {std::numeric_limits<float>::infinity(), 4, "inf"},   {-NAN, 4, "-nan"},
+                 {1e-24f, 4, "1.000y"},     {999.5e24f, 4, "999.5Y"}, {1e27f, 4, "1.000e27"}};
+    for (const auto& c : cases) {
+        char out[console::kMaxGeneralLength];
+        const std::size_t n = console::format_engineering(c.value, c.precision, "µ", out);
+        EXPECT_EQ(std::string(out, n), c.text) << c.value;
+    }
+}
+
+TEST(EngineeringFormat, ReadsBackAsTheRoundedValueOnEveryKindOfFloat) {
+    std::mt19937 random(3);
+    for (int n = 0; n < 60000; ++n) {
+        // Any bit pattern, subnormals among them, and values next to the
+        // powers of ten where a prefix changes or the digits carry.
+        float v = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (n % 3 == 1) v = std::nextafter(std::pow(10.0f, static_cast<float>(random() % 70) - 40), 0.0f);
+        if (n % 3 == 2) v = static_cast<float>(std::pow(10.0, static_cast<double>(random() % 60) - 30) * 999.95);
+        if (std::isnan(v) || std::isinf(v)) continue;
+        const int precision = 1 + static_cast<int>(random() % 9);
+        char out[console::kMaxGeneralLength];
+        const std::string text(out, console::format_engineering(v, precision, "µ", out));
+        char rounded[64];
+        std::snprintf(rounded, sizeof rounded, "%.*e", precision - 1, static_cast<double>(v));
+        EXPECT_EQ(engineering_value(text, precision), std::strtod(rounded, nullptr)) << v << " " << text;
+    }
 }
 
 // Returns what printf makes of `v` with `precision` decimals.

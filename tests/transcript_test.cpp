@@ -629,9 +629,10 @@ TEST(Polar, ResultsGainMagnitudeAndAngleAlignedUnderTheHeader) {
         options.args = {"-p"};
         return run_piped(kRealSystem + " k s", options);
     }();
-    EXPECT_TRUE(f.out.ends_with(header + "\nVariable 1 = \t\t5.00 \t  0.00 j   5.00   0.00°\n" +
-                                "\nVariable 2 = \t\t3.00 \t  0.00 j   3.00   0.00°\n" +
-                                "\nVariable 3 = \t\t-2.00 \t  -0.00 j   2.00   180.00°\n"))
+    // The unknowns' columns are a determinant's, under the header.
+    EXPECT_TRUE(f.out.ends_with(header + "\nVariable 1 = \t\t  5.00      0.00 j       5.00      0.00°\n" +
+                                "\nVariable 2 = \t\t  3.00      0.00 j       3.00      0.00°\n" +
+                                "\nVariable 3 = \t\t -2.00     -0.00 j       2.00    180.00°\n"))
         << f.out;
 }
 

@@ -20,6 +20,13 @@ constexpr std::size_t kOutputSize = 1 << 14;
 char g_output[kOutputSize];
 static_assert(kMaxPrintedLength <= kOutputSize, "the output buffer holds the longest print");
 
+// Returns `text` in `encoder`'s codeset, or `otherwise` where it lacks a
+// character of it.
+std::string exactly_or(const Encoder& encoder, std::string_view text, std::string_view otherwise) {
+    std::string encoded = encoder.exactly(text);
+    return encoded.empty() ? std::string(otherwise) : encoded;
+}
+
 constexpr std::string_view kRejectedNumber = "\n\t¡NUMERO INVALIDO!\nEscriba de nuevo desde ";
 
 }  // namespace
@@ -32,7 +39,8 @@ Console::Console()
       input_is_terminal_(host_.input_is_terminal()),
       output_is_terminal_(host_.output_is_terminal()),
       input_encoder_(host_.input_codeset()),
-      encoder_(host_.output_codeset()) {}
+      encoder_(host_.output_codeset()),
+      micro_(exactly_or(encoder_, "µ", "u")) {}
 
 Console::~Console() = default;
 
@@ -171,17 +179,25 @@ void Console::print_checked(std::span<const Piece> pieces, const Argument* args)
         p = std::copy(piece.text.begin(), piece.text.end(), p);
         const Conversion& c = piece.conversion;
         if (c.type == 0) continue;
-        const std::size_t length =
-            c.type == 'f'   ? format_fixed(args->f, c.precision, p)
-            : c.type == 'g' ? format_general(args->f, c.precision, p)
-                            : static_cast<std::size_t>(std::to_chars(p, p + kMaxConversionLength, args->d).ptr - p);
+        std::size_t length = 0, columns = 0;
+        switch (c.type) {
+        case 'f': columns = length = format_fixed(args->f, c.precision, p); break;
+        case 'g': columns = length = format_general(args->f, c.precision, p); break;
+        case 'e':
+            length = format_engineering(args->f, c.precision, micro_, p);
+            // µ takes one column, however many bytes it has.
+            columns = std::find(p, p + length, micro_[0]) != p + length ? length - micro_.size() + 1 : length;
+            break;
+        default:
+            columns = length = static_cast<std::size_t>(std::to_chars(p, p + kMaxConversionLength, args->d).ptr - p);
+        }
         ++args;
-        if (const auto width = static_cast<std::size_t>(c.width); width > length) {
+        if (const auto width = static_cast<std::size_t>(c.width); width > columns) {
             // Right-aligned: the text moves right, spaces fill in before it.
-            const std::size_t pad = width - length;
+            const std::size_t pad = width - columns;
             for (std::size_t k = length; k-- > 0;) p[pad + k] = p[k];
             for (std::size_t k = 0; k < pad; ++k) p[k] = ' ';
-            p += width;
+            p += pad + length;
         } else {
             p += length;
         }

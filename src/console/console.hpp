@@ -142,6 +142,7 @@ private:
     bool output_is_terminal_;
     Encoder input_encoder_;  // standard input's codeset
     Encoder encoder_;
+    std::string micro_;  // µ in the output's encoding, or "u"
 
     // Standard input.
     // The bytes stand in one buffer of the process's (console.cpp).

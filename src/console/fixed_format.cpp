@@ -158,4 +158,42 @@ std::size_t format_general(float value, int precision, char* out) {
     return static_cast<std::size_t>(result.ptr - out);
 }
 
+std::size_t format_engineering(float value, int precision, std::string_view micro, char* out) {
+    if (std::isnan(value) || std::isinf(value)) return format_fixed(value, 0, out);
+    // The correctly rounded digits and their decimal exponent: "d.ddde+XX".
+    char scientific[32];
+    const char* const end = std::to_chars(scientific, scientific + sizeof scientific, static_cast<double>(value),
+                                          std::chars_format::scientific, precision - 1)
+                                .ptr;
+    const char* p = scientific;
+    char* w = out;
+    if (*p == '-') *w++ = *p++;
+    char digits[10];
+    int count = 0;
+    for (; *p != 'e'; ++p)
+        if (*p != '.') digits[count++] = *p;
+    int exponent = 0;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+    // The exponent as a multiple of 3, and the one to three digits before the point.
+    const int engineering = exponent >= 0 ? exponent / 3 * 3 : -((2 - exponent) / 3 * 3);
+    const int whole = exponent - engineering + 1;
+    for (int k = 0; k < whole; ++k) *w++ = k < count ? digits[k] : '0';
+    if (count > whole) {
+        *w++ = '.';
+        for (int k = whole; k < count; ++k) *w++ = digits[k];
+    }
+    static constexpr const char* kPrefixes[] = {"y", "z", "a", "f", "p", "n", nullptr, "m", "",
+                                                "k", "M", "G", "T", "P", "E", "Z", "Y"};
+    if (engineering >= -24 && engineering <= 24) {
+        const char* prefix = kPrefixes[(engineering + 24) / 3];
+        const std::string_view text = prefix ? std::string_view(prefix) : micro;
+        std::memcpy(w, text.data(), text.size());
+        w += text.size();
+    } else {
+        *w++ = 'e';
+        w = std::to_chars(w, out + kMaxGeneralLength, engineering).ptr;
+    }
+    return static_cast<std::size_t>(w - out);
+}
+
 }  // namespace console

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace console {
 
@@ -24,5 +25,13 @@ inline constexpr std::size_t kMaxGeneralLength = 16;
 // into `out`, which has room for kMaxGeneralLength characters; returns the
 // text's length.
 std::size_t format_general(float value, int precision, char* out);
+
+// Writes `value` in engineering notation with `precision` (1 to 9)
+// significant digits into `out`, which has room for kMaxGeneralLength
+// characters: the exponent a multiple of 3, as an SI prefix right after the
+// digits ("3.079m", "-672.5µ", "1.000k", "123k"), `micro` standing for µ;
+// beyond the prefixes "e" and the exponent ("340.3e36"). NaNs and infinities
+// as `format_fixed` writes them. Returns the text's length.
+std::size_t format_engineering(float value, int precision, std::string_view micro, char* out);
 
 }  // namespace console

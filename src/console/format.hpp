@@ -23,7 +23,7 @@ inline constexpr std::size_t kMaxPrintedLength = 512;
 inline constexpr std::size_t kMaxConversionLength = 50;
 
 struct Conversion {
-    char type = 0;    // 'f', 'g' or 'd'; 0 for none
+    char type = 0;    // 'f', 'g', 'e' (engineering) or 'd'; 0 for none
     int width = 0;
     int precision = 0;
     std::size_t length = 0;  // characters from '%' to the type, both included

@@ -1,6 +1,8 @@
 #include "operations/display.hpp"
 
+#include <algorithm>
 #include <cassert>
+#include <string>
 
 #include "complex/polar.hpp"
 
@@ -9,8 +11,6 @@ namespace {
 
 using console::Conversion;
 using console::Piece;
-using complex::angle_degrees;
-using complex::magnitude;
 
 constexpr std::string_view kHeader = "\n\t\t     Parte Real    Imaginaria";
 
@@ -37,52 +37,93 @@ constexpr Shape kShapes[] = {
     {"\n", " = ", 3, 2, "   ", 3, 2, "\n", "   ", "   "},
 };
 
+// An unknown's line with polar columns: a determinant's columns, so that
+// they stand under the header.
+constexpr Shape kAlignedUnknown = {"\n", " = \t\t", 6, 2, "    ", 6, 2, "\n", "     ", "    "};
+
+// Result lines with a header start their numbers at this column.
+constexpr int kNumbersStart = 24;
+constexpr int kLineWidth = 80;
+
+// Returns `text` with spaces before it up to `end` - its size, from `column`.
+std::string ending_at(std::string_view text, int end, int column) {
+    std::string padded(static_cast<std::size_t>(std::max(end - static_cast<int>(text.size()) - column, 1)), ' ');
+    padded += text;
+    return padded;
+}
+
 }  // namespace
 
-Display::Display(DisplayOptions options) : polar_(options.polar), digits_(options.digits) {
+Display::Display(DisplayOptions options)
+    : polar_(options.polar),
+      digits_(options.digits > 0 ? options.digits : options.engineering ? 4 : 0),
+      engineering_(options.engineering),
+      width_(digits_ > 0 ? digits_ + kFixedWidth : kFixedWidth),
+      // Parts, magnitude and angle of width_ each, their spaces, " j" and "°".
+      polar_below_(polar_ && kNumbersStart + 4 * width_ + 16 > kLineWidth) {
     assert(digits_ >= 0 && digits_ <= 9);
     header_ = kHeader;
-    if (polar_) {
+    const int header_end = 16 + static_cast<int>(kHeader.size()) - 3;  // after "\n\t\t", column 16
+    if (polar_ && !polar_below_) {
         // "Modulo" and "Angulo" end where the magnitude and the angle of a
-        // determinant line end; the line starts its numbers at column 24.
-        const int w = digits_ > 0 ? digits_ + kFixedWidth : kFixedWidth;
-        const int header_end = 16 + static_cast<int>(kHeader.size()) - 3;  // after "\n\t\t", column 16
-        const int magnitude_end = 24 + w + 4 + w + 2 + 5 + w;
-        const int angle_end = magnitude_end + 4 + w;
-        header_.append(static_cast<std::size_t>(magnitude_end - 6 - header_end), ' ');
-        header_ += "Modulo";
-        header_.append(static_cast<std::size_t>(angle_end - 6 - magnitude_end), ' ');
-        header_ += "Angulo";
+        // determinant line end.
+        const int magnitude_end = kNumbersStart + width_ + 4 + width_ + 2 + 5 + width_;
+        const int angle_end = magnitude_end + 4 + width_;
+        header_ += ending_at("Modulo", magnitude_end, header_end);
+        header_ += ending_at("Angulo", angle_end, magnitude_end);
     }
     header_ += '\n';
+    if (polar_below_) {
+        // Below the parts' columns, as the magnitude and the angle are.
+        const int magnitude_end = kNumbersStart + width_, angle_end = magnitude_end + 4 + width_;
+        header_ += ending_at("Modulo", magnitude_end, 0);
+        header_ += ending_at("Angulo", angle_end, magnitude_end);
+        header_ += '\n';
+    }
 }
 
 Conversion Display::conversion(int width, int precision) const {
     if (digits_ == 0) return {'f', width, precision, 0};
     // Significant digits: a column that pads keeps room for them.
-    return {'g', width > 3 ? digits_ + kFixedWidth : 0, digits_, 0};
+    return {engineering_ ? 'e' : 'g', width > 3 ? width_ : 0, digits_, 0};
+}
+
+Conversion Display::angle_conversion(int width, int precision) const {
+    // Angles are degrees, never with a prefix.
+    if (!engineering_) return conversion(width, precision);
+    return {'g', width > 3 ? width_ : 0, digits_, 0};
 }
 
 void Display::header(console::Console& con) const { con.put(header_); }
 
 void Display::result(console::Console& con, Line kind, std::string_view label, float re, float im) const {
-    const Shape& shape = kShapes[static_cast<int>(kind)];
+    const Shape& shape = polar_ && kind == Line::unknown ? kAlignedUnknown : kShapes[static_cast<int>(kind)];
     const Conversion re_conversion = conversion(shape.re_width, shape.re_precision);
-    // With polar columns, the magnitude and the angle take the real part's
-    // conversion, and the line's end follows the encoded degree sign.
+    const Conversion im_conversion = conversion(shape.im_width, shape.im_precision);
+    if (!polar_) {
+        const Piece pieces[] = {{shape.before_label, {}}, {label, {}},      {shape.after_label, re_conversion},
+                                {shape.between, im_conversion},        {" j", {}}, {shape.end, {}}};
+        const float values[] = {re, im};
+        con.print_values(pieces, values);
+        return;
+    }
+    // The magnitude and the angle take the real part's column, beside the
+    // parts or below them, and the line's end follows the encoded degree sign.
+    const Conversion angle = angle_conversion(shape.re_width, shape.re_precision);
+    std::string below;  // what starts the line below the parts: their column
+    if (polar_below_) {
+        below = "\n";
+        if (kind == Line::quotient || kind == Line::value) below.append(label.size() + 3, ' ');  // "Division = "
+        else below += "\t\t\t";
+    }
     const Piece pieces[] = {{shape.before_label, {}},
                             {label, {}},
                             {shape.after_label, re_conversion},
-                            {shape.between, conversion(shape.im_width, shape.im_precision)},
+                            {shape.between, im_conversion},
                             {" j", {}},
-                            polar_ ? Piece{shape.before_magnitude, re_conversion} : Piece{shape.end, {}},
-                            {shape.before_angle, re_conversion}};
-    if (!polar_) {
-        const float values[] = {re, im};
-        con.print_values(std::span(pieces).first(6), values);
-        return;
-    }
-    const float values[] = {re, im, magnitude(re, im), angle_degrees(re, im)};
+                            polar_below_ ? Piece{below, re_conversion} : Piece{shape.before_magnitude, re_conversion},
+                            {polar_below_ ? shape.between : shape.before_angle, angle}};
+    const float values[] = {re, im, complex::magnitude(re, im), complex::angle_degrees(re, im)};
     con.print_values(pieces, values);
     con.put("°");
     con.put(shape.end);
@@ -90,20 +131,22 @@ void Display::result(console::Console& con, Line kind, std::string_view label, f
 
 void Display::echo(console::Console& con, std::span<const float> re, std::span<const float> im) const {
     assert(re.size() == im.size() && re.size() <= 9);
-    list(con, " Reales=      (", re);
-    list(con, " Imaginarios= (", im);
+    const Conversion parts = conversion(3, 3);
+    list(con, " Reales=      (", re, parts);
+    list(con, " Imaginarios= (", im, parts);
     if (!polar_) return;
     float magnitudes[9], angles[9];
     for (std::size_t k = 0; k < re.size(); ++k) {
-        magnitudes[k] = magnitude(re[k], im[k]);
-        angles[k] = angle_degrees(re[k], im[k]);
+        magnitudes[k] = complex::magnitude(re[k], im[k]);
+        angles[k] = complex::angle_degrees(re[k], im[k]);
     }
-    list(con, " Modulos=     (", {magnitudes, re.size()});
-    list(con, " Angulos=     (", {angles, re.size()});
+    list(con, " Modulos=     (", {magnitudes, re.size()}, parts);
+    list(con, " Angulos=     (", {angles, re.size()}, angle_conversion(3, 3));
 }
 
-void Display::list(console::Console& con, std::string_view label, std::span<const float> values) const {
-    const Piece value[] = {{"", conversion(3, 3)}, {",", {}}};
+void Display::list(console::Console& con, std::string_view label, std::span<const float> values,
+                   Conversion conversion) const {
+    const Piece value[] = {{"", conversion}, {",", {}}};
     con.put(label);
     for (const float v : values) con.print_values(value, {&v, 1});
     con.put(")\n");

@@ -1,6 +1,10 @@
 // How results and echoed values are shown: the one place that decides the
-// conversions (fixed decimals, or significant digits) and the polar columns.
-// The operations hand it labels and values.
+// conversions (fixed decimals, significant digits, engineering notation) and
+// the polar columns. The operations hand it labels and values.
+//
+// With polar columns a result line keeps within 80 columns: where the
+// magnitude and the angle do not fit beside the parts, they go on a line of
+// their own below them, in the parts' columns, under a second header line.
 #pragma once
 
 #include <span>
@@ -14,7 +18,8 @@ namespace operations {
 
 struct DisplayOptions {
     bool polar = false;  // each result gains its magnitude and angle
-    int digits = 0;      // significant digits, 1 to 9; 0: the fixed decimals
+    int digits = 0;      // significant digits, 1 to 9; 0: the fixed decimals (or 4 in engineering notation)
+    bool engineering = false;  // numbers with an SI prefix, the exponent a multiple of 3
 };
 
 // The kinds of result line.
@@ -42,15 +47,22 @@ public:
     void echo(console::Console& con, std::span<const float> re, std::span<const float> im) const;
 
 private:
-    // Writes an echoed list: `label`, then each value followed by a comma,
-    // in parentheses.
-    void list(console::Console& con, std::string_view label, std::span<const float> values) const;
+    // Writes an echoed list: `label`, then each value in `conversion`
+    // followed by a comma, in parentheses.
+    void list(console::Console& con, std::string_view label, std::span<const float> values,
+              console::Conversion conversion) const;
 
     // Returns the conversion that stands for "%`width`.`precision`f".
     console::Conversion conversion(int width, int precision) const;
 
+    // Returns the conversion of an angle in the column of "%`width`.`precision`f".
+    console::Conversion angle_conversion(int width, int precision) const;
+
     bool polar_;
-    int digits_;
+    int digits_;  // significant digits; 0: the fixed decimals
+    bool engineering_;
+    int width_;   // the width of a padded column
+    bool polar_below_;  // the magnitude and the angle on a line of their own
     std::string header_;
 };
 

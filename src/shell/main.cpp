@@ -143,7 +143,7 @@ std::string output_failure(console::Console& con, const console::OutputError& e)
 // Returns the exit status of a run on `con` with `settings`.
 int run(console::Console& con, const shell::Settings& settings) {
     complex::Storage storage{};
-    const operations::Display display({settings.polar, settings.digits});
+    const operations::Display display({settings.polar, settings.digits, settings.engineering});
     const Menu menu{settings.extra ? kExtraOptionList : kOptionList, settings.extra};
     if (settings.extra) {
         con.take_keys_whole();

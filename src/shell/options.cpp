@@ -13,7 +13,8 @@ constexpr int kVersion = 256;  // a long option with no short one
 
 constexpr option kLongOptions[] = {
     {"polar", no_argument, nullptr, 'p'},     {"digits", required_argument, nullptr, 'd'},
-    {"extra", no_argument, nullptr, 'x'},     {"help", no_argument, nullptr, 'h'},
+    {"extra", no_argument, nullptr, 'x'},     {"eng", no_argument, nullptr, 'e'},
+    {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion}, {nullptr, 0, nullptr, 0},
 };
 
@@ -56,7 +57,7 @@ std::variant<Settings, Usage, BadArgument> parse_options(int argc, char** argv) 
     opterr = 0;  // the reports are the program's own
     optind = 0;  // a fresh scan, also when called again (in tests)
     for (;;) {
-        const int c = getopt_long(argc, argv, "+:pd:xh", kLongOptions, nullptr);
+        const int c = getopt_long(argc, argv, "+:pd:xeh", kLongOptions, nullptr);
         if (c == -1) break;
         switch (c) {
         case 'p':
@@ -64,6 +65,9 @@ std::variant<Settings, Usage, BadArgument> parse_options(int argc, char** argv) 
             break;
         case 'x':
             settings.extra = true;
+            break;
+        case 'e':
+            settings.engineering = true;
             break;
         case 'd':
             settings.digits = digits_from(optarg);
