@@ -858,3 +858,149 @@ TEST(Manual, TheHelpsAndTheReadmesEntriesAreRead) {
 }
 
 }  // namespace examples
+
+// ---------------------------------------------------------------------------
+// Expressions, names, option v and --eng.
+
+const std::string kOptionV = "\nv) Valor de una expresion.\nEscriba el valor:\n";
+
+// Returns the run of `input` with `args`.
+Finished run_with(std::vector<std::string> args, const std::string& input) {
+    testing_support::RunOptions options;
+    options.args = std::move(args);
+    return run_piped(input, options);
+}
+
+TEST(Expressions, AnEngineersEntryInAList) {
+    // A source behind 10 ohm + 50 mH at 50 Hz, into 100 uF: the impedances
+    // typed as they are written, the real part of one taking a part's place.
+    expect_session("c 10 2*pi*50*50m 1/(j*2*pi*50*100u) s",
+                   kDivisionPrompts + "Division = -0.49   0.31 j");
+    expect_session("a 4.7k 0 (1+j)||(1-j) 2∠-90° 1 −1 s",
+                   kOptionA + echo("4700.000,1.000,0.000,1.000,", "0.000,0.000,-2.000,-1.000,") +
+                       determinant("Determinante", "4700.00    -4698.00"));
+    // Rejected as any bad token: the rest of the line goes, the value is typed again.
+    expect_session("c 2pi 1\n1 2 3 4 s", kDivisionPrompts.substr(0, kDivisionPrompts.find("Escriba el denominador")) +
+                                              rejected("la parte real del numerador") +
+                                              "Escriba el denominador/divisor:\nDivision = 0.44   0.08 j");
+}
+
+TEST(Expressions, NamesHoldTheLastResults) {
+    // ans after a, b and c; x1 to x3 after d; v shows a value and makes it ans.
+    const Finished f = run_with({"-x"}, "a 1 0 2 0 3 0 4 0 v ans*2 v ans+1 b 2 0 0 0 0 0 0 0 3 0 0 0 0 0 0 0 4 0 "
+                                        "v ans c 1 2 3 4 v conj(ans) " + kRealSystem +
+                                        " k v x1+x2*j-x3 s");
+    for (const char* line : {"\nValor = -4.00   0.00 j\n", "\nValor = -3.00   0.00 j\n", "\nValor = 24.00   0.00 j\n",
+                             "\nValor = 0.44   -0.08 j\n", "\nValor = 7.00   3.00 j\n"})
+        EXPECT_NE(f.out.find(line), std::string::npos) << line << f.out;
+    EXPECT_EQ(f.exit_code, 0);
+    // After a 2x2 system x3 has no value, and after one without a unique
+    // solution none of them has: the token is rejected and typed again.
+    const Finished g = run_with({"-x"}, kTwoByTwo + " k v x2-x1\nv x3\n1\n0 e 1 0 2 0 2 0 4 0 1 0 1 0 k v x1\nans s");
+    EXPECT_NE(g.out.find("\nValor = -1.00   0.00 j\n"), std::string::npos) << g.out;
+    EXPECT_NE(g.out.find(kOptionV + rejected("la parte real del valor") + "\nValor = 1.00   0.00 j\n"),
+              std::string::npos)
+        << g.out;
+    EXPECT_NE(g.out.find("SIN SOLUCION UNICA!\n" + kExtraMenu + kOptionV + rejected("la parte real del valor") +
+                         "\nValor = 1.00   0.00 j\n"),
+              std::string::npos)
+        << g.out;
+}
+
+TEST(Expressions, OptionVFollowsTheDisplayOptions) {
+    const struct {
+        std::vector<std::string> args;
+        std::string line;
+    } cases[] = {
+        {{"-x"}, "\nValor = 0.00   -31.83 j\n"},
+        {{"-x", "-p"}, "\nValor = 0.00   -31.83 j   31.83   -90.00°\n"},
+        {{"-x", "-d", "6"}, "\nValor = 0   -31.831 j\n"},
+        {{"-x", "-e"}, "\nValor = 0.000   -31.83 j\n"},
+        {{"-xe", "-d", "2", "-p"}, "\nValor = 0.0   -32 j   32   -90°\n"},
+        {{"-x", "-e", "-d", "9", "-p"}, "\nValor = 0.00000000   -31.8309879 j\n        31.8309879   -90°\n"},
+    };
+    for (const auto& c : cases) {
+        const Finished f = run_with(c.args, "v 1/(j*2*pi*50*100u) s");
+        EXPECT_NE(f.out.find(kOptionV + c.line), std::string::npos) << c.args.back() << f.out;
+    }
+}
+
+TEST(Engineering, ResultsAndTheEchoWithPrefixes) {
+    expect_session_with({"--eng"}, "c 1 0 326.8 0 a 1m 0 0 0 0 0 2.2k 0 s",
+                        kDivisionPrompts + "Division = 3.060m   0.000 j" + kOptionA +
+                            echo("1.000m,0.000,0.000,2.200k,", "0.000,0.000,0.000,0.000,") +
+                            determinant("Determinante", "     2.200         0.000"));
+    // µ where the output's encoding has it.
+    expect_session_with({"-e", "-d", "3"}, "c 1 0 0 1M s", kDivisionPrompts + "Division = 0.00   -1.00µ j");
+}
+
+// Returns the columns `line` takes at a terminal, tabs at every 8th column.
+std::size_t columns(const std::string& line) {
+    std::size_t column = 0;
+    for (const unsigned char c : line) {
+        if (c == '\t') {
+            column = column / 8 * 8 + 8;
+        } else if ((c & 0xC0) != 0x80) {
+            ++column;  // a UTF-8 character's first byte
+        }
+    }
+    return column;
+}
+
+// Returns the columns where the words of `line` end, tabs expanded.
+std::vector<std::size_t> word_ends(const std::string& line) {
+    std::vector<std::size_t> ends;
+    for (std::size_t k = 0; k < line.size(); ++k)
+        if (line[k] != ' ' && line[k] != '\t' && (k + 1 == line.size() || line[k + 1] == ' ' || line[k + 1] == '\t'))
+            ends.push_back(columns(line.substr(0, k + 1)));
+    return ends;
+}
+
+// Returns the column where `word` ends in `line`, tabs expanded.
+std::size_t end_of(const std::string& line, const std::string& word) {
+    const std::size_t at = line.find(word);
+    return at == std::string::npos ? 0 : columns(line.substr(0, at + word.size()));
+}
+
+TEST(Layout, EveryResultLineFits80ColumnsAndThePolarColumnsStandUnderTheirHeader) {
+    // Long numbers of every kind: negative, with exponents, tiny angles.
+    const std::string input = "a -1.23456e-30 -7.65432e-31 2 0 3 0 4 -1e-38 "
+                              "b -1.234567e-20 -3.3e-21 1 0 0 0  0 0 1 0 0 0  0 0 0 0 -2.2222e25 1 "
+                              "c -1.234567e-20 -1e-40 3 -4e-30 " + kRealSystem +
+                              " k e -1.2345e-33 -2 1 0 1 0 -1.3e-35 1 1 1e-30 2 0 k v -1.2345e-38-3.3e-39j s";
+    for (const bool polar : {false, true})
+        for (const bool engineering : {false, true})
+            for (int digits = 0; digits <= 9; ++digits) {
+                std::vector<std::string> args = {"-x"};
+                if (polar) args.push_back("-p");
+                if (engineering) args.push_back("-e");
+                if (digits > 0) args.insert(args.end(), {"-d", std::to_string(digits)});
+                if (digits == 0 && !engineering) continue;  // fixed decimals have no bound on their width
+                const Finished f = run_with(args, input);
+                ASSERT_EQ(f.exit_code, 0) << f.err;
+                std::istringstream lines(f.out);
+                std::size_t magnitude_end = 0, angle_end = 0;
+                for (std::string line; std::getline(lines, line);) {
+                    const bool echo_line = line.find("=      (") != std::string::npos ||
+                                           line.find("= (") != std::string::npos ||
+                                           line.find("=     (") != std::string::npos;
+                    if (!echo_line) {
+                        EXPECT_LE(columns(line), 80u) << args.size() << " " << digits << ": " << line;
+                    }
+                    if (!polar) continue;
+                    if (line.find("Modulo") != std::string::npos) {
+                        magnitude_end = end_of(line, "Modulo");
+                        angle_end = end_of(line, "Angulo");
+                    }
+                    // A magnitude and an angle of a line with a header end under it.
+                    const bool headed = line.starts_with("Determinante") || line.starts_with("cofactor") ||
+                                        line.starts_with("Variable") || line.starts_with("\t\t\t");
+                    if (headed && line.ends_with("°")) {
+                        const std::vector<std::size_t> ends = word_ends(line);
+                        ASSERT_GE(ends.size(), 2u) << line;
+                        EXPECT_EQ(ends[ends.size() - 2], magnitude_end) << digits << ": " << line;
+                        EXPECT_EQ(ends.back(), angle_end + 1) << digits << ": " << line;  // and its °
+                    }
+                }
+            }
+}
