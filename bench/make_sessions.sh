@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
 # Writes a script of N option-d sessions (random coefficients, four lines of
 # six numbers, then the pause key), ended by "s": two-decimal numbers from
-# -99.99 to 99.99, or with "integers" whole numbers from -20 to 20.
-# Usage: make_sessions.sh N [integers]
+# -99.99 to 99.99, or with "integers" whole numbers from -20 to 20; or with
+# "expressions" twelve whole values a session, each an impedance at 50 Hz
+# as an engineer types it ("12+j*2*pi*50*35.2m", "1/(j*2*pi*50*4.7u)").
+# Usage: make_sessions.sh N [integers|expressions]
 set -euo pipefail
-awk -v sessions="$1" -v integers="${2:-}" 'BEGIN {
+awk -v sessions="$1" -v kind="${2:-}" 'BEGIN {
   srand(1)
   for (s = 0; s < sessions; s++) {
     printf "d\n"
+    if (kind == "expressions") {
+      for (k = 0; k < 12; k++)
+        if (k % 2 == 0)
+          printf "%d+j*2*pi*50*%d.%dm%s", int(rand() * 100), int(rand() * 100), int(rand() * 10), (k % 3 == 2 ? "\n" : " ")
+        else
+          printf "1/(j*2*pi*50*%d.%du)%s", 1 + int(rand() * 99), int(rand() * 10), (k % 3 == 2 ? "\n" : " ")
+      printf "k\n"
+      continue
+    }
     for (line = 0; line < 4; line++)
       for (k = 0; k < 6; k++)
-        if (integers != "")
+        if (kind == "integers")
           printf "%d%s", int(rand() * 41) - 20, (k < 5 ? " " : "\n")
         else
           printf "%d.%02d%s", int(rand() * 199) - 99, int(rand() * 100), (k < 5 ? " " : "\n")

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <quadmath.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -171,6 +172,25 @@ TEST(Angle, EdgeCases) {
     }
     EXPECT_TRUE(std::isnan(angle_degrees(1, NAN)));
     EXPECT_TRUE(std::signbit(angle_degrees(-NAN, 1)));
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own number (the x87 here) and the portable one give the
+// same floats, bit for bit.
+TEST(Polar, ThePortableNumberGivesTheSameFloats) {
+    std::mt19937_64 random(28);
+    auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+    for (int k = 0; k < 20000; ++k) {
+        const float a = spread(random, -40, 38);
+        const float b = k % 3 == 0 ? static_cast<float>(random() % 721) - 360.0f : spread(random, -40, 38);
+        EXPECT_TRUE(same(complex::magnitude(a, b), complex::portable::magnitude(a, b))) << a << " " << b;
+        EXPECT_TRUE(same(complex::angle_degrees(a, b), complex::portable::angle_degrees(a, b))) << a << " " << b;
+        const complex::Rectangular z = from_polar(a, b), w = complex::portable::from_polar(a, b);
+        EXPECT_TRUE(same(z.re, w.re) && same(z.im, w.im)) << a << "∠" << b;
+    }
 }
 
 }  // namespace

@@ -1,31 +1,65 @@
 #include "complex/polar.hpp"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "complex/extended.hpp"
+#include "complex/storage.hpp"
 
 namespace complex {
 namespace {
+
+// The operations beyond + - * / of the two number types of the rule.
+Extended integer(std::int64_t v, Extended) { return Extended::from_integer(v); }
+Extended scaled(Extended v, std::int32_t power) { return v.scaled(power); }
+Extended root(Extended v) { return sqrt(v); }
+float stored(Extended v) { return v.to_float(); }
+#if (defined(__x86_64__) || defined(__i386__)) && __LDBL_MANT_DIG__ == 64
+[[maybe_unused]] long double integer(std::int64_t v, long double) { return static_cast<long double>(v); }
+[[maybe_unused]] long double scaled(long double v, std::int32_t power) { return std::ldexp(v, power); }  // exact
+[[maybe_unused]] long double root(long double v) { return std::sqrt(v); }  // correctly rounded: fsqrt
+[[maybe_unused]] float stored(long double v) { return static_cast<float>(v); }
+#endif
+
+// Returns the constant `v` as a `T`, bit for bit.
+template <class T>
+T constant(Extended v) {
+    return as_wide<T>(v);
+}
 
 // pi / 180 and 180 / pi, rounded to 64 bits.
 constexpr Extended kRadiansPerDegree = Extended::from_bits(false, -6, 0x8efa351294e9c8aeu);
 constexpr Extended kDegreesPerRadian = Extended::from_bits(false, 5, 0xe52ee0d31e0fbdc3u);
 
+// 1/3, 1/5 ... 1/27 rounded to 64 bits: the coefficients of atan's series.
+constexpr Extended kOddReciprocals[] = {
+    Extended::from_bits(false, -2, 0xaaaaaaaaaaaaaaabu), Extended::from_bits(false, -3, 0xcccccccccccccccdu),
+    Extended::from_bits(false, -3, 0x9249249249249249u), Extended::from_bits(false, -4, 0xe38e38e38e38e38eu),
+    Extended::from_bits(false, -4, 0xba2e8ba2e8ba2e8cu), Extended::from_bits(false, -4, 0x9d89d89d89d89d8au),
+    Extended::from_bits(false, -4, 0x8888888888888889u), Extended::from_bits(false, -5, 0xf0f0f0f0f0f0f0f1u),
+    Extended::from_bits(false, -5, 0xd79435e50d79435eu), Extended::from_bits(false, -5, 0xc30c30c30c30c30cu),
+    Extended::from_bits(false, -5, 0xb21642c8590b2164u), Extended::from_bits(false, -5, 0xa3d70a3d70a3d70au),
+    Extended::from_bits(false, -5, 0x97b425ed097b425fu),
+};
+
+template <class T>
 struct SinCos {
-    Extended sin, cos;
+    T sin, cos;
 };
 
 // Returns sin and cos of `x` radians, |x| <= pi/4, by their series: the
 // terms fall below 2^-80 of the first one by the thirteenth.
-SinCos sin_cos_series(Extended x) {
-    const Extended x2 = x * x;
-    Extended sin_term = x, sin = x;
-    Extended cos_term = 1.0f, cos = 1.0f;
+template <class T>
+SinCos<T> sin_cos_series(T x) {
+    const T x2 = x * x;
+    T sin_term = x, sin = x;
+    T cos_term = T(1.0f), cos = T(1.0f);
     for (std::int64_t k = 1; k <= 13; ++k) {
-        sin_term = sin_term * x2 / Extended::from_integer(-(2 * k) * (2 * k + 1));
-        cos_term = cos_term * x2 / Extended::from_integer(-(2 * k - 1) * (2 * k));
+        sin_term = sin_term * x2 / integer(-(2 * k) * (2 * k + 1), x);
+        cos_term = cos_term * x2 / integer(-(2 * k - 1) * (2 * k), x);
         sin = sin + sin_term;
         cos = cos + cos_term;
     }
@@ -76,40 +110,61 @@ Reduced reduce(float theta) {
 
 // Returns m * factor rounded once to float, and +0 when the factor is an
 // exact zero or m is zero.
-float times(float m, Extended factor, bool exact_zero) {
+template <class T>
+float times(float m, T factor, bool exact_zero) {
     if (exact_zero || m == 0) return 0.0f;
-    return (Extended(m) * factor).to_float();
+    return stored(T(m) * factor);
 }
 
-// Returns atan(u) radians for |u| <= 0.4143, by its series: u^2 <= 0.1717,
-// so the terms fall below 2^-70 of the first one by the thirtieth.
-Extended atan_series(Extended u) {
-    const Extended u2 = u * u;
-    Extended power = u, sum = u;
-    for (std::int64_t k = 1; k <= 30; ++k) {
-        power = power * u2;
-        const Extended term = power / Extended::from_integer(2 * k + 1);
-        sum = (k & 1) != 0 ? sum - term : sum + term;
-    }
-    return sum;
+// Returns atan(u) radians for |u| <= 0.1518, by its series in Horner's
+// form: u^2 <= 0.0231, so the terms fall below 2^-70 of the first one by
+// the thirteenth.
+template <class T>
+T atan_series(T u) {
+    // The coefficients as `T`s, made once.
+    static const auto coefficients = [] {
+        std::array<T, std::size(kOddReciprocals)> c{};
+        for (std::size_t k = 0; k < c.size(); ++k) c[k] = constant<T>(kOddReciprocals[k]);
+        return c;
+    }();
+    const T u2 = u * u;
+    T sum = T(0.0f);
+    for (std::size_t k = coefficients.size(); k-- > 0;) sum = coefficients[k] - u2 * sum;
+    return u - u * (u2 * sum);
+}
+
+// atan(1/4) in degrees, rounded to 64 bits.
+constexpr Extended kAtanQuarter = Extended::from_bits(false, 3, 0xe0947407d7016f78u);
+
+// Returns atan(u) in degrees, 0 <= u <= 0.4143: from 1/8 on, atan(1/4)
+// plus atan((u - 1/4) / (1 + u/4)), whose argument is within 0.1518.
+template <class T>
+T atan_small_degrees(T u) {
+    static const T degrees_per_radian = constant<T>(kDegreesPerRadian);
+    static const T atan_quarter = constant<T>(kAtanQuarter);
+    if (stored(u) < 0.125f) return atan_series(u) * degrees_per_radian;
+    const T quarter = T(0.25f);
+    return atan_quarter + atan_series((u - quarter) / (T(1.0f) + u * quarter)) * degrees_per_radian;
 }
 
 // Returns atan(t) in degrees, 0 <= t <= 1; above tan(22.5 degrees) it is 45
 // degrees plus atan((t - 1) / (t + 1)).
-Extended atan_degrees(Extended t) {
-    if (t.to_float() <= 0.41421357f) return atan_series(t) * kDegreesPerRadian;
-    const Extended one = 1.0f;
-    return Extended(45.0f) + atan_series((t - one) / (t + one)) * kDegreesPerRadian;
+template <class T>
+T atan_degrees(T t) {
+    if (stored(t) <= 0.41421357f) return atan_small_degrees(t);
+    const T one = T(1.0f);
+    const T u = (t - one) / (t + one);  // from -0.4143 to 0
+    return T(45.0f) - atan_small_degrees(T(0.0f) - u);
 }
 
-}  // namespace
-
-Rectangular from_polar(float m, float theta_degrees) {
+template <class T>
+Rectangular from_polar_in(float m, float theta_degrees) {
     const Reduced r = reduce(theta_degrees);
-    SinCos v{Extended(), Extended(1.0f)};
-    if (r.rest != 0) v = sin_cos_series(Extended::from_integer(r.rest).scaled(-r.scale) * kRadiansPerDegree);
+    SinCos<T> v{T(0.0f), T(1.0f)};
+    if (r.rest != 0)
+        v = sin_cos_series(scaled(integer(r.rest, T(0.0f)), -r.scale) * constant<T>(kRadiansPerDegree));
     const bool exact = r.rest == 0;  // then the zero one is exact
-    SinCos turned = v;
+    SinCos<T> turned = v;
     bool sin_zero = exact, cos_zero = false;
     switch (r.quarters) {
     case 1: turned = {v.cos, -v.sin}; sin_zero = false; cos_zero = exact; break;
@@ -121,31 +176,47 @@ Rectangular from_polar(float m, float theta_degrees) {
     return {times(m, turned.cos, cos_zero), times(m, turned.sin, sin_zero)};
 }
 
-float magnitude(float re, float im) {
+template <class T>
+float magnitude_in(float re, float im) {
     if (std::isinf(re) || std::isinf(im)) return INFINITY;
     if (std::isnan(re)) return re;
     if (std::isnan(im)) return im;
-    return sqrt(Extended(re) * re + Extended(im) * im).to_float();
+    return stored(root(T(re) * T(re) + T(im) * T(im)));
 }
 
-float angle_degrees(float re, float im) {
+template <class T>
+float angle_degrees_in(float re, float im) {
     if (std::isnan(re)) return re;
     if (std::isnan(im)) return im;
     const float x = std::fabs(re), y = std::fabs(im);
-    Extended angle;  // of (|re|, |im|), from 0 to 90 degrees
+    T angle = T(0.0f);  // of (|re|, |im|), from 0 to 90 degrees
     if (y == 0) {
-        angle = 0.0f;
+        angle = T(0.0f);
     } else if (std::isinf(x) || std::isinf(y)) {
-        angle = std::isinf(x) && std::isinf(y) ? 45.0f : std::isinf(y) ? 90.0f : 0.0f;
+        angle = T(std::isinf(x) && std::isinf(y) ? 45.0f : std::isinf(y) ? 90.0f : 0.0f);
     } else if (y <= x) {
-        angle = atan_degrees(Extended(y) / x);
+        angle = atan_degrees(T(y) / T(x));
     } else {
-        angle = Extended(90.0f) - atan_degrees(Extended(x) / y);
+        angle = T(90.0f) - atan_degrees(T(x) / T(y));
     }
-    if (re < 0) angle = Extended(180.0f) - angle;
-    if (im < 0) angle = Extended() - angle;  // +0 stays +0
-    const float degrees = angle.to_float();
+    if (re < 0) angle = T(180.0f) - angle;
+    if (im < 0) angle = T(0.0f) - angle;  // +0 stays +0
+    const float degrees = stored(angle);
     return degrees == -180.0f ? 180.0f : degrees;  // the same direction, within (-180, 180]
 }
+
+}  // namespace
+
+Rectangular from_polar(float m, float theta_degrees) { return from_polar_in<Wide>(m, theta_degrees); }
+float magnitude(float re, float im) { return magnitude_in<Wide>(re, im); }
+float angle_degrees(float re, float im) { return angle_degrees_in<Wide>(re, im); }
+
+namespace portable {
+
+Rectangular from_polar(float m, float theta_degrees) { return from_polar_in<Extended>(m, theta_degrees); }
+float magnitude(float re, float im) { return magnitude_in<Extended>(re, im); }
+float angle_degrees(float re, float im) { return angle_degrees_in<Extended>(re, im); }
+
+}  // namespace portable
 
 }  // namespace complex

@@ -1,8 +1,8 @@
 // Phasors: a value from its magnitude and angle in degrees, and the
 // magnitude and angle of a stored pair.
 //
-// Everything is computed with the evaluation rule's 64-bit number, in
-// portable code, so every platform gives the same floats: the angle in
+// Everything is computed with the evaluation rule's 64-bit number, each
+// operation rounded as the x87 rounds it, so every platform gives the same floats: the angle in
 // degrees is reduced exactly, the sines and cosines come from their series,
 // and each result is rounded once to float. Their error before that rounding
 // is far below one part in 2^40, so a float is the nearest one to the exact
@@ -27,5 +27,13 @@ float magnitude(float re, float im);
 // (positive, -0), 180 for (negative, +-0), the limiting angle of infinite
 // parts, the NaN of a NaN part.
 float angle_degrees(float re, float im);
+
+// The same, computed in the portable number whatever the platform's own: for
+// the tests that hold the two alike.
+namespace portable {
+Rectangular from_polar(float m, float theta_degrees);
+float magnitude(float re, float im);
+float angle_degrees(float re, float im);
+}  // namespace portable
 
 }  // namespace complex

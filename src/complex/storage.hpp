@@ -6,7 +6,9 @@
 // float once, when it is stored. Later expressions read the stored float.
 #pragma once
 
+#include <cstring>
 #include <optional>
+#include <type_traits>
 
 #include "complex/extended.hpp"
 
@@ -23,6 +25,23 @@ using Wide = Extended;
 
 // Returns `v` as an extended operand.
 inline Wide wide(float v) { return v; }
+
+// Returns the portable `v` as the rule's number `T`, bit for bit.
+template <class T = Wide>
+T as_wide(Extended v) {
+    if constexpr (std::is_same_v<T, Extended>) {
+        return v;
+    } else {
+        static_assert(sizeof(T) >= 10, "the x87's 80-bit layout");
+        const Extended::Bits b = v.bits();
+        unsigned char bytes[sizeof(T)] = {};
+        std::memcpy(bytes, &b.significand, 8);
+        std::memcpy(bytes + 8, &b.sign_exponent, 2);
+        T w;
+        std::memcpy(&w, bytes, sizeof w);
+        return w;
+    }
+}
 
 // Returns `v` rounded once to the stored precision.
 inline float narrow(long double v) { return static_cast<float>(v); }

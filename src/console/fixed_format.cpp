@@ -113,7 +113,116 @@ char* place_point(const char* begin, const char* end, int precision, char* p) {
     return p;
 }
 
+// A natural number of up to 160 bits, for the exact digits of a float.
+struct Natural160 {
+    std::uint32_t limb[5] = {};
+    int size = 0;  // limbs in use
+
+    // Makes the value value * 10, then takes away and returns what lies at
+    // bit `top` and above (0 to 9, the value being below 2^top before).
+    std::uint32_t times_ten_above(int top) {
+        std::uint64_t carry = 0;
+        for (int i = 0; i < size; ++i) {
+            const std::uint64_t v = std::uint64_t{limb[i]} * 10 + carry;
+            limb[i] = static_cast<std::uint32_t>(v);
+            carry = v >> 32;
+        }
+        if (carry != 0) limb[size++] = static_cast<std::uint32_t>(carry);
+        const int at = top / 32, shift = top % 32;
+        if (at >= size) return 0;
+        std::uint32_t digit = limb[at] >> shift;
+        if (shift > 0 && at + 1 < size) digit |= limb[at + 1] << (32 - shift);
+        limb[at] &= shift > 0 ? (std::uint32_t{1} << shift) - 1 : 0;
+        size = at + 1;
+        while (size > 0 && limb[size - 1] == 0) --size;
+        return digit;
+    }
+
+    bool is_zero() const { return size == 0; }
+};
+
 }  // namespace
+
+Significant significant_digits(float value, int count) {
+    // |value| = m * 2^e with an integer m below 2^24.
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value) & 0x7FFFFFFFu;
+    const int biased = static_cast<int>(bits >> 23);
+    const std::uint64_t m = biased ? (bits & 0x7FFFFFu) | 0x800000u : bits & 0x7FFFFFu;
+    const int e = (biased ? biased : 1) - 150;
+    Significant s;
+    if (m == 0) {
+        std::memset(s.digits, '0', sizeof s.digits);
+        return s;
+    }
+    // The digits of the integer part, then those of the fraction, until one
+    // more than `count` significant ones are known; the rest only as sticky.
+    char digits[64];
+    int n = 0, exponent = -1;
+    bool sticky = false;
+    if (e >= 0 || (e > -64 && (m >> -e) != 0)) {
+        char integer[48];
+        char* const end = integer + sizeof integer;
+        const char* begin = e >= 0 ? (e >= 64 - 24 ? scaled_digits_backwards(m, e, 1, end)
+                                                  : digits_backwards(m << e, 1, end))
+                                   : digits_backwards(m >> -e, 1, end);
+        exponent = static_cast<int>(end - begin) - 1;
+        for (; begin < end; ++begin) {
+            if (n <= count) digits[n++] = *begin;
+            else sticky = sticky || *begin != '0';
+        }
+    }
+    if (e < 0 && e >= -60) {
+        // The fraction f / 2^-e, f below 2^60: its digits in 64-bit steps.
+        const int point = -e;
+        const std::uint64_t mask = (std::uint64_t{1} << point) - 1;
+        std::uint64_t f = m & mask;
+        while (f != 0 && n <= count) {
+            f *= 10;
+            const auto digit = static_cast<char>('0' + (f >> point));
+            f &= mask;
+            if (n == 0 && digit == '0') {
+                --exponent;  // a leading zero of the fraction
+                continue;
+            }
+            digits[n++] = digit;
+        }
+        sticky = sticky || f != 0;
+    } else if (e < 0) {
+        // The fraction f / 2^-e, as a natural f below 2^-e (at most 2^149).
+        Natural160 f;
+        const int point = -e;
+        const std::uint64_t fraction = point >= 64 ? m : m & ((std::uint64_t{1} << point) - 1);
+        f.limb[0] = static_cast<std::uint32_t>(fraction);
+        f.limb[1] = static_cast<std::uint32_t>(fraction >> 32);
+        f.size = f.limb[1] ? 2 : f.limb[0] ? 1 : 0;
+        while (!f.is_zero() && n <= count) {
+            const auto digit = static_cast<char>('0' + f.times_ten_above(point));
+            if (n == 0 && digit == '0') {
+                --exponent;  // a leading zero of the fraction
+                continue;
+            }
+            digits[n++] = digit;
+        }
+        sticky = sticky || !f.is_zero();
+    }
+    while (n <= count) digits[n++] = '0';
+    // Rounded to `count` digits, to nearest, ties to even.
+    const char next = digits[count];
+    const bool up = next > '5' || (next == '5' && (sticky || (digits[count - 1] - '0') % 2 == 1));
+    if (up) {
+        int k = count - 1;
+        for (; k >= 0 && digits[k] == '9'; --k) digits[k] = '0';
+        if (k >= 0) {
+            ++digits[k];
+        } else {  // 99..9 became 100..0
+            digits[0] = '1';
+            ++exponent;
+        }
+    }
+    std::memcpy(s.digits, digits, static_cast<std::size_t>(count));
+    s.exponent = exponent;
+    return s;
+}
 
 std::size_t format_fixed(float value, int precision, char* out) {
     char* p = out;
@@ -151,29 +260,52 @@ std::size_t format_fixed(float value, int precision, char* out) {
 }
 
 std::size_t format_general(float value, int precision, char* out) {
-    // The library's formatter is exact and the same on every platform: the
-    // float widened to double has the same decimal expansion.
-    const auto result = std::to_chars(out, out + kMaxGeneralLength, static_cast<double>(value),
-                                      std::chars_format::general, precision);
-    return static_cast<std::size_t>(result.ptr - out);
+    char* p = out;
+    if (std::signbit(value)) *p++ = '-';
+    if (std::isnan(value) || std::isinf(value)) {
+        std::memcpy(p, std::isnan(value) ? "nan" : "inf", 3);
+        return static_cast<std::size_t>(p + 3 - out);
+    }
+    const Significant s = significant_digits(value, precision);
+    // %g: plain digits for exponents from -4 to below the precision, else
+    // the exponent form; trailing zeros dropped either way.
+    int count = precision;
+    while (count > 1 && s.digits[count - 1] == '0') --count;
+    if (s.exponent < -4 || s.exponent >= precision) {
+        *p++ = s.digits[0];
+        if (count > 1) {
+            *p++ = '.';
+            for (int k = 1; k < count; ++k) *p++ = s.digits[k];
+        }
+        *p++ = 'e';
+        *p++ = s.exponent < 0 ? '-' : '+';
+        const int magnitude = s.exponent < 0 ? -s.exponent : s.exponent;
+        if (magnitude < 10) *p++ = '0';
+        p = std::to_chars(p, p + 3, magnitude).ptr;
+    } else if (s.exponent >= 0) {
+        const int whole = s.exponent + 1;
+        for (int k = 0; k < whole; ++k) *p++ = k < count ? s.digits[k] : '0';
+        if (count > whole) {
+            *p++ = '.';
+            for (int k = whole; k < count; ++k) *p++ = s.digits[k];
+        }
+    } else {
+        *p++ = '0';
+        *p++ = '.';
+        for (int k = -1; k > s.exponent; --k) *p++ = '0';
+        for (int k = 0; k < count; ++k) *p++ = s.digits[k];
+    }
+    return static_cast<std::size_t>(p - out);
 }
 
 std::size_t format_engineering(float value, int precision, std::string_view micro, char* out) {
     if (std::isnan(value) || std::isinf(value)) return format_fixed(value, 0, out);
-    // The correctly rounded digits and their decimal exponent: "d.ddde+XX".
-    char scientific[32];
-    const char* const end = std::to_chars(scientific, scientific + sizeof scientific, static_cast<double>(value),
-                                          std::chars_format::scientific, precision - 1)
-                                .ptr;
-    const char* p = scientific;
     char* w = out;
-    if (*p == '-') *w++ = *p++;
-    char digits[10];
-    int count = 0;
-    for (; *p != 'e'; ++p)
-        if (*p != '.') digits[count++] = *p;
-    int exponent = 0;
-    std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+    if (std::signbit(value)) *w++ = '-';
+    const Significant s = significant_digits(value, precision);
+    const char* const digits = s.digits;
+    const int count = precision;
+    const int exponent = s.exponent;
     // The exponent as a multiple of 3, and the one to three digits before the point.
     const int engineering = exponent >= 0 ? exponent / 3 * 3 : -((2 - exponent) / 3 * 3);
     const int whole = exponent - engineering + 1;

@@ -18,6 +18,18 @@ inline constexpr std::size_t kMaxFixedLength = 50;
 // overwritten); returns the text's length.
 std::size_t format_fixed(float value, int precision, char* out);
 
+// The first significant digits of a float's exact value, rounded to
+// nearest, ties to even, and the decimal exponent of the first: the value
+// is d.ddd * 10^exponent (all zeros and exponent 0 for zero).
+struct Significant {
+    char digits[17];
+    int exponent = 0;
+};
+
+// Returns the `count` (1 to 17) first significant digits of |`value`|, a
+// finite float.
+Significant significant_digits(float value, int count);
+
 // The longest text `format_general` writes: "-1.23456789e-45".
 inline constexpr std::size_t kMaxGeneralLength = 16;
 
