@@ -344,7 +344,7 @@ TEST(Terminal, DumbTerminalIsNotCleared) {
 
 const std::string kExtraList =
     "a)Determinante 2x2.\nb)Determinante 3x3.\nc)Division de rectangulares.\nd)Resolucion de un sistema de 3x3\n"
-    "e)Resolucion de un sistema de 2x2\nr)Repetir el ultimo sistema con otros terminos\nv)Valor de una expresion\ns)SALIR";
+    "e)Resolucion de un sistema de 2x2\nr)Repetir el ultimo sistema con otros terminos\nm)Cambiar un elemento del ultimo sistema\nv)Valor de una expresion\ns)SALIR";
 const std::string kExtraInvalid = "\n\t¡OPCION INVALIDA!\n\nDEBE SELECCIONAR UNA OPCION:\n\n" + kExtraList;
 const std::string kExtraMenu = "\n\nSELECCIONE LA OPERACION DESEADA:\n\n" + kExtraList;
 

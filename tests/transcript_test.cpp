@@ -32,6 +32,12 @@ std::string rejected(const std::string& value) {
     return "\n\t¡NUMERO INVALIDO!\nEscriba de nuevo desde " + value + ":\n";
 }
 
+// Returns the answer to a rejected token with --extra: it quotes the token
+// and says why, then names the value to type again.
+std::string explained(const std::string& token, const std::string& reason, const std::string& value) {
+    return "\n\t¡NUMERO INVALIDO! \"" + token + "\": " + reason + "\nEscriba de nuevo desde " + value + ":\n";
+}
+
 // Returns the report of input that ended before `missing` came.
 std::string input_ended(const std::string& missing) {
     return "detcomplejos: la entrada termino antes de completar los datos de la operacion (falta " + missing + ")\n";
@@ -662,7 +668,7 @@ TEST(Digits, CombineWithPolar) {
 
 const std::string kExtraList =
     "a)Determinante 2x2.\nb)Determinante 3x3.\nc)Division de rectangulares.\nd)Resolucion de un sistema de 3x3\n"
-    "e)Resolucion de un sistema de 2x2\nr)Repetir el ultimo sistema con otros terminos\nv)Valor de una expresion\ns)SALIR";
+    "e)Resolucion de un sistema de 2x2\nr)Repetir el ultimo sistema con otros terminos\nm)Cambiar un elemento del ultimo sistema\nv)Valor de una expresion\ns)SALIR";
 const std::string kExtraStart =
     "\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\nSELECCIONE LA OPERACION DESEADA:\n\n" + kExtraList;
 const std::string kExtraMenu = "\n\nSELECCIONE LA OPERACION DESEADA:\n\n" + kExtraList;
@@ -680,7 +686,7 @@ void expect_extra(const std::string& input, const std::string& expected) {
 const std::string kTwoByTwo = "e 1 0 1 0  1 0 -1 0  3 0 1 0";
 const std::string kTwoByTwoShown =
     kOptionE + echo("1.000,1.000,1.000,-1.000,", "0.000,0.000,0.000,0.000,") + kIndependentTerms +
-    determinant("Determinante", " -2.00      0.00") + determinant("Determinante 1", " -4.00      0.00") +
+    echo("3.000,1.000,", "0.000,0.000,") + determinant("Determinante", " -2.00      0.00") + determinant("Determinante 1", " -4.00      0.00") +
     determinant("Determinante 2", " -2.00      0.00") + kPausePrompt + kResults + kHeader +
     "\nVariable 1 = \t\t2.00 \t  0.00 j\n\nVariable 2 = \t\t1.00 \t  0.00 j\n";
 
@@ -691,7 +697,8 @@ TEST(Extra, TwoEquationsAndTheMenuAfterEachOperation) {
 
 TEST(Extra, RepeatsTheLastSystemWithOtherTerms) {
     // No system yet; then after e, and after d; b in between changes nothing.
-    const std::string r_after_e = kOptionR + kIndependentTerms + determinant("Determinante", " -2.00      0.00") +
+    const std::string r_after_e = kOptionR + kIndependentTerms + echo("2.000,0.000,", "0.000,0.000,") +
+                                  determinant("Determinante", " -2.00      0.00") +
                                   determinant("Determinante 1", " -2.00      0.00") +
                                   determinant("Determinante 2", " -2.00      0.00") + kPausePrompt + kResults +
                                   kHeader + "\nVariable 1 = \t\t1.00 \t  0.00 j\n\nVariable 2 = \t\t1.00 \t  0.00 j\n";
@@ -704,8 +711,8 @@ TEST(Extra, RepeatsTheLastSystemWithOtherTerms) {
         return run_piped(kRealSystem + " k " + b + " r 6 0 -4 0 27 0 k s", options);
     }();
     const std::string real_system_again =
-        kOptionR + kIndependentTerms + kRealSystemBlocks.substr(kRealSystemBlocks.find(kIndependentTerms) +
-                                                                kIndependentTerms.size()) +
+        kOptionR + kIndependentTerms + echo("6.000,-4.000,27.000,", "0.000,0.000,0.000,") +
+        kRealSystemBlocks.substr(kRealSystemBlocks.find(kIndependentTerms) + kIndependentTerms.size()) +
         kPausePrompt + kRealSystemResults + kExtraMenu;
     EXPECT_TRUE(f.out.ends_with(real_system_again)) << f.out;
     EXPECT_EQ(f.exit_code, 0);
@@ -714,7 +721,7 @@ TEST(Extra, RepeatsTheLastSystemWithOtherTerms) {
 TEST(Extra, SingularTwoByTwoHasNoUniqueSolution) {
     expect_extra("e 1 0 2 0 2 0 4 0 1 0 1 0 x s",
                  kOptionE + echo("1.000,2.000,2.000,4.000,", "0.000,0.000,0.000,0.000,") + kIndependentTerms +
-                     determinant("Determinante", "  0.00      0.00") + determinant("Determinante 1", "  2.00      0.00") +
+                     echo("1.000,1.000,", "0.000,0.000,") + determinant("Determinante", "  0.00      0.00") + determinant("Determinante 1", "  2.00      0.00") +
                      determinant("Determinante 2", " -1.00      0.00") + kPausePrompt + kResults +
                      "\n\t¡SISTEMA SIN SOLUCION UNICA!\n" + kExtraMenu);
 }
@@ -898,10 +905,12 @@ TEST(Expressions, NamesHoldTheLastResults) {
     // solution none of them has: the token is rejected and typed again.
     const Finished g = run_with({"-x"}, kTwoByTwo + " k v x2-x1\nv x3\n1\n0 e 1 0 2 0 2 0 4 0 1 0 1 0 k v x1\nans s");
     EXPECT_NE(g.out.find("\nValor = -1.00   0.00 j\n"), std::string::npos) << g.out;
-    EXPECT_NE(g.out.find(kOptionV + rejected("la parte real del valor") + "\nValor = 1.00   0.00 j\n"),
+    EXPECT_NE(g.out.find(kOptionV + explained("x3", "x3 no tiene valor todavia", "la parte real del valor") +
+                         "\nValor = 1.00   0.00 j\n"),
               std::string::npos)
         << g.out;
-    EXPECT_NE(g.out.find("SIN SOLUCION UNICA!\n" + kExtraMenu + kOptionV + rejected("la parte real del valor") +
+    EXPECT_NE(g.out.find("SIN SOLUCION UNICA!\n" + kExtraMenu + kOptionV +
+                         explained("x1", "x1 no tiene valor todavia", "la parte real del valor") +
                          "\nValor = 1.00   0.00 j\n"),
               std::string::npos)
         << g.out;
@@ -1003,4 +1012,84 @@ TEST(Layout, EveryResultLineFits80ColumnsAndThePolarColumnsStandUnderTheirHeader
                     }
                 }
             }
+}
+
+// ---------------------------------------------------------------------------
+// The guided dialogue of --extra: d by its own key, the terms shown back,
+// one element changed, rejections that say why.
+
+TEST(Guided, OptionDHasItsOwnHeadingAndShowsTheTermsBack) {
+    const Finished f = run_with({"-x"}, kRealSystem + " k s");
+    EXPECT_NE(f.out.find("\nd) 3 ecuaciones con 3 incognitas.\nDé los elementos por pares, (linea1, linea2, etc):\n"),
+              std::string::npos);
+    // A phasor term shows the parts it became.
+    const Finished g = run_with({"-x"}, "e 1 0 0 0 0 0 1 0 12<120 0 0 k s");
+    EXPECT_NE(g.out.find(kIndependentTerms + echo("-6.000,0.000,", "10.392,0.000,") + kHeader), std::string::npos)
+        << g.out;
+}
+
+TEST(Guided, OneElementChangedSolvesTheSystemAgain) {
+    // x + y = 3, x - y = 1; then a22 = -3: x + y = 3, x - 3y = 1 gives x = 2.5, y = 0.5.
+    const Finished f = run_with({"-x"}, kTwoByTwo + " k m 2 2 -3 0 k s");
+    const std::string changed = "\nm) Cambiar un elemento del ultimo sistema.\nFila y columna del elemento:\n"
+                                "\nDé el nuevo elemento (2,2):\n" +
+                                echo("1.000,1.000,1.000,-3.000,", "0.000,0.000,0.000,0.000,") +
+                                determinant("Determinante", " -4.00      0.00") +
+                                determinant("Determinante 1", "-10.00      0.00") +
+                                determinant("Determinante 2", " -2.00      0.00") + kPausePrompt + kResults + kHeader +
+                                "\nVariable 1 = \t\t2.50 \t  0.00 j\n\nVariable 2 = \t\t0.50 \t  0.00 j\n" + kExtraMenu;
+    EXPECT_TRUE(f.out.ends_with(changed)) << f.out;
+    // A 3x3 system: element (3,1) of the real system becomes 0, and the
+    // terms stay; the row and column are whole numbers of the system's size.
+    const Finished g = run_with({"-x"}, kRealSystem + " k M 4 1\n3 1.5\nx\n1 0 0 k s");
+    EXPECT_NE(g.out.find("Fila y columna del elemento:\n" +
+                         explained("4", "un numero entero de 1 a 3", "la fila del elemento") +
+                         explained("1.5", "un numero entero de 1 a 3", "la columna del elemento") +
+                         explained("x", "caracter o palabra desconocidos", "la columna del elemento") +
+                         "\nDé el nuevo elemento (3,1):\n" +
+                         echo("1.000,1.000,1.000,0.000,2.000,5.000,0.000,5.000,-1.000,",
+                              "0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,")),
+              std::string::npos)
+        << g.out;
+    // x + y + z = 6, 2y + 5z = -4, 5y - z = 27: y = 131/27, z = -74/27,
+    // x = 105/27.
+    EXPECT_TRUE(g.out.ends_with("\nVariable 1 = \t\t3.89 \t  0.00 j\n\nVariable 2 = \t\t4.85 \t  0.00 j\n"
+                                "\nVariable 3 = \t\t-2.74 \t  -0.00 j\n" + kExtraMenu))
+        << g.out;
+    // Without a system yet, as r.
+    expect_extra("m s", kNoSystem + kExtraMenu);
+}
+
+TEST(Guided, RejectionsSayWhy) {
+    const struct {
+        std::string token, reason;
+    } cases[] = {
+        {"3,5", "use el punto decimal"},
+        {"abc", "caracter o palabra desconocidos"},
+        {"1e99", "numero fuera de rango"},
+        {"1/0", "division por cero"},
+        {"ans", "ans no tiene valor todavia"},
+        {"(1+2", "falta un operando, un operador o un parentesis"},
+        {"2*", "falta un operando, un operador o un parentesis"},
+        {std::string(101, '(') + "1" + std::string(101, ')'), "demasiados parentesis anidados"},
+        {"1+" + std::string(1000, '1'), "expresion demasiado larga"},
+    };
+    for (const auto& c : cases) {
+        const Finished f = run_with({"-x"}, "c " + c.token + "\n1 2 3 4 s");
+        const std::string shown = c.token.size() > 24 ? c.token.substr(0, 24) + "…" : c.token;
+        EXPECT_NE(f.out.find(kDivisionPrompts.substr(0, kDivisionPrompts.find("Escriba el denominador")) +
+                             explained(shown, c.reason, "la parte real del numerador")),
+                  std::string::npos)
+            << c.token << f.out;
+    }
+    // A whole value where the imaginary part is expected; a control
+    // character is shown as "?".
+    const Finished f = run_with({"-x"}, "c 1 3+4j\n1 2\x01 1 2 3 4 s");
+    EXPECT_NE(f.out.find(explained("3+4j", "un valor complejo donde se espera la parte imaginaria",
+                                   "la parte imaginaria del numerador")),
+              std::string::npos)
+        << f.out;
+    EXPECT_NE(f.out.find(explained("2?", "caracter o palabra desconocidos", "la parte real del denominador")),
+              std::string::npos)
+        << f.out;
 }

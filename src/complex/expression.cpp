@@ -283,7 +283,9 @@ private:
         if (at_ >= text_.size()) return Rejection::malformed;
         const char c = text_[at_];
         if (c == ',') return Rejection::decimal_comma;
-        if (is_letter(c)) return Rejection::unknown_word;
+        // A character the grammar has no use for at all.
+        if (is_letter(c) || std::string_view("0123456789.+-*/()|<@").find(c) == std::string_view::npos)
+            return Rejection::unknown_word;
         return Rejection::malformed;
     }
 

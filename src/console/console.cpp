@@ -148,9 +148,30 @@ std::string_view Console::read_token(std::string_view name) {
     }
 }
 
-void Console::reject_token(std::string_view name) {
+void Console::reject_token(std::string_view name, std::string_view reason) {
+    if (explain_rejections_) {
+        // The token as typed, to 24 characters, its control bytes shown as
+        // "?": quoted in the answer, with the reason.
+        const std::string_view token = finder_.token();
+        constexpr std::size_t kMostShown = 24;
+        std::string shown;
+        std::size_t characters = 0, k = 0;
+        const bool utf8 = input_encoder_.is_utf8();
+        for (; k < token.size(); ++k) {
+            const auto c = static_cast<unsigned char>(token[k]);
+            const bool starts_character = !utf8 || (c & 0xC0) != 0x80;
+            if (starts_character && characters++ == kMostShown) break;
+            shown += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+        }
+        append(encoder_.encode("\n\t¡NUMERO INVALIDO! \""));
+        append(shown);
+        append(encoder_.encode(k < token.size() ? "…\": " : "\": "));
+        append(encoder_.encode(reason));
+        append(encoder_.encode("\nEscriba de nuevo desde "));
+    } else {
+        append(encoder_.encode(kRejectedNumber));
+    }
     finder_.drop_rest_of_line();
-    append(encoder_.encode(kRejectedNumber));
     append(name);
     put(":\n");
 }

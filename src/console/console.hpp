@@ -78,8 +78,12 @@ public:
     std::string_view read_token(std::string_view name);
 
     // Answers the token read last as rejected, naming the value `name` to
-    // type again, and drops the rest of its line.
-    void reject_token(std::string_view name);
+    // type again, and drops the rest of its line. Where rejections are
+    // explained, the answer quotes the token and gives `reason` (UTF-8).
+    void reject_token(std::string_view name, std::string_view reason);
+
+    // Has `reject_token` quote the token and give the reason.
+    void explain_rejections() { explain_rejections_ = true; }
 
     // Returns `text` (UTF-8) in the input's encoding: how a character of it
     // is typed; empty where the encoding lacks a character of it.
@@ -156,6 +160,7 @@ private:
     // Keys from the terminal: the second code of a two-code key.
     int second_code_ = -1;
     bool keys_whole_ = false;
+    bool explain_rejections_ = false;
     std::string_view pause_prompt_;
 
     // Standard output: the bytes wait in one buffer of the process's

@@ -1,6 +1,7 @@
 #include "operations/cramer.hpp"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "operations/determinant2.hpp"
@@ -102,18 +103,25 @@ void solve_last(console::Console& con, const Display& display, complex::Storage&
     else solve2(con, display, s);
 }
 
+// Reads the `n` independent terms; the guided dialogue shows them back.
+void read_terms(console::Console& con, const Dialogue& dialogue, complex::Storage& s, short n) {
+    con.put(kTermsPrompt);
+    read_pairs(con, s.names, static_cast<std::size_t>(n), s.rind, s.imind, ListOf::independent_terms);
+    if (dialogue.guided) echo_parts(con, dialogue.display, static_cast<std::size_t>(n), s.rind, s.imind);
+}
+
 // Writes `heading`, reads a system of `n` equations, its matrix shown back,
 // and solves it.
-void read_and_solve(console::Console& con, const Display& display, complex::Storage& s, std::string_view heading, short n) {
+void read_and_solve(console::Console& con, const Dialogue& dialogue, complex::Storage& s, std::string_view heading,
+                    short n) {
     const auto elements = static_cast<std::size_t>(n * n);
     con.put(heading);
     con.put(kElementsPrompt);
     read_pairs(con, s.names, elements, s.r3, s.im3, ListOf::matrix_elements);
-    echo_parts(con, display, elements, s.r3, s.im3);
-    con.put(kTermsPrompt);
-    read_pairs(con, s.names, static_cast<std::size_t>(n), s.rind, s.imind, ListOf::independent_terms);
+    echo_parts(con, dialogue.display, elements, s.r3, s.im3);
+    read_terms(con, dialogue, s, n);
     s.last_system = n;
-    solve_last(con, display, s);
+    solve_last(con, dialogue.display, s);
 }
 
 }  // namespace
@@ -122,24 +130,46 @@ void restore3(complex::Storage& s) { restore(s, 3); }
 
 void replace_column(complex::Storage& s, int k) { replace_column(s, k, 3); }
 
-void option_d(console::Console& con, const Display& display, complex::Storage& s) {
-    read_and_solve(con, display, s, "\nb) 3 ecuaciones con 3 incognitas.", 3);
+void option_d(console::Console& con, const Dialogue& dialogue, complex::Storage& s) {
+    // The guided dialogue names the option by its own key.
+    read_and_solve(con, dialogue, s,
+                   dialogue.guided ? "\nd) 3 ecuaciones con 3 incognitas." : "\nb) 3 ecuaciones con 3 incognitas.", 3);
 }
 
-void option_e(console::Console& con, const Display& display, complex::Storage& s) {
-    read_and_solve(con, display, s, "\ne) 2 ecuaciones con 2 incognitas.", 2);
+void option_e(console::Console& con, const Dialogue& dialogue, complex::Storage& s) {
+    read_and_solve(con, dialogue, s, "\ne) 2 ecuaciones con 2 incognitas.", 2);
 }
 
-void option_r(console::Console& con, const Display& display, complex::Storage& s) {
+void option_r(console::Console& con, const Dialogue& dialogue, complex::Storage& s) {
     if (s.last_system == 0) {
         con.put("\n\t¡NO HAY UN SISTEMA ANTERIOR!\n");
         return;
     }
     con.put("\nr) Otros terminos independientes del ultimo sistema.");
-    con.put(kTermsPrompt);
-    read_pairs(con, s.names, static_cast<std::size_t>(s.last_system), s.rind, s.imind,
-                         ListOf::independent_terms);
-    solve_last(con, display, s);
+    read_terms(con, dialogue, s, s.last_system);
+    solve_last(con, dialogue.display, s);
+}
+
+void option_m(console::Console& con, const Dialogue& dialogue, complex::Storage& s) {
+    if (s.last_system == 0) {
+        con.put("\n\t¡NO HAY UN SISTEMA ANTERIOR!\n");
+        return;
+    }
+    con.put("\nm) Cambiar un elemento del ultimo sistema.");
+    const int n = s.last_system;
+    con.put("\nFila y columna del elemento:\n");
+    const int row = read_whole(con, s.names, "la fila del elemento", n);
+    const int column = read_whole(con, s.names, "la columna del elemento", n);
+    const char position[] = {'(', static_cast<char>('0' + row), ',', static_cast<char>('0' + column), ')', '\0'};
+    con.put("\nDé el nuevo elemento ");
+    con.put(position);
+    con.put(":\n");
+    const std::size_t k = static_cast<std::size_t>((row - 1) * n + (column - 1));
+    const std::string real_name = std::string("la parte real del elemento ") + position;
+    const std::string imaginary_name = std::string("la parte imaginaria del elemento ") + position;
+    read_value(con, s.names, real_name, imaginary_name, s.r3[k], s.im3[k]);
+    echo_parts(con, dialogue.display, static_cast<std::size_t>(n * n), s.r3, s.im3);
+    solve_last(con, dialogue.display, s);
 }
 
 }  // namespace operations

@@ -3,7 +3,7 @@
 // system again with other independent terms).
 #pragma once
 
-#include "operations/display.hpp"
+#include "operations/dialogue.hpp"
 #include "complex/storage.hpp"
 #include "console/console.hpp"
 
@@ -17,13 +17,17 @@ void replace_column(complex::Storage& s, int k);
 
 // Option d: reads a system of three equations, shows its four determinants,
 // waits for a key and writes the unknowns.
-void option_d(console::Console& con, const Display& display, complex::Storage& s);
+void option_d(console::Console& con, const Dialogue& dialogue, complex::Storage& s);
 
 // Option e: the same for two equations, with 2x2 determinants.
-void option_e(console::Console& con, const Display& display, complex::Storage& s);
+void option_e(console::Console& con, const Dialogue& dialogue, complex::Storage& s);
 
 // Option r: reads other independent terms for the last system of d or e and
 // solves it again.
-void option_r(console::Console& con, const Display& display, complex::Storage& s);
+void option_r(console::Console& con, const Dialogue& dialogue, complex::Storage& s);
+
+// Option m: changes one element of the last system's matrix and solves it
+// again with its last independent terms.
+void option_m(console::Console& con, const Dialogue& dialogue, complex::Storage& s);
 
 }  // namespace operations

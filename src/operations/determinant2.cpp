@@ -14,7 +14,8 @@ void det2(complex::Storage& s) {
     s.im2 = narrow(((wide(r[0]) * im[3] + wide(r[3]) * im[0]) - wide(r[1]) * im[2]) - wide(r[2]) * im[1]);
 }
 
-void option_a(console::Console& con, const Display& display, complex::Storage& s) {
+void option_a(console::Console& con, const Dialogue& dialogue, complex::Storage& s) {
+    const Display& display = dialogue.display;
     con.put("\na) Determinante 2x2.");
     con.put("\nDe elementos por pares, (linea1, linea2, etc):\n");
     read_pairs(con, s.names, 4, s.r, s.im, ListOf::matrix_elements);

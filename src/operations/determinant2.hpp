@@ -1,7 +1,7 @@
 // The 2x2 determinant: option a.
 #pragma once
 
-#include "operations/display.hpp"
+#include "operations/dialogue.hpp"
 #include "complex/storage.hpp"
 #include "console/console.hpp"
 
@@ -11,6 +11,6 @@ namespace operations {
 void det2(complex::Storage& s);
 
 // Option a: reads a 2x2 matrix, shows it back and writes its determinant.
-void option_a(console::Console& con, const Display& display, complex::Storage& s);
+void option_a(console::Console& con, const Dialogue& dialogue, complex::Storage& s);
 
 }  // namespace operations

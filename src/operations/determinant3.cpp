@@ -32,7 +32,8 @@ void expand3(complex::Storage& s, float& re, float& im) {
                   wide(s.recof2) * i[1]) + wide(r[2]) * s.imcof3) + wide(s.recof3) * i[2]);
 }
 
-void option_b(console::Console& con, const Display& display, complex::Storage& s) {
+void option_b(console::Console& con, const Dialogue& dialogue, complex::Storage& s) {
+    const Display& display = dialogue.display;
     con.put("\nb) Determinante 3x3.");
     con.put("\nDé los elementos por pares, (linea1, linea2, etc):\n");
     read_pairs(con, s.names, 9, s.r, s.im, ListOf::matrix_elements);

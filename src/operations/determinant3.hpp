@@ -2,7 +2,7 @@
 // and option b.
 #pragma once
 
-#include "operations/display.hpp"
+#include "operations/dialogue.hpp"
 #include "complex/storage.hpp"
 #include "console/console.hpp"
 
@@ -17,6 +17,6 @@ void minors3(console::Console& con, const Display& display, complex::Storage& s)
 void expand3(complex::Storage& s, float& re, float& im);
 
 // Option b: reads a 3x3 matrix, shows it back, its minors and its determinant.
-void option_b(console::Console& con, const Display& display, complex::Storage& s);
+void option_b(console::Console& con, const Dialogue& dialogue, complex::Storage& s);
 
 }  // namespace operations

@@ -14,7 +14,8 @@ void cdiv(complex::Storage& s) {
 
 bool divisor_is_zero(const complex::Storage& s) { return s.c == 0 && s.d == 0; }
 
-void option_c(console::Console& con, const Display& display, complex::Storage& s) {
+void option_c(console::Console& con, const Dialogue& dialogue, complex::Storage& s) {
+    const Display& display = dialogue.display;
     con.put("\nDivision\n");
     con.put("Escriba el numerador/dividendo:\n");
     read_value(con, s.names, "la parte real del numerador", "la parte imaginaria del numerador", s.a, s.b);

@@ -1,7 +1,7 @@
 // Division of complex numbers: the step `cdiv` and option c.
 #pragma once
 
-#include "operations/display.hpp"
+#include "operations/dialogue.hpp"
 #include "complex/storage.hpp"
 #include "console/console.hpp"
 
@@ -14,6 +14,6 @@ void cdiv(complex::Storage& s);
 bool divisor_is_zero(const complex::Storage& s);
 
 // Option c: reads a dividend and a divisor and writes their quotient.
-void option_c(console::Console& con, const Display& display, complex::Storage& s);
+void option_c(console::Console& con, const Dialogue& dialogue, complex::Storage& s);
 
 }  // namespace operations

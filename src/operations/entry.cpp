@@ -66,6 +66,24 @@ const complex::Marks& marks_of(const console::Console& con) {
     return input.marks;
 }
 
+// Returns why a token is rejected, in the dialogue's words.
+std::string reason(const complex::Reading& reading) {
+    using complex::Rejection;
+    switch (reading.rejection) {
+    case Rejection::decimal_comma: return "use el punto decimal";
+    case Rejection::unknown_word: return "caracter o palabra desconocidos";
+    case Rejection::out_of_range: return "numero fuera de rango";
+    case Rejection::division_by_zero: return "division por cero";
+    case Rejection::no_value: return std::string(reading.name) + " no tiene valor todavia";
+    case Rejection::complex_not_a_part: return "un valor complejo donde se espera la parte imaginaria";
+    case Rejection::too_long: return "expresion demasiado larga";
+    case Rejection::too_deep: return "demasiados parentesis anidados";
+    case Rejection::malformed:
+    case Rejection::none: break;
+    }
+    return "falta un operando, un operador o un parentesis";
+}
+
 // Returns what the next token gives where `expect`ed, named `name`, reading
 // again after each rejection.
 complex::Entry read_entry(console::Console& con, const complex::Names& names, std::string_view name,
@@ -74,7 +92,7 @@ complex::Entry read_entry(console::Console& con, const complex::Names& names, st
         const std::string_view token = con.read_token(name);
         const complex::Reading reading = complex::read_token(token, expect, marks_of(con), names);
         if (reading.rejection == complex::Rejection::none) return reading.entry;
-        con.reject_token(name);
+        con.reject_token(name, reason(reading));
     }
 }
 
@@ -87,6 +105,20 @@ void read_value(console::Console& con, const complex::Names& names, std::string_
     im = entry.kind == complex::Entry::Kind::part
              ? read_entry(con, names, imaginary_name, complex::Expect::imaginary_part).first
              : entry.second;
+}
+
+int read_whole(console::Console& con, const complex::Names& names, std::string_view name, int most) {
+    for (;;) {
+        const std::string_view token = con.read_token(name);
+        const complex::Reading reading = complex::read_token(token, complex::Expect::real_part, marks_of(con), names);
+        const float v = reading.entry.first;
+        if (reading.rejection == complex::Rejection::none && reading.entry.kind == complex::Entry::Kind::part &&
+            v >= 1 && v <= static_cast<float>(most) && v == static_cast<float>(static_cast<int>(v)))
+            return static_cast<int>(v);
+        con.reject_token(name, reading.rejection != complex::Rejection::none
+                                   ? reason(reading)
+                                   : "un numero entero de 1 a " + std::to_string(most));
+    }
 }
 
 void read_pairs(console::Console& con, const complex::Names& names, std::size_t n, std::span<float> re,

@@ -29,6 +29,10 @@ void read_value(console::Console& con, const complex::Names& names, std::string_
 void read_pairs(console::Console& con, const complex::Names& names, std::size_t n, std::span<float> re,
                 std::span<float> im, ListOf list);
 
+// Returns a whole number from 1 to `most`, named `name`, read as the lists
+// read a value; anything else is rejected and typed again.
+int read_whole(console::Console& con, const complex::Names& names, std::string_view name, int most);
+
 // Writes the first `n` values back as `display` shows them: a line of real
 // parts, a line of imaginary parts, and with polar columns a line of
 // magnitudes and one of angles.

@@ -4,7 +4,8 @@
 
 namespace operations {
 
-void option_v(console::Console& con, const Display& display, complex::Storage& s) {
+void option_v(console::Console& con, const Dialogue& dialogue, complex::Storage& s) {
+    const Display& display = dialogue.display;
     con.put("\nv) Valor de una expresion.");
     con.put("\nEscriba el valor:\n");
     complex::Value v;

@@ -3,12 +3,12 @@
 
 #include "complex/storage.hpp"
 #include "console/console.hpp"
-#include "operations/display.hpp"
+#include "operations/dialogue.hpp"
 
 namespace operations {
 
 // Option v: reads one value, typed as any list's value is, and shows it; it
 // becomes ans.
-void option_v(console::Console& con, const Display& display, complex::Storage& s);
+void option_v(console::Console& con, const Dialogue& dialogue, complex::Storage& s);
 
 }  // namespace operations

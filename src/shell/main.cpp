@@ -25,20 +25,21 @@ constexpr std::string_view kOptionList =
 constexpr std::string_view kExtraOptionList =
     "a)Determinante 2x2.\nb)Determinante 3x3.\nc)Division de rectangulares.\n"
     "d)Resolucion de un sistema de 3x3\ne)Resolucion de un sistema de 2x2\n"
-    "r)Repetir el ultimo sistema con otros terminos\nv)Valor de una expresion\ns)SALIR";
+    "r)Repetir el ultimo sistema con otros terminos\nm)Cambiar un elemento del ultimo sistema\n"
+    "v)Valor de una expresion\ns)SALIR";
 
 constexpr std::string_view kSelect = "SELECCIONE LA OPERACION DESEADA:\n\n";
 
 struct Option {
     unsigned char key;
-    void (*run)(console::Console&, const operations::Display&, complex::Storage&);
+    void (*run)(console::Console&, const operations::Dialogue&, complex::Storage&);
     bool extra;  // offered with --extra only
 };
 
 constexpr Option kOptions[] = {
     {'a', operations::option_a, false}, {'b', operations::option_b, false}, {'c', operations::option_c, false},
     {'d', operations::option_d, false}, {'e', operations::option_e, true},  {'r', operations::option_r, true},
-    {'v', operations::option_v, true},
+    {'m', operations::option_m, true},  {'v', operations::option_v, true},
 };
 
 constexpr unsigned char kQuit = 's';
@@ -53,7 +54,7 @@ struct Menu {
 // the options and of "s" act as their lower-case ones.
 unsigned char acting_key(unsigned char key, const Menu& menu) {
     if (!menu.extra) return key;
-    const bool folded = (key >= 'A' && key <= 'E') || key == 'R' || key == 'S' || key == 'V';
+    const bool folded = (key >= 'A' && key <= 'E') || key == 'R' || key == 'S' || key == 'M' || key == 'V';
     return folded ? static_cast<unsigned char>(key - 'A' + 'a') : key;
 }
 
@@ -65,7 +66,7 @@ const Option* option_for(unsigned char key, const Menu& menu) {
 }
 
 // Runs the calculator until "s" or the end of the keys.
-void key_loop(console::Console& con, const operations::Display& display, complex::Storage& s, const Menu& menu) {
+void key_loop(console::Console& con, const operations::Dialogue& dialogue, complex::Storage& s, const Menu& menu) {
     con.clrscr();
     con.put("\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\n");
     con.put(kSelect);
@@ -77,7 +78,7 @@ void key_loop(console::Console& con, const operations::Display& display, complex
         const unsigned char acting = acting_key(s.sl, menu);
         if (acting == kQuit) return;
         if (const Option* option = option_for(acting, menu)) {
-            option->run(con, display, s);
+            option->run(con, dialogue, s);
             if (!menu.extra) continue;
             con.put("\n\n");
             con.put(kSelect);
@@ -147,12 +148,13 @@ int run(console::Console& con, const shell::Settings& settings) {
     const Menu menu{settings.extra ? kExtraOptionList : kOptionList, settings.extra};
     if (settings.extra) {
         con.take_keys_whole();
+        con.explain_rejections();
         con.set_pause_prompt("\nPulse una tecla para ver los resultados\n");
     }
     std::string failure;
     try {
         try {
-            key_loop(con, display, storage, menu);
+            key_loop(con, {display, settings.extra}, storage, menu);
         } catch (const console::InputEnded& e) {
             failure = "la entrada termino antes de completar los datos de la operacion (falta " + e.missing + ")";
         }

@@ -1,0 +1,14 @@
+// How the operations speak: how values are shown, and whether the guided
+// dialogue of the extra operations (-x) is on.
+#pragma once
+
+#include "operations/display.hpp"
+
+namespace operations {
+
+struct Dialogue {
+    const Display& display;
+    bool guided = false;  // headings of their own, the terms shown back
+};
+
+}  // namespace operations
