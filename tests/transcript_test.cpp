@@ -1093,3 +1093,53 @@ TEST(Guided, RejectionsSayWhy) {
               std::string::npos)
         << f.out;
 }
+
+// ---------------------------------------------------------------------------
+// The warning after the unknowns of an ill-conditioned system, with any option.
+
+TEST(Conditioning, AnIllConditionedSystemIsToldWithAnyOption) {
+    const std::string none = "\n\t¡ATENCION! Sistema mal condicionado: ninguna cifra de las incognitas es fiable.\n";
+    auto some = [](int k) {
+        return "\n\t¡ATENCION! Sistema mal condicionado: solo unas " + std::to_string(k) +
+               " cifras de las incognitas son fiables.\n";
+    };
+    // kappa = s for diag(s, 1) and diag(s, 1, 1); the float's 2^-24 makes
+    // 1677 the last with 4 digits and 16777 the last with 3.
+    const struct {
+        std::string system;
+        std::string warning;
+    } cases[] = {
+        {"e 10000.001 0 -10000 0 -10000 0 10000.002 0 1 0 0 0 k", none},
+        {"e 1677 0 0 0 0 0 1 0 1 0 1 0 k", ""},
+        {"e 1678 0 0 0 0 0 1 0 1 0 1 0 k", some(3)},
+        {"e 16777 0 0 0 0 0 1 0 1 0 1 0 k", some(3)},
+        {"e 16778 0 0 0 0 0 1 0 1 0 1 0 k", some(2)},
+        {"d 1677 0 0 0 0 0  0 0 1 0 0 0  0 0 0 0 1 0  1 0 1 0 1 0 k", ""},
+        {"d 1678 0 0 0 0 0  0 0 1 0 0 0  0 0 0 0 1 0  1 0 1 0 1 0 k", some(3)},
+        {"d 1 0 1 0 1 0  1 0 1.0001 0 1 0  1 0 1 0 1.0002 0  1 0 2 0 3 0 k", some(2)},  // kappa about 9.0e4
+        {kRealSystem + " k", ""},
+        {"d 4+1j -j6 0 0  -j6 5+4j -2 0  0 0 -2 0 3-4j  10∠0 0 0 5∠-90 k", ""},
+    };
+    for (const auto& c : cases) {
+        const bool two = c.system[0] == 'e';  // option e comes with -x
+        for (const std::vector<std::string>& options :
+             {std::vector<std::string>{"-x"}, std::vector<std::string>{"-xp", "-d", "3"},
+              two ? std::vector<std::string>{"-xe"} : std::vector<std::string>{"-p"}}) {
+            const Finished f = run_with(options, c.system + " s");
+            const std::size_t results = f.out.rfind("Variable");
+            ASSERT_NE(results, std::string::npos) << c.system;
+            const std::string after = f.out.substr(f.out.find('\n', results) + 1);  // after the last unknown
+            EXPECT_EQ(after.find("ATENCION") != std::string::npos, !c.warning.empty()) << c.system << after;
+            if (!c.warning.empty()) {
+                EXPECT_TRUE(after.starts_with(c.warning)) << c.system << after;
+            }
+        }
+        // Without options the dialogue is the original one.
+        if (!two) {
+            EXPECT_EQ(run_piped(c.system + " s").out.find("ATENCION"), std::string::npos) << c.system;
+        }
+    }
+    // After r and m too.
+    const Finished f = run_with({"-x"}, "e 1 0 0 0 0 0 1 0 1 0 1 0 k r 1 0 1 0 k m 1 1 16778 0 k s");
+    EXPECT_NE(f.out.find(some(2)), std::string::npos) << f.out;
+}

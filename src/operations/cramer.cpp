@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "complex/conditioning.hpp"
 #include "operations/determinant2.hpp"
 #include "operations/determinant3.hpp"
 #include "operations/division.hpp"
@@ -37,7 +38,8 @@ void replace_column(complex::Storage& s, int k, int n) {
 
 // Waits for the key that releases the results, then writes the `n` unknowns:
 // each determinant with column k replaced over the coefficient determinant.
-void show_unknowns(console::Console& con, const Display& display, complex::Storage& s, int n) {
+void show_unknowns(console::Console& con, const Dialogue& dialogue, complex::Storage& s, int n) {
+    const Display& display = dialogue.display;
     con.pause();
     con.put("\t\t\t..........RESULTADOS...............\n");
     s.c = s.ret;
@@ -55,11 +57,20 @@ void show_unknowns(console::Console& con, const Display& display, complex::Stora
         display.result(con, Line::unknown, kVariableK[s.i], s.rd, s.id);
         s.names.x[s.i] = complex::Value{s.rd, s.id};
     }
+    if (!dialogue.warns) return;
+    if (const int digits = complex::trusted_digits(s.r3, s.im3, n); digits == 0) {
+        con.put("\n\t¡ATENCION! Sistema mal condicionado: ninguna cifra de las incognitas es fiable.\n");
+    } else if (digits < 4) {
+        con.put("\n\t¡ATENCION! Sistema mal condicionado: solo unas ");
+        con.print("%d", digits);
+        con.put(" cifras de las incognitas son fiables.\n");
+    }
 }
 
 // Solves the 3x3 system in r3, im3 and rind, imind: the four determinants
 // with their minors, the pause, the unknowns.
-void solve3(console::Console& con, const Display& display, complex::Storage& s) {
+void solve3(console::Console& con, const Dialogue& dialogue, complex::Storage& s) {
+    const Display& display = dialogue.display;
     restore3(s);
     minors3(con, display, s);
     expand3(s, s.ret, s.imt);
@@ -73,12 +84,13 @@ void solve3(console::Console& con, const Display& display, complex::Storage& s) 
         display.header(con);
         display.result(con, Line::determinant, kDeterminantK[k - 1], s.r3t[k - 1], s.im3t[k - 1]);
     }
-    show_unknowns(con, display, s, 3);
+    show_unknowns(con, dialogue, s, 3);
 }
 
 // Solves the 2x2 system in the first four of r3, im3 and the first two of
 // rind, imind: the three determinants, the pause, the unknowns.
-void solve2(console::Console& con, const Display& display, complex::Storage& s) {
+void solve2(console::Console& con, const Dialogue& dialogue, complex::Storage& s) {
+    const Display& display = dialogue.display;
     restore(s, 2);
     det2(s);
     s.ret = s.re2;
@@ -94,13 +106,13 @@ void solve2(console::Console& con, const Display& display, complex::Storage& s) 
         display.header(con);
         display.result(con, Line::determinant, kDeterminantK[k - 1], s.r3t[k - 1], s.im3t[k - 1]);
     }
-    show_unknowns(con, display, s, 2);
+    show_unknowns(con, dialogue, s, 2);
 }
 
 // Solves the last system, of 3 or 2 equations.
-void solve_last(console::Console& con, const Display& display, complex::Storage& s) {
-    if (s.last_system == 3) solve3(con, display, s);
-    else solve2(con, display, s);
+void solve_last(console::Console& con, const Dialogue& dialogue, complex::Storage& s) {
+    if (s.last_system == 3) solve3(con, dialogue, s);
+    else solve2(con, dialogue, s);
 }
 
 // Reads the `n` independent terms; the guided dialogue shows them back.
@@ -121,7 +133,7 @@ void read_and_solve(console::Console& con, const Dialogue& dialogue, complex::St
     echo_parts(con, dialogue.display, elements, s.r3, s.im3);
     read_terms(con, dialogue, s, n);
     s.last_system = n;
-    solve_last(con, dialogue.display, s);
+    solve_last(con, dialogue, s);
 }
 
 }  // namespace
@@ -147,7 +159,7 @@ void option_r(console::Console& con, const Dialogue& dialogue, complex::Storage&
     }
     con.put("\nr) Otros terminos independientes del ultimo sistema.");
     read_terms(con, dialogue, s, s.last_system);
-    solve_last(con, dialogue.display, s);
+    solve_last(con, dialogue, s);
 }
 
 void option_m(console::Console& con, const Dialogue& dialogue, complex::Storage& s) {
@@ -169,7 +181,7 @@ void option_m(console::Console& con, const Dialogue& dialogue, complex::Storage&
     const std::string imaginary_name = std::string("la parte imaginaria del elemento ") + position;
     read_value(con, s.names, real_name, imaginary_name, s.r3[k], s.im3[k]);
     echo_parts(con, dialogue.display, static_cast<std::size_t>(n * n), s.r3, s.im3);
-    solve_last(con, dialogue.display, s);
+    solve_last(con, dialogue, s);
 }
 
 }  // namespace operations

@@ -9,6 +9,7 @@ namespace operations {
 struct Dialogue {
     const Display& display;
     bool guided = false;  // headings of their own, the terms shown back
+    bool warns = false;   // a warning after the unknowns of an ill-conditioned system
 };
 
 }  // namespace operations

@@ -154,7 +154,9 @@ int run(console::Console& con, const shell::Settings& settings) {
     std::string failure;
     try {
         try {
-            key_loop(con, {display, settings.extra}, storage, menu);
+            // Any option brings the warnings; without options the dialogue is the original one.
+            const bool any_option = settings.polar || settings.digits > 0 || settings.extra || settings.engineering;
+            key_loop(con, {display, settings.extra, any_option}, storage, menu);
         } catch (const console::InputEnded& e) {
             failure = "la entrada termino antes de completar los datos de la operacion (falta " + e.missing + ")";
         }

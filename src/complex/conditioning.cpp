@@ -1,0 +1,88 @@
+#include "complex/conditioning.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace complex {
+namespace {
+
+// Double arithmetic on the x87 of 32-bit x86 rounds to 53 bits, as IEEE
+// arithmetic does, only with its precision control set so: held for a scope.
+#if defined(__i386__) && defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ == 2
+class DoublePrecision {
+public:
+    DoublePrecision() {
+        __asm__ volatile("fnstcw %0" : "=m"(saved_));
+        const unsigned short control = static_cast<unsigned short>((saved_ & ~0x300u) | 0x200u);
+        __asm__ volatile("fldcw %0" : : "m"(control));
+    }
+    ~DoublePrecision() { __asm__ volatile("fldcw %0" : : "m"(saved_)); }
+    DoublePrecision(const DoublePrecision&) = delete;
+    DoublePrecision& operator=(const DoublePrecision&) = delete;
+
+private:
+    unsigned short saved_ = 0;
+};
+#else
+struct DoublePrecision {};
+#endif
+
+struct Z {
+    double re, im;
+};
+
+Z operator*(Z a, Z b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
+Z operator-(Z a, Z b) { return {a.re - b.re, a.im - b.im}; }
+Z operator+(Z a, Z b) { return {a.re + b.re, a.im + b.im}; }
+
+// Returns |z|, by the root of the sum of squares.
+double modulus(Z z) { return std::sqrt(z.re * z.re + z.im * z.im); }
+
+}  // namespace
+
+int trusted_digits(const float* re, const float* im, int n) {
+    [[maybe_unused]] const DoublePrecision precision;
+    Z a[3][3];
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) a[i][j] = {re[i * n + j], im[i * n + j]};
+    // The cofactors c[i][j] of a, and the determinant by the first row.
+    Z c[3][3];
+    Z det;
+    if (n == 2) {
+        c[0][0] = a[1][1];
+        c[0][1] = Z{0, 0} - a[1][0];
+        c[1][0] = Z{0, 0} - a[0][1];
+        c[1][1] = a[0][0];
+        det = a[0][0] * a[1][1] - a[0][1] * a[1][0];
+    } else {
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                const int r0 = i == 0 ? 1 : 0, r1 = i == 2 ? 1 : 2;
+                const int k0 = j == 0 ? 1 : 0, k1 = j == 2 ? 1 : 2;
+                const Z minor = a[r0][k0] * a[r1][k1] - a[r0][k1] * a[r1][k0];
+                c[i][j] = (i + j) % 2 == 0 ? minor : Z{0, 0} - minor;
+            }
+        det = a[0][0] * c[0][0] + a[0][1] * c[0][1] + a[0][2] * c[0][2];
+    }
+    // |A|: the largest row sum; |A^-1|: row i of the inverse is column i of
+    // the cofactors over the determinant.
+    double norm = 0, inverse = 0;
+    for (int i = 0; i < n; ++i) {
+        double row = 0, column = 0;
+        for (int j = 0; j < n; ++j) {
+            row = row + modulus(a[i][j]);
+            column = column + modulus(c[j][i]);
+        }
+        norm = std::max(norm, row);
+        inverse = std::max(inverse, column);
+    }
+    const double kappa = norm * (inverse / modulus(det));
+    const double error = kappa * 0x1p-24;
+    static constexpr double kPowers[] = {1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,
+                                         1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0};
+    for (int k = 0; k < 18; ++k)
+        if (error <= kPowers[k]) return 17 - k;
+    return 0;  // not even one digit, or no finite condition at all
+}
+
+}  // namespace complex

@@ -1,0 +1,14 @@
+// How far the unknowns of a system can be trusted: the condition number of
+// its coefficient matrix against the precision it is stored in.
+#pragma once
+
+namespace complex {
+
+// Returns k, the largest whole number from 0 to 17 with kappa * 2^-24 <=
+// 10^-k, where kappa = |A| |A^-1| in the infinity norm (the largest row sum
+// of moduli) of the `n` x `n` matrix A (n = 2 or 3) of parts `re`, `im`,
+// row by row, and A^-1 is its adjugate over its determinant. It is computed
+// in double with IEEE operations only, so that every platform agrees.
+int trusted_digits(const float* re, const float* im, int n);
+
+}  // namespace complex
