@@ -382,4 +382,43 @@ TEST_F(WithExtra, TheKeyAtThePauseIsUsedUpWhole) {
     expect_clean_end();
 }
 
+const std::string kCancelled = "\n\t¡OPERACION CANCELADA!\n" + kExtraMenu;
+
+// With --extra, Ctrl+C cancels the operation while a list is typed and at
+// the pause; the run and the names go on as before it.
+TEST_F(WithExtra, CtrlCCancelsInAListAndAtThePause) {
+    expect_reply("v", "\nv) Valor de una expresion.\nEscriba el valor:\n");
+    term.type_line("7 2\n");
+    term.wait_for(on_screen("\nValor = 7.00   2.00 j\n" + kExtraMenu));
+    expect_reply("c", kDividend);
+    term.type_line("1 2\n3");
+    term.wait_for("3");
+    term.type("\x03");  // in the line: the terminal's own interrupt key
+    const std::string cancelled = term.wait_for(on_screen(kCancelled));
+    EXPECT_NE(cancelled.find("^C"), std::string::npos) << cancelled;
+    // What was typed before Ctrl+C is gone, and ans is still 7+2j.
+    expect_reply("v", "\nv) Valor de una expresion.\nEscriba el valor:\n");
+    term.type_line("ans*2\n");
+    term.wait_for(on_screen("\nValor = 14.00   4.00 j\n" + kExtraMenu));
+    // At the pause: the results never come.
+    expect_reply("e", "\ne) 2 ecuaciones con 2 incognitas.\nDé los elementos por pares, (linea1, linea2, etc):\n");
+    term.type_line("1 0 1 0\n1 0 -1 0\n");
+    term.wait_for(on_screen("\nDé los terminos independientes:\n"));
+    term.type_line("3 0 1 0\n");
+    term.wait_for(on_screen("\nPulse una tecla para ver los resultados\n"));
+    term.press("\x03");
+    const std::string shown = term.wait_for(on_screen("^C" + kCancelled));
+    EXPECT_EQ(shown.find("Variable"), std::string::npos) << shown;
+    expect_reply("x", kExtraInvalid);
+    expect_clean_end();
+}
+
+TEST_F(WithExtra, CtrlCAtTheMenuEndsTheRunAsAnInterruptAndCtrlDAsS) {
+    term.press("\x03");
+    EXPECT_EQ(term.wait_status(), -SIGINT);
+    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+}
+
+TEST_F(WithExtra, CtrlDAtTheMenuEndsTheRunAsS) { expect_clean_end("\x04"); }
+
 }  // namespace

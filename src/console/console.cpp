@@ -66,7 +66,26 @@ int Console::terminal_key() {
 
 void Console::pause() {
     if (!pause_prompt_.empty()) put(pause_prompt_);
-    getch();
+    constexpr int kInterruptKey = 3;  // Ctrl+C, a key in key mode
+    if (getch() == kInterruptKey && interrupt_cancels_ && input_is_terminal_) {
+        put("^C");
+        throw platform::Interrupted{true};
+    }
+}
+
+void Console::discard_typed() {
+    in_begin_ = in_end_;
+    token_ended_ = false;
+    finder_.reset();
+}
+
+void Console::die_of_interrupt() {
+    try {
+        end_open_line();
+    } catch (const OutputError&) {
+        // ending anyway: a terminal that cannot be written to keeps its line
+    }
+    host_.die_of_interrupt();
 }
 
 int Console::script_key() {

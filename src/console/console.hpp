@@ -82,6 +82,23 @@ public:
     // explained, the answer quotes the token and gives `reason` (UTF-8).
     void reject_token(std::string_view name, std::string_view reason);
 
+    // Has the interrupt key (Ctrl+C) cancel, at a terminal, while a line is
+    // typed or at the pause: they throw platform::Interrupted.
+    void interrupt_cancels() {
+        interrupt_cancels_ = true;
+        host_.interrupt_cancels();
+    }
+
+    // Forgets the input read and not yet used: after a cancel, what was
+    // typed is gone.
+    void discard_typed();
+
+    // Returns whether the keys come from a terminal.
+    bool at_terminal() const { return input_is_terminal_; }
+
+    // Ends the run as the interrupt key does, the terminal restored.
+    [[noreturn]] void die_of_interrupt();
+
     // Has `reject_token` quote the token and give the reason.
     void explain_rejections() { explain_rejections_ = true; }
 
@@ -161,6 +178,7 @@ private:
     int second_code_ = -1;
     bool keys_whole_ = false;
     bool explain_rejections_ = false;
+    bool interrupt_cancels_ = false;
     std::string_view pause_prompt_;
 
     // Standard output: the bytes wait in one buffer of the process's

@@ -25,6 +25,12 @@ struct OutputError {
 
 namespace platform {
 
+// Thrown by a read at the terminal when the interrupt key (Ctrl+C) was
+// pressed while a line was typed, where it cancels instead of ending the run.
+struct Interrupted {
+    bool shown = false;  // the terminal echoed the key as "^C"
+};
+
 // What one line read at the terminal brought.
 struct Line {
     std::size_t length = 0;    // the bytes added, the line's end included
@@ -92,6 +98,13 @@ public:
 
     // Ends the program as a write to a pipe with no reader ends it quietly.
     [[noreturn]] void die_of_broken_pipe();
+
+    // Has the interrupt key typed in a line throw Interrupted rather than
+    // end the run (where the terminal gives it as a signal).
+    void interrupt_cancels();
+
+    // Ends the program as the interrupt key does, the terminal restored.
+    [[noreturn]] void die_of_interrupt();
 
 private:
     struct State;

@@ -39,6 +39,13 @@ public:
     // Returns the token found last: its text, empty when it was overlong.
     std::string_view token() const { return overlong_ ? std::string_view() : std::string_view(token_, length_); }
 
+    // Forgets what it holds: the input before is gone.
+    void reset() {
+        state_ = State::between;
+        overlong_ = false;
+        length_ = 0;
+    }
+
     // Drops the rest of the line of the token found last.
     void drop_rest_of_line() { state_ = State::dropping_line; }
 

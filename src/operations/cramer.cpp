@@ -1,6 +1,7 @@
 #include "operations/cramer.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -115,11 +116,25 @@ void solve_last(console::Console& con, const Dialogue& dialogue, complex::Storag
     else solve2(con, dialogue, s);
 }
 
-// Reads the `n` independent terms; the guided dialogue shows them back.
-void read_terms(console::Console& con, const Dialogue& dialogue, complex::Storage& s, short n) {
+// A system as it is read: it replaces the stored one only once it is read
+// whole, so that an operation cancelled meanwhile leaves the last one.
+struct Terms {
+    float re[3] = {}, im[3] = {};
+};
+
+// Reads `n` independent terms; the guided dialogue shows them back.
+Terms read_terms(console::Console& con, const Dialogue& dialogue, const complex::Storage& s, short n) {
+    Terms t;
     con.put(kTermsPrompt);
-    read_pairs(con, s.names, static_cast<std::size_t>(n), s.rind, s.imind, ListOf::independent_terms);
-    if (dialogue.guided) echo_parts(con, dialogue.display, static_cast<std::size_t>(n), s.rind, s.imind);
+    read_pairs(con, s.names, static_cast<std::size_t>(n), t.re, t.im, ListOf::independent_terms);
+    if (dialogue.guided) echo_parts(con, dialogue.display, static_cast<std::size_t>(n), t.re, t.im);
+    return t;
+}
+
+// Stores `t` as the independent terms.
+void store(complex::Storage& s, const Terms& t) {
+    std::copy(std::begin(t.re), std::end(t.re), s.rind);
+    std::copy(std::begin(t.im), std::end(t.im), s.imind);
 }
 
 // Writes `heading`, reads a system of `n` equations, its matrix shown back,
@@ -129,9 +144,13 @@ void read_and_solve(console::Console& con, const Dialogue& dialogue, complex::St
     const auto elements = static_cast<std::size_t>(n * n);
     con.put(heading);
     con.put(kElementsPrompt);
-    read_pairs(con, s.names, elements, s.r3, s.im3, ListOf::matrix_elements);
-    echo_parts(con, dialogue.display, elements, s.r3, s.im3);
-    read_terms(con, dialogue, s, n);
+    float re[9] = {}, im[9] = {};
+    read_pairs(con, s.names, elements, re, im, ListOf::matrix_elements);
+    echo_parts(con, dialogue.display, elements, re, im);
+    const Terms terms = read_terms(con, dialogue, s, n);
+    std::copy(re, re + elements, s.r3);
+    std::copy(im, im + elements, s.im3);
+    store(s, terms);
     s.last_system = n;
     solve_last(con, dialogue, s);
 }
@@ -158,7 +177,7 @@ void option_r(console::Console& con, const Dialogue& dialogue, complex::Storage&
         return;
     }
     con.put("\nr) Otros terminos independientes del ultimo sistema.");
-    read_terms(con, dialogue, s, s.last_system);
+    store(s, read_terms(con, dialogue, s, s.last_system));
     solve_last(con, dialogue, s);
 }
 
@@ -179,7 +198,10 @@ void option_m(console::Console& con, const Dialogue& dialogue, complex::Storage&
     const std::size_t k = static_cast<std::size_t>((row - 1) * n + (column - 1));
     const std::string real_name = std::string("la parte real del elemento ") + position;
     const std::string imaginary_name = std::string("la parte imaginaria del elemento ") + position;
-    read_value(con, s.names, real_name, imaginary_name, s.r3[k], s.im3[k]);
+    complex::Value element;
+    read_value(con, s.names, real_name, imaginary_name, element.re, element.im);
+    s.r3[k] = element.re;
+    s.im3[k] = element.im;
     echo_parts(con, dialogue.display, static_cast<std::size_t>(n * n), s.r3, s.im3);
     solve_last(con, dialogue, s);
 }

@@ -43,6 +43,8 @@ constexpr Option kOptions[] = {
 };
 
 constexpr unsigned char kQuit = 's';
+constexpr int kInterruptKey = 3;          // Ctrl+C
+constexpr int kEndOfTransmissionKey = 4;  // Ctrl+D
 
 // The key loop as the settings make it.
 struct Menu {
@@ -75,10 +77,20 @@ void key_loop(console::Console& con, const operations::Dialogue& dialogue, compl
         const int key = con.getch();
         if (key == console::kEndOfInput) return;
         s.sl = static_cast<unsigned char>(key);
+        // With the extra operations, Ctrl+C at the menu ends the run as it
+        // ends a program, and Ctrl+D as s does.
+        if (menu.extra && con.at_terminal() && key == kInterruptKey) con.die_of_interrupt();
+        if (menu.extra && con.at_terminal() && key == kEndOfTransmissionKey) return;
         const unsigned char acting = acting_key(s.sl, menu);
         if (acting == kQuit) return;
         if (const Option* option = option_for(acting, menu)) {
-            option->run(con, dialogue, s);
+            try {
+                option->run(con, dialogue, s);
+            } catch (const console::platform::Interrupted& interrupted) {  // Ctrl+C in a list or at the pause
+                con.discard_typed();
+                if (!interrupted.shown) con.put("^C");
+                con.put("\n\t¡OPERACION CANCELADA!\n");
+            }
             if (!menu.extra) continue;
             con.put("\n\n");
             con.put(kSelect);
@@ -149,6 +161,7 @@ int run(console::Console& con, const shell::Settings& settings) {
     if (settings.extra) {
         con.take_keys_whole();
         con.explain_rejections();
+        con.interrupt_cancels();
         con.set_pause_prompt("\nPulse una tecla para ver los resultados\n");
     }
     std::string failure;

@@ -254,6 +254,17 @@ std::size_t Host::read_stream(std::size_t begin) {
     }
 }
 
+void Host::interrupt_cancels() {
+    if (state_->terminal) state_->terminal->interrupt_cancels();
+}
+
+void Host::die_of_interrupt() {
+    if (state_->terminal) state_->terminal->die_by(SIGINT);
+    std::signal(SIGINT, SIG_DFL);
+    raise(SIGINT);
+    std::_Exit(128 + SIGINT);
+}
+
 // ---------------------------------------------------------------------------
 // Output.
 

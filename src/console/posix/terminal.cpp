@@ -1,4 +1,5 @@
 #include "console/posix/terminal.hpp"
+#include "console/platform.hpp"
 
 #include <poll.h>
 #include <unistd.h>
@@ -182,7 +183,7 @@ bool Terminal::wait(int fd, short events, int timeout_ms) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
-        act_on_signals();
+        act_on_signals(fd == fd_ && (events & POLLIN) != 0);
         timespec left{};
         if (timeout_ms >= 0) {
             const long long ns = std::max<long long>(
@@ -200,14 +201,19 @@ bool Terminal::wait(int fd, short events, int timeout_ms) {
     }
 }
 
-void Terminal::act_on_signals() {
-    for_each_handled([this](int s) {
+void Terminal::act_on_signals(bool reading_line) {
+    for_each_handled([this, reading_line](int s) {
         if (!g_received[s]) return;
+        // An interrupt that cancels waits, recorded, for the read of a line.
+        if (s == SIGINT && interrupt_cancels_ && mode_ == Mode::line && !reading_line) return;
         g_received[s] = 0;
         if (s == SIGCONT) {
             if (mode_ == Mode::key) apply(keys_);  // the shell may have reset it
         } else if (s == SIGTSTP) {
             suspend();
+        } else if (s == SIGINT && interrupt_cancels_ && mode_ == Mode::line) {
+            // The line typed is cancelled, and the operation with it.
+            throw platform::Interrupted{(saved_.c_lflag & ECHO) != 0 && (saved_.c_lflag & ECHOCTL) != 0};
         } else {
             die_by(s);
         }

@@ -37,6 +37,9 @@ public:
     // Restores the terminal, then dies by `signal` with its default action.
     [[noreturn]] void die_by(int signal);
 
+    // Has SIGINT in line mode throw platform::Interrupted, out of `wait`.
+    void interrupt_cancels() { interrupt_cancels_ = true; }
+
     // Has `last_words(context)` run after the restoring, before any death by
     // a signal.
     void set_last_words(void (*last_words)(void*) noexcept, void* context) {
@@ -53,8 +56,9 @@ private:
     // Applies `settings` at once; throws std::system_error.
     void apply(const termios& settings);
 
-    // Acts on the signals recorded since the last call.
-    void act_on_signals();
+    // Acts on the signals recorded since the last call; `reading_line` says
+    // that a line is awaited, where an interrupt may cancel.
+    void act_on_signals(bool reading_line = false);
 
     // Stops the program as SIGTSTP does, and takes the terminal back after.
     void suspend();
@@ -66,6 +70,7 @@ private:
     sigset_t mask_before_{};
     void (*last_words_)(void*) noexcept = nullptr;
     void* last_words_context_ = nullptr;
+    bool interrupt_cancels_ = false;
 };
 
 }  // namespace console

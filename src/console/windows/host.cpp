@@ -214,6 +214,14 @@ std::error_code Host::restore() {
 
 bool Host::broken_pipe_ends_quietly() const { return false; }
 
+// The console's Ctrl+C ends the run from its handler, in a line as at a key.
+void Host::interrupt_cancels() {}
+
+void Host::die_of_interrupt() {
+    restore();
+    ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
 void Host::die_of_broken_pipe() {
     restore();
     std::_Exit(EXIT_FAILURE);
