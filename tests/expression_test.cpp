@@ -160,7 +160,7 @@ TEST(Expression, GivesTheRulesFloats) {
     expect_whole("-j", C{0.0L, -1.0L});  // today's form: its real part is +0
     expect_whole("-(j)", C{-0.0L, -1.0L});
     expect_whole("J2.5+I", C{0.0L, 2.5L} + C{0.0L, 1.0L});
-    const complex::Rectangular z = complex::from_polar(10, 30);
+    const complex::Rectangular z = complex::from_polar(10.0f, 30.0f);
     expect_whole("(2*5)∠(60/2)", C{z.re, z.im});
     expect_whole("10<30º*2", C{z.re, z.im} * real(2.0L));
     expect_whole("(1+0j)∠-90", C{0.0L, -1.0L});

@@ -83,10 +83,10 @@ TEST(FromPolar, MultiplesOfNinetyDegreesAreExactWithPositiveZeros) {
 }
 
 TEST(FromPolar, ValuesExactInDecimalComeOutExact) {
-    EXPECT_EQ(from_polar(10, 30).im, 5.0f);
-    EXPECT_EQ(from_polar(2, 60).re, 1.0f);
-    EXPECT_EQ(from_polar(4, -150).im, -2.0f);
-    EXPECT_EQ(from_polar(8, 240).re, -4.0f);
+    EXPECT_EQ(from_polar(10.0f, 30.0f).im, 5.0f);
+    EXPECT_EQ(from_polar(2.0f, 60.0f).re, 1.0f);
+    EXPECT_EQ(from_polar(4.0f, -150.0f).im, -2.0f);
+    EXPECT_EQ(from_polar(8.0f, 240.0f).re, -4.0f);
 }
 
 TEST(FromPolar, MatchesTheReferenceOverRandomAndHardCases) {
@@ -124,7 +124,7 @@ TEST(Magnitude, MatchesTheReferenceAndKeepsItsEdges) {
         const Quad exact = sqrtq(static_cast<Quad>(re) * re + static_cast<Quad>(im) * im);
         EXPECT_TRUE(nearest_to(magnitude(re, im), exact)) << re << " " << im;
     }
-    EXPECT_EQ(magnitude(3, -4), 5.0f);
+    EXPECT_EQ(magnitude(3.0f, -4.0f), 5.0f);
     EXPECT_EQ(magnitude(3e38f, 3e38f), static_cast<float>(sqrtq(Quad(3e38f) * 3e38f * 2)));  // no overflow
     EXPECT_EQ(magnitude(1e-45f, 0), 1e-45f);
     EXPECT_EQ(magnitude(0, -0.0f), 0.0f);

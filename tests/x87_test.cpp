@@ -295,3 +295,36 @@ TEST(AgainstTheX87Storing, SumsJustOffAFloatMidpoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// Doubles enter exactly, operations on them are the x87's, and storing
+// rounds once to double as the x87's store does: the rule with double
+// storage.
+TEST(AgainstTheX87Doubles, EnteringOperatingAndStoring) {
+    std::mt19937_64 random(53);
+    auto any_double = [&] {
+        switch (random() % 8) {
+        case 0: return std::bit_cast<double>(random());  // anything, NaNs too
+        case 1: return std::bit_cast<double>(random() % (std::uint64_t{1} << 52));  // subnormal
+        default: return std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 200) - 150);
+        }
+    };
+    auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+    for (int n = 0; n < 200000; ++n) {
+        const double a = any_double(), b = random() % 4 == 0 ? -a * 0.999 : any_double();
+        if (std::isnan(a) || std::isnan(b)) continue;  // NaN payloads: see the float tests
+        const Extended x(a), y(b);
+        const long double p = a, q = b;
+        ASSERT_EQ(bits_of(x), bits_of(p)) << a;
+        EXPECT_TRUE(same((x * y).to_double(), static_cast<double>(p * q))) << a << " * " << b;
+        EXPECT_TRUE(same((x + y).to_double(), static_cast<double>(p + q))) << a << " + " << b;
+        EXPECT_TRUE(same((x - y).to_double(), static_cast<double>(p - q))) << a << " - " << b;
+        EXPECT_TRUE(same((x / y).to_double(), static_cast<double>(p / q))) << a << " / " << b;
+        // Products far out of the double range, and into its subnormals.
+        const Extended tiny = (x * y).scaled(-1100);
+        EXPECT_TRUE(same(tiny.to_double(), static_cast<double>(std::ldexp(p * q, -1100)))) << a << " " << b;
+    }
+}
+
+}  // namespace

@@ -117,6 +117,63 @@ float Extended::to_float() const {
     return make(sign | static_cast<std::uint32_t>(exponent + 127) << 23 | (rounded & 0x7FFFFFu));
 }
 
+Extended::Extended(double v) {
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    negative_ = (bits >> 63) != 0;
+    const auto biased = static_cast<std::int32_t>(bits >> 52 & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased == 0x7FF) {
+        kind_ = fraction == 0 ? Kind::infinite : Kind::nan;
+        significand_ = fraction == 0 ? kTopBit : kTopBit | kQuietBit | fraction << 11;  // loading quiets a NaN
+        return;
+    }
+    if (biased == 0 && fraction == 0) {
+        kind_ = Kind::zero;
+        return;
+    }
+    kind_ = Kind::finite;
+    if (biased == 0) {  // a subnormal: normalised, exactly
+        const int zeros = std::countl_zero(fraction);
+        significand_ = fraction << zeros;
+        exponent_ = -1022 - (zeros - 11);
+        return;
+    }
+    significand_ = (fraction | (std::uint64_t{1} << 52)) << 11;
+    exponent_ = biased - 1023;
+}
+
+double Extended::to_double() const {
+    const std::uint64_t sign = negative_ ? std::uint64_t{1} << 63 : 0;
+    constexpr std::uint64_t kInfinity = std::uint64_t{0x7FF} << 52;
+    const auto make = [](std::uint64_t bits) { return std::bit_cast<double>(bits); };
+    switch (kind_) {
+    case Kind::zero:
+        return make(sign);
+    case Kind::infinite:
+        return make(sign | kInfinity);
+    case Kind::nan:
+        return make(sign | kInfinity | (significand_ >> 11 & ((std::uint64_t{1} << 52) - 1)));
+    case Kind::finite:
+        break;
+    }
+    if (exponent_ > 1023) return make(sign | kInfinity);
+    // Bits kept: 53 for a normal double, fewer below 2^-1022.
+    const std::int32_t shift = exponent_ >= -1022 ? 11 : 11 + (-1022 - exponent_);
+    if (shift > 64) return make(sign);  // below half the least subnormal
+    const std::uint64_t kept = shift == 64 ? 0 : significand_ >> shift;
+    const std::uint64_t rest = shift == 64 ? significand_ : significand_ & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    std::uint64_t rounded = kept + ((rest > half || (rest == half && (kept & 1))) ? 1 : 0);
+    if (shift > 11) return make(sign | rounded);  // a subnormal, or the least normal it rounded up to
+    std::int32_t exponent = exponent_;
+    if (rounded == std::uint64_t{1} << 53) {
+        rounded >>= 1;
+        ++exponent;
+    }
+    if (exponent > 1023) return make(sign | kInfinity);
+    return make(sign | static_cast<std::uint64_t>(exponent + 1023) << 52 | (rounded & ((std::uint64_t{1} << 52) - 1)));
+}
+
 Extended::Bits Extended::bits() const {
     const auto sign = static_cast<std::uint16_t>(negative_ ? 0x8000u : 0);
     switch (kind_) {

@@ -26,7 +26,9 @@ public:
 
     // Returns `v` exactly.
     Extended(float v);  // NOLINT: floats enter implicitly, as operands do on the x87
-    Extended(double) = delete;
+
+    // Returns `v` exactly: the stored doubles of --double.
+    Extended(double v);  // NOLINT: as floats do
 
     friend Extended operator+(Extended a, Extended b);
     friend Extended operator-(Extended a, Extended b);
@@ -57,6 +59,9 @@ public:
 
     // Returns the value rounded once to float.
     float to_float() const;
+
+    // Returns the value rounded once to double.
+    double to_double() const;
 
     // Returns whether the value is zero, of either sign.
     bool is_zero() const { return kind_ == Kind::zero; }

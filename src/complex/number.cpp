@@ -83,20 +83,22 @@ bool is_unit(char c) { return c == 'j' || c == 'i'; }
 
 // Returns the number that is all of `t` (unsigned), negated if `negative`;
 // nothing when `t` is no number or overflows.
-std::optional<float> whole_number(std::string_view t, bool negative) {
+template <class T>
+std::optional<T> whole_number(std::string_view t, bool negative) {
     if (t.empty() || number_length(t, false) != t.size()) return std::nullopt;
-    const auto v = parse_number(t);
+    const auto v = parse_number<T>(t);
     if (!v) return std::nullopt;
     return negative ? -*v : *v;
 }
 
 // Returns the value of `t` = unit [number], negated if `negative`: 1 when the
 // number is left out.
-std::optional<float> after_unit(std::string_view t, bool negative) {
+template <class T>
+std::optional<T> after_unit(std::string_view t, bool negative) {
     if (t.empty() || !is_unit(t[0])) return std::nullopt;
     t.remove_prefix(1);
-    if (t.empty()) return negative ? -1.0f : 1.0f;
-    return whole_number(t, negative);
+    if (t.empty()) return negative ? T(-1) : T(1);
+    return whole_number<T>(t, negative);
 }
 
 // Returns whether `t` starts with the mark `mark` (never an empty one), and
@@ -109,22 +111,24 @@ bool take(std::string_view& t, std::string_view mark) {
 
 }  // namespace
 
-std::optional<Entry> parse_entry(std::string_view token, Expect expect, const Marks& marks) {
-    using Kind = Entry::Kind;
+template <class T>
+std::optional<BasicEntry<T>> parse_entry(std::string_view token, Expect expect, const Marks& marks) {
+    using Kind = EntryKind;
+    using Entry = BasicEntry<T>;
     const bool real = expect == Expect::real_part;
     // A pure imaginary: a part where an imaginary one is expected, the whole
     // value (+0 real) where a real one is.
-    auto imaginary = [real](float v) { return real ? Entry{Kind::rectangular, 0.0f, v} : Entry{Kind::part, v, 0}; };
+    auto imaginary = [real](T v) { return real ? Entry{Kind::rectangular, T(0), v} : Entry{Kind::part, v, 0}; };
 
     const std::size_t n = number_length(token, true);
     if (n == 0) {  // [sign] unit [number]
         const bool negative = !token.empty() && token[0] == '-';
         if (!token.empty() && (token[0] == '+' || token[0] == '-')) token.remove_prefix(1);
-        const auto v = after_unit(token, negative);
+        const auto v = after_unit<T>(token, negative);
         if (!v) return std::nullopt;
         return imaginary(*v);
     }
-    const auto first = parse_number(token.substr(0, n));
+    const auto first = parse_number<T>(token.substr(0, n));
     if (!first) return std::nullopt;
     std::string_view rest = token.substr(n);
     if (rest.empty()) return Entry{Kind::part, *first, 0};
@@ -133,11 +137,11 @@ std::optional<Entry> parse_entry(std::string_view token, Expect expect, const Ma
 
     if (rest[0] == '+' || rest[0] == '-') {  // the second part, with the unit before or after it
         const bool negative = rest[0] == '-';
-        std::optional<float> second = after_unit(rest.substr(1), negative);
+        std::optional<T> second = after_unit<T>(rest.substr(1), negative);
         if (!second) {
             const std::size_t m = number_length(rest, true);
             if (m == 0 || rest.size() != m + 1 || !is_unit(rest[m])) return std::nullopt;
-            second = parse_number(rest.substr(0, m));
+            second = parse_number<T>(rest.substr(0, m));
         }
         if (!second) return std::nullopt;
         return Entry{Kind::rectangular, *first, *second};
@@ -145,7 +149,7 @@ std::optional<Entry> parse_entry(std::string_view token, Expect expect, const Ma
     if (take(rest, "<") || take(rest, "@") || take(rest, marks.angle)) {
         const std::size_t m = number_length(rest, true);
         if (m == 0) return std::nullopt;
-        const auto angle = parse_number(rest.substr(0, m));
+        const auto angle = parse_number<T>(rest.substr(0, m));
         rest.remove_prefix(m);
         if (!angle || !(rest.empty() || (take(rest, marks.degree) && rest.empty()))) return std::nullopt;
         return Entry{Kind::polar, *first, *angle};
@@ -153,21 +157,27 @@ std::optional<Entry> parse_entry(std::string_view token, Expect expect, const Ma
     return std::nullopt;
 }
 
-std::optional<float> parse_number(std::string_view token) {
+template <class T>
+std::optional<T> parse_number(std::string_view token) {
     const Shape shape = shape_of(token);
     if (!shape.ok) return std::nullopt;
 
     // std::from_chars takes no '+'; it rounds correctly.
     if (token.front() == '+') token.remove_prefix(1);
-    float value = 0;
+    T value = 0;
     const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value,
                                               std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
-        if (shape.order > 0) return std::nullopt;  // too large for a float
-        return shape.negative ? -0.0f : 0.0f;      // below half the least subnormal
+        if (shape.order > 0) return std::nullopt;  // too large for a T
+        return shape.negative ? -T(0) : T(0);      // below half the least subnormal
     }
     if (error != std::errc{} || end != token.data() + token.size()) return std::nullopt;
     return value;
 }
+
+template std::optional<float> parse_number<float>(std::string_view);
+template std::optional<double> parse_number<double>(std::string_view);
+template std::optional<BasicEntry<float>> parse_entry<float>(std::string_view, Expect, const Marks&);
+template std::optional<BasicEntry<double>> parse_entry<double>(std::string_view, Expect, const Marks&);
 
 }  // namespace complex

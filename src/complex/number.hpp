@@ -17,19 +17,26 @@
 
 namespace complex {
 
-// Returns the nearest float to a whole token, or nothing when the token is no
-// number of the grammar above or its magnitude overflows a float.
-std::optional<float> parse_number(std::string_view token);
+// Returns the nearest `T` (float, or double) to a whole token, or nothing
+// when the token is no number of the grammar above or its magnitude
+// overflows a `T`.
+template <class T = float>
+std::optional<T> parse_number(std::string_view token);
 
 // What a token gives: one part, or a whole value as its two parts or as its
 // magnitude and angle in degrees.
-struct Entry {
-    enum class Kind { part, rectangular, polar };
+enum class EntryKind { part, rectangular, polar };
+
+template <class T>
+struct BasicEntry {
+    using Kind = EntryKind;
     Kind kind = Kind::part;
-    float first = 0;   // the part; the real part; the magnitude
-    float second = 0;  // the imaginary part; the angle
-    friend bool operator==(const Entry&, const Entry&) = default;
+    T first = 0;   // the part; the real part; the magnitude
+    T second = 0;  // the imaginary part; the angle
+    friend bool operator==(const BasicEntry&, const BasicEntry&) = default;
 };
+
+using Entry = BasicEntry<float>;
 
 // Which part of a value a token is expected to give.
 enum class Expect { real_part, imaginary_part };
@@ -48,6 +55,7 @@ struct Marks {
 
 // Returns what the whole token `token` gives where `expect`ed, or nothing
 // when it fits none of the forms or a number of it overflows a float.
-std::optional<Entry> parse_entry(std::string_view token, Expect expect, const Marks& marks);
+template <class T = float>
+std::optional<BasicEntry<T>> parse_entry(std::string_view token, Expect expect, const Marks& marks);
 
 }  // namespace complex

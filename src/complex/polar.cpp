@@ -17,11 +17,19 @@ Extended integer(std::int64_t v, Extended) { return Extended::from_integer(v); }
 Extended scaled(Extended v, std::int32_t power) { return v.scaled(power); }
 Extended root(Extended v) { return sqrt(v); }
 float stored(Extended v) { return v.to_float(); }
+template <class S>
+S stored_as(Extended v) {
+    return narrow<S>(v);
+}
 #if (defined(__x86_64__) || defined(__i386__)) && __LDBL_MANT_DIG__ == 64
 [[maybe_unused]] long double integer(std::int64_t v, long double) { return static_cast<long double>(v); }
 [[maybe_unused]] long double scaled(long double v, std::int32_t power) { return std::ldexp(v, power); }  // exact
 [[maybe_unused]] long double root(long double v) { return std::sqrt(v); }  // correctly rounded: fsqrt
 [[maybe_unused]] float stored(long double v) { return static_cast<float>(v); }
+template <class S>
+[[maybe_unused]] S stored_as(long double v) {
+    return static_cast<S>(v);
+}
 #endif
 
 // Returns the constant `v` as a `T`, bit for bit.
@@ -108,12 +116,39 @@ Reduced reduce(float theta) {
     return {quarters % 4, rest, f};
 }
 
-// Returns m * factor rounded once to float, and +0 when the factor is an
-// exact zero or m is zero.
-template <class T>
-float times(float m, T factor, bool exact_zero) {
-    if (exact_zero || m == 0) return 0.0f;
-    return stored(T(m) * factor);
+// Returns |theta| reduced; theta is a finite double.
+Reduced reduce(double theta) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(theta) & ~(std::uint64_t{1} << 63);
+    const auto biased = static_cast<int>(bits >> 52);
+    // |theta| = m * 2^-f, an integer m below 2^53.
+    const std::uint64_t m = biased == 0 ? bits : (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int e = (biased == 0 ? 1 : biased) - 1075;
+    std::uint64_t turn_rest;  // |theta| modulo 360, times 2^f
+    std::int32_t f;
+    if (e >= 0) {  // an integer
+        turn_rest = m % 360 * power_of_two_mod(e, 360) % 360;
+        f = 0;
+    } else {
+        f = -e;
+        turn_rest = f <= 54 ? m % (std::uint64_t{360} << f) : m;  // beyond, |theta| < 1
+    }
+    if (f > 56) return {0, static_cast<std::int64_t>(turn_rest), f};  // |theta| < 1/8
+    const std::uint64_t quarter = std::uint64_t{90} << f;
+    auto quarters = static_cast<unsigned>(turn_rest / quarter);
+    auto rest = static_cast<std::int64_t>(turn_rest % quarter);
+    if (2 * static_cast<std::uint64_t>(rest) > quarter) {
+        ++quarters;
+        rest -= static_cast<std::int64_t>(quarter);
+    }
+    return {quarters % 4, rest, f};
+}
+
+// Returns m * factor rounded once to the stored `S`, and +0 when the factor
+// is an exact zero or m is zero.
+template <class T, class S>
+S times(S m, T factor, bool exact_zero) {
+    if (exact_zero || m == 0) return S(0);
+    return stored_as<S>(T(m) * factor);
 }
 
 // Returns atan(u) radians for |u| <= 0.1518, by its series in Horner's
@@ -157,8 +192,8 @@ T atan_degrees(T t) {
     return T(45.0f) - atan_small_degrees(T(0.0f) - u);
 }
 
-template <class T>
-Rectangular from_polar_in(float m, float theta_degrees) {
+template <class T, class S>
+BasicRectangular<S> from_polar_in(S m, S theta_degrees) {
     const Reduced r = reduce(theta_degrees);
     SinCos<T> v{T(0.0f), T(1.0f)};
     if (r.rest != 0)
@@ -176,19 +211,19 @@ Rectangular from_polar_in(float m, float theta_degrees) {
     return {times(m, turned.cos, cos_zero), times(m, turned.sin, sin_zero)};
 }
 
-template <class T>
-float magnitude_in(float re, float im) {
-    if (std::isinf(re) || std::isinf(im)) return INFINITY;
+template <class T, class S>
+S magnitude_in(S re, S im) {
+    if (std::isinf(re) || std::isinf(im)) return S(INFINITY);
     if (std::isnan(re)) return re;
     if (std::isnan(im)) return im;
-    return stored(root(T(re) * T(re) + T(im) * T(im)));
+    return stored_as<S>(root(T(re) * T(re) + T(im) * T(im)));
 }
 
-template <class T>
-float angle_degrees_in(float re, float im) {
+template <class T, class S>
+S angle_degrees_in(S re, S im) {
     if (std::isnan(re)) return re;
     if (std::isnan(im)) return im;
-    const float x = std::fabs(re), y = std::fabs(im);
+    const S x = std::fabs(re), y = std::fabs(im);
     T angle = T(0.0f);  // of (|re|, |im|), from 0 to 90 degrees
     if (y == 0) {
         angle = T(0.0f);
@@ -201,8 +236,8 @@ float angle_degrees_in(float re, float im) {
     }
     if (re < 0) angle = T(180.0f) - angle;
     if (im < 0) angle = T(0.0f) - angle;  // +0 stays +0
-    const float degrees = stored(angle);
-    return degrees == -180.0f ? 180.0f : degrees;  // the same direction, within (-180, 180]
+    const S degrees = stored_as<S>(angle);
+    return degrees == S(-180) ? S(180) : degrees;  // the same direction, within (-180, 180]
 }
 
 }  // namespace
@@ -210,12 +245,20 @@ float angle_degrees_in(float re, float im) {
 Rectangular from_polar(float m, float theta_degrees) { return from_polar_in<Wide>(m, theta_degrees); }
 float magnitude(float re, float im) { return magnitude_in<Wide>(re, im); }
 float angle_degrees(float re, float im) { return angle_degrees_in<Wide>(re, im); }
+BasicRectangular<double> from_polar(double m, double theta_degrees) { return from_polar_in<Wide>(m, theta_degrees); }
+double magnitude(double re, double im) { return magnitude_in<Wide>(re, im); }
+double angle_degrees(double re, double im) { return angle_degrees_in<Wide>(re, im); }
 
 namespace portable {
 
 Rectangular from_polar(float m, float theta_degrees) { return from_polar_in<Extended>(m, theta_degrees); }
 float magnitude(float re, float im) { return magnitude_in<Extended>(re, im); }
 float angle_degrees(float re, float im) { return angle_degrees_in<Extended>(re, im); }
+BasicRectangular<double> from_polar(double m, double theta_degrees) {
+    return from_polar_in<Extended>(m, theta_degrees);
+}
+double magnitude(double re, double im) { return magnitude_in<Extended>(re, im); }
+double angle_degrees(double re, double im) { return angle_degrees_in<Extended>(re, im); }
 
 }  // namespace portable
 

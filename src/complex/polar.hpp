@@ -11,9 +11,11 @@
 
 namespace complex {
 
-struct Rectangular {
-    float re, im;
+template <class T>
+struct BasicRectangular {
+    T re, im;
 };
+using Rectangular = BasicRectangular<float>;
 
 // Returns m * cos(theta), m * sin(theta), theta in degrees; a part whose exact
 // value is zero is +0, so multiples of 90 degrees are exact.
@@ -28,12 +30,21 @@ float magnitude(float re, float im);
 // parts, the NaN of a NaN part.
 float angle_degrees(float re, float im);
 
+// The same for the stored doubles of --double: each result the nearest
+// double, unless the exact value lies within one part in 2^58 of a midpoint.
+BasicRectangular<double> from_polar(double m, double theta_degrees);
+double magnitude(double re, double im);
+double angle_degrees(double re, double im);
+
 // The same, computed in the portable number whatever the platform's own: for
 // the tests that hold the two alike.
 namespace portable {
 Rectangular from_polar(float m, float theta_degrees);
 float magnitude(float re, float im);
 float angle_degrees(float re, float im);
+BasicRectangular<double> from_polar(double m, double theta_degrees);
+double magnitude(double re, double im);
+double angle_degrees(double re, double im);
 }  // namespace portable
 
 }  // namespace complex

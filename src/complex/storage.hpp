@@ -25,6 +25,7 @@ using Wide = Extended;
 
 // Returns `v` as an extended operand.
 inline Wide wide(float v) { return v; }
+inline Wide wide(double v) { return v; }
 
 // Returns the portable `v` as the rule's number `T`, bit for bit.
 template <class T = Wide>
@@ -43,40 +44,57 @@ T as_wide(Extended v) {
     }
 }
 
-// Returns `v` rounded once to the stored precision.
-inline float narrow(long double v) { return static_cast<float>(v); }
-inline float narrow(Extended v) { return v.to_float(); }
+// Returns `v` rounded once to the stored precision `T`: float, or with
+// --double double.
+template <class T = float>
+T narrow(long double v) {
+    return static_cast<T>(v);
+}
+template <class T = float>
+T narrow(Extended v) {
+    if constexpr (std::is_same_v<T, float>) return v.to_float();
+    else return v.to_double();
+}
 
 // A complex value as stored.
-struct Value {
-    float re = 0, im = 0;
+template <class T>
+struct BasicValue {
+    T re = 0, im = 0;
 };
 
 // The values the names of an expression stand for: the last result of a,
 // b, c or v, and the unknowns of the last system solved; none until then.
-struct Names {
-    std::optional<Value> ans;
-    std::optional<Value> x[3];
+template <class T>
+struct BasicNames {
+    std::optional<BasicValue<T>> ans;
+    std::optional<BasicValue<T>> x[3];
 };
 
-// The variables every operation shares for the whole run. Complex values are
-// pairs of real (r, re...) and imaginary (im...) parts; matrices are row-major.
-struct Storage {
-    unsigned char sl = 0;          // last key read
-    float r[9] = {}, im[9] = {};   // working matrix (2x2 in the first four)
-    float r3[9] = {}, im3[9] = {}; // coefficient matrix as entered
-    float rind[3] = {}, imind[3] = {};  // independent terms
-    float r3t[3] = {}, im3t[3] = {};    // determinants with column k replaced
-    float re2 = 0, im2 = 0;             // 2x2 determinant
-    float recof1 = 0, recof2 = 0, recof3 = 0;  // first-row minors, real parts
-    float imcof1 = 0, imcof2 = 0, imcof3 = 0;  // and imaginary parts
-    float ret = 0, imt = 0;             // 3x3 determinant
-    float a = 0, b = 0;                 // dividend
-    float c = 0, d = 0;                 // divisor
-    float rd = 0, id = 0;               // quotient
-    short i = 0;                        // loop index
-    short last_system = 0;              // equations of the last system of d or e; 0: none yet
-    Names names;                        // what ans and x1 to x3 stand for
+// The variables every operation shares for the whole run, each stored as a
+// `T`. Complex values are pairs of real (r, re...) and imaginary (im...)
+// parts; matrices are row-major.
+template <class T>
+struct BasicStorage {
+    unsigned char sl = 0;      // last key read
+    T r[9] = {}, im[9] = {};   // working matrix (2x2 in the first four)
+    T r3[9] = {}, im3[9] = {}; // coefficient matrix as entered
+    T rind[3] = {}, imind[3] = {};  // independent terms
+    T r3t[3] = {}, im3t[3] = {};    // determinants with column k replaced
+    T re2 = 0, im2 = 0;             // 2x2 determinant
+    T recof1 = 0, recof2 = 0, recof3 = 0;  // first-row minors, real parts
+    T imcof1 = 0, imcof2 = 0, imcof3 = 0;  // and imaginary parts
+    T ret = 0, imt = 0;             // 3x3 determinant
+    T a = 0, b = 0;                 // dividend
+    T c = 0, d = 0;                 // divisor
+    T rd = 0, id = 0;               // quotient
+    short i = 0;                    // loop index
+    short last_system = 0;          // equations of the last system of d or e; 0: none yet
+    BasicNames<T> names;            // what ans and x1 to x3 stand for
 };
+
+// The storage of floats, the calculator's own.
+using Value = BasicValue<float>;
+using Names = BasicNames<float>;
+using Storage = BasicStorage<float>;
 
 }  // namespace complex

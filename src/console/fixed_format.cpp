@@ -259,7 +259,161 @@ std::size_t format_fixed(float value, int precision, char* out) {
     return static_cast<std::size_t>(write_fixed(q, precision, p) - out);
 }
 
-std::size_t format_general(float value, int precision, char* out) {
+namespace {
+
+// ---------------------------------------------------------------------------
+// The exact digits of a double.
+
+// A natural number of up to 1120 bits: the integer part of a double, or its
+// fraction times 10.
+struct BigNatural {
+    std::uint32_t limb[35];
+    int size = 0;
+
+    void set(std::uint64_t v) {
+        limb[0] = static_cast<std::uint32_t>(v);
+        limb[1] = static_cast<std::uint32_t>(v >> 32);
+        size = limb[1] ? 2 : limb[0] ? 1 : 0;
+    }
+
+    bool is_zero() const { return size == 0; }
+
+    void trim() {
+        while (size > 0 && limb[size - 1] == 0) --size;
+    }
+
+    // Makes the value value * 2^bits.
+    void shift_left(int bits) {
+        const int limbs = bits / 32, rest = bits % 32;
+        const int top = size + limbs + 1;
+        for (int i = top - 1; i >= 0; --i) {
+            const int from = i - limbs;
+            const std::uint32_t high = from >= 0 && from < size ? limb[from] : 0;
+            const std::uint32_t low = from - 1 >= 0 && from - 1 < size ? limb[from - 1] : 0;
+            limb[i] = rest == 0 ? high : (high << rest) | (low >> (32 - rest));
+        }
+        size = top;
+        trim();
+    }
+
+    // Divides by 10^9 in place; returns the remainder.
+    std::uint32_t divide_by_billion() {
+        std::uint64_t rest = 0;
+        for (int i = size - 1; i >= 0; --i) {
+            const std::uint64_t part = (rest << 32) | limb[i];
+            limb[i] = static_cast<std::uint32_t>(part / 1000000000u);
+            rest = part % 1000000000u;
+        }
+        trim();
+        return static_cast<std::uint32_t>(rest);
+    }
+
+    // Makes the value value * 10, then takes away and returns what lies at
+    // bit `top` and above.
+    std::uint32_t times_ten_above(int top) {
+        std::uint64_t carry = 0;
+        for (int i = 0; i < size; ++i) {
+            const std::uint64_t v = std::uint64_t{limb[i]} * 10 + carry;
+            limb[i] = static_cast<std::uint32_t>(v);
+            carry = v >> 32;
+        }
+        if (carry != 0) limb[size++] = static_cast<std::uint32_t>(carry);
+        const int at = top / 32, shift = top % 32;
+        if (at >= size) return 0;
+        std::uint32_t digit = limb[at] >> shift;
+        if (shift > 0 && at + 1 < size) digit |= limb[at + 1] << (32 - shift);
+        limb[at] &= shift > 0 ? (std::uint32_t{1} << shift) - 1 : 0;
+        size = at + 1;
+        trim();
+        return digit;
+    }
+};
+
+// The exact decimal expansion of a finite |value|: its integer digits, then
+// its fraction's digits one at a time.
+class Expansion {
+public:
+    explicit Expansion(double value) {
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
+        const int biased = static_cast<int>(bits >> 52);
+        const std::uint64_t m = biased ? (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52)
+                                       : bits & ((std::uint64_t{1} << 52) - 1);
+        const int e = (biased ? biased : 1) - 1075;
+        char* const end = integer_ + sizeof integer_;
+        begin_ = end;
+        if (m == 0) return;
+        std::uint64_t whole = 0, fraction = 0;
+        if (e >= 0) {
+            if (e < 11) {
+                whole = m << e;
+            } else {
+                BigNatural n;
+                n.set(m);
+                n.shift_left(e);
+                char* w = end;
+                for (;;) {
+                    const std::uint32_t chunk = n.divide_by_billion();
+                    if (n.is_zero()) {
+                        begin_ = digits_backwards(chunk, 1, w);
+                        return;
+                    }
+                    w = digits_backwards(chunk, 9, w);
+                }
+            }
+        } else {
+            point_ = -e;
+            whole = point_ < 64 ? m >> point_ : 0;
+            fraction = point_ < 64 ? m & ((std::uint64_t{1} << point_) - 1) : m;
+        }
+        if (whole != 0) begin_ = digits_backwards(whole, 1, end);
+        if (point_ <= 60) {
+            small_ = fraction;
+        } else {
+            big_.set(fraction);
+            big_fraction_ = true;
+        }
+    }
+
+    // Returns the integer part's digits; empty below 1.
+    std::string_view integer() const { return {begin_, static_cast<std::size_t>(integer_ + sizeof integer_ - begin_)}; }
+
+    // Returns the next digit of the fraction, '0' past its end.
+    char next() {
+        if (big_fraction_) return static_cast<char>('0' + big_.times_ten_above(point_));
+        if (point_ == 0) return '0';
+        small_ *= 10;
+        const auto digit = static_cast<char>('0' + (small_ >> point_));
+        small_ &= (std::uint64_t{1} << point_) - 1;
+        return digit;
+    }
+
+    // Returns whether a digit other than 0 is left in the fraction.
+    bool more() const { return big_fraction_ ? !big_.is_zero() : small_ != 0; }
+
+private:
+    char integer_[320];
+    const char* begin_;
+    int point_ = 0;  // the fraction is its natural over 2^point_
+    std::uint64_t small_ = 0;
+    BigNatural big_;
+    bool big_fraction_ = false;
+};
+
+// Rounds the digits [begin, begin + count) to nearest, ties to even, on the
+// next digit `next` and `sticky` (more beyond it); returns whether a carry
+// left the first digit (all became 0).
+bool round_digits(char* begin, int count, char next, bool sticky) {
+    const bool odd = count > 0 && (begin[count - 1] - '0') % 2 == 1;
+    if (!(next > '5' || (next == '5' && (sticky || odd)))) return false;
+    int k = count - 1;
+    for (; k >= 0 && begin[k] == '9'; --k) begin[k] = '0';
+    if (k < 0) return true;
+    ++begin[k];
+    return false;
+}
+
+template <class T>
+std::size_t general_of(T value, int precision, char* out) {
     char* p = out;
     if (std::signbit(value)) *p++ = '-';
     if (std::isnan(value) || std::isinf(value)) {
@@ -298,8 +452,9 @@ std::size_t format_general(float value, int precision, char* out) {
     return static_cast<std::size_t>(p - out);
 }
 
-std::size_t format_engineering(float value, int precision, std::string_view micro, char* out) {
-    if (std::isnan(value) || std::isinf(value)) return format_fixed(value, 0, out);
+template <class T>
+std::size_t engineering_of(T value, int precision, std::string_view micro, char* out) {
+    if (std::isnan(value) || std::isinf(value)) return format_fixed(static_cast<float>(value), 0, out);
     char* w = out;
     if (std::signbit(value)) *w++ = '-';
     const Significant s = significant_digits(value, precision);
@@ -326,6 +481,77 @@ std::size_t format_engineering(float value, int precision, std::string_view micr
         w = std::to_chars(w, out + kMaxGeneralLength, engineering).ptr;
     }
     return static_cast<std::size_t>(w - out);
+}
+
+}  // namespace
+
+Significant significant_digits(double value, int count) {
+    Significant s;
+    if (value == 0) {
+        std::memset(s.digits, '0', sizeof s.digits);
+        return s;
+    }
+    Expansion x(value);
+    char digits[40];
+    int n = 0;
+    bool sticky = false;
+    const std::string_view whole = x.integer();
+    int exponent = static_cast<int>(whole.size()) - 1;
+    for (const char c : whole) {
+        if (n <= count) digits[n++] = c;
+        else sticky = sticky || c != '0';
+    }
+    if (whole.empty()) {
+        char d = x.next();
+        for (; d == '0'; d = x.next()) --exponent;  // leading zeros of the fraction
+        digits[n++] = d;
+    }
+    while (n <= count) digits[n++] = x.next();
+    sticky = sticky || x.more();
+    if (round_digits(digits, count, digits[count], sticky)) {
+        digits[0] = '1';
+        ++exponent;
+    }
+    std::memcpy(s.digits, digits, static_cast<std::size_t>(count));
+    s.exponent = exponent;
+    return s;
+}
+
+std::size_t format_fixed(double value, int precision, char* out) {
+    char* p = out;
+    if (std::signbit(value)) *p++ = '-';
+    if (std::isnan(value) || std::isinf(value)) {
+        std::memcpy(p, std::isnan(value) ? "nan" : "inf", 3);
+        return static_cast<std::size_t>(p + 3 - out);
+    }
+    Expansion x(value);
+    char digits[kMaxDoubleLength];
+    const std::string_view whole = x.integer();
+    int n = 0;
+    digits[n++] = '0';  // room for a carry
+    if (whole.empty()) digits[n++] = '0';
+    for (const char c : whole) digits[n++] = c;
+    const int integer_end = n;
+    for (int k = 0; k < precision; ++k) digits[n++] = x.next();
+    const char next = x.next();
+    if (round_digits(digits + 1, n - 1, next, x.more())) digits[0] = '1';
+    const int first = digits[0] == '1' ? 0 : 1;
+    for (int k = first; k < integer_end; ++k) *p++ = digits[k];
+    if (precision > 0) {
+        *p++ = '.';
+        for (int k = integer_end; k < n; ++k) *p++ = digits[k];
+    }
+    return static_cast<std::size_t>(p - out);
+}
+
+std::size_t format_general(float value, int precision, char* out) { return general_of(value, precision, out); }
+std::size_t format_general(double value, int precision, char* out) { return general_of(value, precision, out); }
+
+std::size_t format_engineering(float value, int precision, std::string_view micro, char* out) {
+    return engineering_of(value, precision, micro, out);
+}
+std::size_t format_engineering(double value, int precision, std::string_view micro, char* out) {
+    return engineering_of(value, precision, micro, out);
 }
 
 }  // namespace console

@@ -27,8 +27,19 @@ struct Significant {
 };
 
 // Returns the `count` (1 to 17) first significant digits of |`value`|, a
-// finite float.
+// finite float or double.
 Significant significant_digits(float value, int count);
+Significant significant_digits(double value, int count);
+
+// The longest text the double conversions write: sign, 309 integer digits,
+// point and 17 decimals, or 17 significant digits and an exponent.
+inline constexpr std::size_t kMaxDoubleLength = 330;
+
+// Writes a double as its float namesakes write a float, with up to 17
+// digits; `out` has room for kMaxDoubleLength characters.
+std::size_t format_fixed(double value, int precision, char* out);
+std::size_t format_general(double value, int precision, char* out);
+std::size_t format_engineering(double value, int precision, std::string_view micro, char* out);
 
 // The longest text `format_general` writes: "-1.23456789e-45".
 inline constexpr std::size_t kMaxGeneralLength = 16;
