@@ -38,9 +38,10 @@ Z operator+(Z a, Z b) { return {a.re + b.re, a.im + b.im}; }
 // Returns |z|, by the root of the sum of squares.
 double modulus(Z z) { return std::sqrt(z.re * z.re + z.im * z.im); }
 
-}  // namespace
-
-int trusted_digits(const float* re, const float* im, int n) {
+// Returns the digits left of the `n` x `n` matrix `re`, `im` stored with the
+// unit roundoff `unit`.
+template <class T>
+int trusted_digits_of(const T* re, const T* im, int n, double unit) {
     [[maybe_unused]] const DoublePrecision precision;
     Z a[3][3];
     for (int i = 0; i < n; ++i)
@@ -77,12 +78,17 @@ int trusted_digits(const float* re, const float* im, int n) {
         inverse = std::max(inverse, column);
     }
     const double kappa = norm * (inverse / modulus(det));
-    const double error = kappa * 0x1p-24;
+    const double error = kappa * unit;
     static constexpr double kPowers[] = {1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,
                                          1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0};
     for (int k = 0; k < 18; ++k)
         if (error <= kPowers[k]) return 17 - k;
     return 0;  // not even one digit, or no finite condition at all
 }
+
+}  // namespace
+
+int trusted_digits(const float* re, const float* im, int n) { return trusted_digits_of(re, im, n, 0x1p-24); }
+int trusted_digits(const double* re, const double* im, int n) { return trusted_digits_of(re, im, n, 0x1p-53); }
 
 }  // namespace complex

@@ -11,4 +11,7 @@ namespace complex {
 // in double with IEEE operations only, so that every platform agrees.
 int trusted_digits(const float* re, const float* im, int n);
 
+// The same for a matrix of doubles, against 2^-53.
+int trusted_digits(const double* re, const double* im, int n);
+
 }  // namespace complex

@@ -244,11 +244,12 @@ bool starts_with_word(std::string_view text, std::string_view word) {
 // ---------------------------------------------------------------------------
 // The evaluator.
 
-// Evaluates one expression in the number type `T`, by recursive descent.
-template <class T>
+// Evaluates one expression in the number type `T`, by recursive descent,
+// for values stored as `S`.
+template <class T, class S>
 class Evaluator {
 public:
-    Evaluator(std::string_view text, const Marks& marks, const Names& names)
+    Evaluator(std::string_view text, const Marks& marks, const BasicNames<S>& names)
         : text_(text), marks_(marks), names_(names) {}
 
     // Returns the expression's value; `rejection()` tells whether it has one.
@@ -389,12 +390,12 @@ private:
             reject(Rejection::malformed);
             return magnitude;
         }
-        const float m = narrow(magnitude.re), theta = narrow(angle.re);
+        const S m = narrow<S>(magnitude.re), theta = narrow<S>(angle.re);
         if (std::isinf(m) || std::isinf(theta)) {
             reject(Rejection::out_of_range);
             return magnitude;
         }
-        const Rectangular z = from_polar(m, theta);
+        const BasicRectangular<S> z = from_polar(m, theta);
         return {T(z.re), T(z.im)};
     }
 
@@ -453,7 +454,7 @@ private:
 
     // Returns the value of the name of `length` characters at the reading
     // point, which stands for `value`.
-    Pair<T> name(std::size_t length, const std::optional<Value>& value) {
+    Pair<T> name(std::size_t length, const std::optional<BasicValue<S>>& value) {
         complex_ = true;
         const std::string_view written = text_.substr(at_, length);
         at_ += length;
@@ -513,7 +514,7 @@ private:
 
     std::string_view text_;
     const Marks& marks_;
-    const Names& names_;
+    const BasicNames<S>& names_;
     std::size_t at_ = 0;
     int depth_ = 0;
     bool complex_ = false;
@@ -523,15 +524,22 @@ private:
 };
 
 // Returns a reading of `entry`.
-Reading accepted(Entry entry) { return {entry, Rejection::none, {}}; }
+template <class S>
+BasicReading<S> accepted(BasicEntry<S> entry) {
+    return {entry, Rejection::none, {}};
+}
 
 // Returns a rejection of `why`.
-Reading rejected(Rejection why, std::string_view name = {}) { return {{}, why, name}; }
+template <class S>
+BasicReading<S> rejected(Rejection why, std::string_view name = {}) {
+    return {{}, why, name};
+}
 
 // Returns the float of the lone number with a prefix `token` ("4.7k",
 // "-100u"): its exact decimal value rounded once to float; nothing when the
 // token is no such number, or the value overflows a float.
-std::optional<std::optional<float>> lone_prefixed(std::string_view token, const Marks& marks) {
+template <class S>
+std::optional<std::optional<S>> lone_prefixed(std::string_view token, const Marks& marks) {
     std::string_view t = token;
     std::string sign;
     if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
@@ -568,20 +576,20 @@ std::optional<std::optional<float>> lone_prefixed(std::string_view token, const 
         if (negative) exponent = -exponent;
     }
     const std::string text = sign + std::string(mantissa) + "e" + std::to_string(exponent + power);
-    return parse_number(text);
+    return parse_number<S>(text);
 }
 
 // Returns the reading of an expression evaluated in `T`.
-template <class T>
-Reading evaluated(std::string_view token, Expect expect, const Marks& marks, const Names& names) {
-    Evaluator<T> evaluator(token, marks, names);
+template <class T, class S>
+BasicReading<S> evaluated(std::string_view token, Expect expect, const Marks& marks, const BasicNames<S>& names) {
+    Evaluator<T, S> evaluator(token, marks, names);
     const Pair<T> v = evaluator.evaluate();
-    if (evaluator.rejection() != Rejection::none) return rejected(evaluator.rejection(), evaluator.missing_name());
-    const float re = narrow(v.re), im = narrow(v.im);
-    if (std::isinf(re) || std::isinf(im)) return rejected(Rejection::out_of_range);
-    if (!evaluator.is_complex()) return accepted({Entry::Kind::part, re, 0});
-    if (expect == Expect::imaginary_part) return rejected(Rejection::complex_not_a_part);
-    return accepted({Entry::Kind::rectangular, re, im});
+    if (evaluator.rejection() != Rejection::none) return rejected<S>(evaluator.rejection(), evaluator.missing_name());
+    const S re = narrow<S>(v.re), im = narrow<S>(v.im);
+    if (std::isinf(re) || std::isinf(im)) return rejected<S>(Rejection::out_of_range);
+    if (!evaluator.is_complex()) return accepted<S>({EntryKind::part, re, 0});
+    if (expect == Expect::imaginary_part) return rejected<S>(Rejection::complex_not_a_part);
+    return accepted<S>({EntryKind::rectangular, re, im});
 }
 
 }  // namespace
@@ -631,31 +639,42 @@ std::optional<Extended> exact_decimal(std::string_view digits, long exponent) {
 namespace {
 
 // Returns what `token` gives, its expressions evaluated in `T`.
-template <class T>
-Reading read_token_in(std::string_view token, Expect expect, const Marks& marks, const Names& names) {
-    if (token.empty()) return rejected(Rejection::too_long);
+template <class T, class S>
+BasicReading<S> read_token_in(std::string_view token, Expect expect, const Marks& marks,
+                              const BasicNames<S>& names) {
+    if (token.empty()) return rejected<S>(Rejection::too_long);
     // Today's forms keep today's values, bit for bit.
-    if (const auto entry = parse_entry(token, expect, marks)) {
-        if (entry->kind != Entry::Kind::polar) return accepted(*entry);
-        const Rectangular z = from_polar(entry->first, entry->second);
-        return accepted({Entry::Kind::rectangular, z.re, z.im});
+    if (const auto entry = parse_entry<S>(token, expect, marks)) {
+        if (entry->kind != EntryKind::polar) return accepted<S>(*entry);
+        const BasicRectangular<S> z = from_polar(entry->first, entry->second);
+        return accepted<S>({EntryKind::rectangular, z.re, z.im});
     }
-    if (const auto lone = lone_prefixed(token, marks)) {
-        if (!*lone) return rejected(Rejection::out_of_range);
-        return accepted({Entry::Kind::part, **lone, 0});
+    if (const auto lone = lone_prefixed<S>(token, marks)) {
+        if (!*lone) return rejected<S>(Rejection::out_of_range);
+        return accepted<S>({EntryKind::part, **lone, 0});
     }
-    if (token.size() > kMaxExpressionLength) return rejected(Rejection::too_long);
+    if (token.size() > kMaxExpressionLength) return rejected<S>(Rejection::too_long);
     return evaluated<T>(token, expect, marks, names);
 }
 
 }  // namespace
 
-Reading read_token(std::string_view token, Expect expect, const Marks& marks, const Names& names) {
+template <class S>
+BasicReading<S> read_token(std::string_view token, Expect expect, const Marks& marks, const BasicNames<S>& names) {
     return read_token_in<Wide>(token, expect, marks, names);
 }
 
-Reading read_token_portable(std::string_view token, Expect expect, const Marks& marks, const Names& names) {
+template <class S>
+BasicReading<S> read_token_portable(std::string_view token, Expect expect, const Marks& marks,
+                                    const BasicNames<S>& names) {
     return read_token_in<Extended>(token, expect, marks, names);
 }
+
+template BasicReading<float> read_token<float>(std::string_view, Expect, const Marks&, const BasicNames<float>&);
+template BasicReading<double> read_token<double>(std::string_view, Expect, const Marks&, const BasicNames<double>&);
+template BasicReading<float> read_token_portable<float>(std::string_view, Expect, const Marks&,
+                                                        const BasicNames<float>&);
+template BasicReading<double> read_token_portable<double>(std::string_view, Expect, const Marks&,
+                                                          const BasicNames<double>&);
 
 }  // namespace complex

@@ -48,20 +48,26 @@ enum class Rejection {
 
 // What a token gives: an entry (a part, or a whole value as its rectangular
 // parts), or why it gives none.
-struct Reading {
-    Entry entry;
+template <class S = float>
+struct BasicReading {
+    BasicEntry<S> entry;
     Rejection rejection = Rejection::none;
     std::string_view name;  // the name that has no value (Rejection::no_value)
 };
+using Reading = BasicReading<float>;
 
-// Returns what `token` gives where `expect`ed, its non-ASCII characters in
-// the encoding that `marks` give, and its names standing for `names`.
-Reading read_token(std::string_view token, Expect expect, const Marks& marks, const Names& names);
+// Returns what `token` gives where `expect`ed, its parts stored as `S`
+// (float, or double), its non-ASCII characters in the encoding that `marks`
+// give, and its names standing for `names`.
+template <class S = float>
+BasicReading<S> read_token(std::string_view token, Expect expect, const Marks& marks, const BasicNames<S>& names);
 
 // Returns the same as `read_token`, with expressions evaluated in the
 // portable number whatever the platform's own: for the tests that hold the
 // two alike.
-Reading read_token_portable(std::string_view token, Expect expect, const Marks& marks, const Names& names);
+template <class S = float>
+BasicReading<S> read_token_portable(std::string_view token, Expect expect, const Marks& marks,
+                                    const BasicNames<S>& names);
 
 // Returns the exact value of the decimal number `digits` (digits with an
 // optional point) times 10^`exponent`, rounded once to 64 bits, or nothing

@@ -10,7 +10,8 @@
 namespace console {
 namespace {
 
-static_assert(kMaxFixedLength <= kMaxConversionLength && kMaxGeneralLength <= kMaxConversionLength,
+static_assert(kMaxFixedLength <= kMaxConversionLength && kMaxGeneralLength <= kMaxConversionLength &&
+                  kMaxDoubleLength <= kMaxConversionLength,
               "a formatted print has room for every float");
 
 // A process has one standard output, and so one buffer for it (standard
@@ -209,7 +210,7 @@ void Console::put(std::string_view text) {
     end_of_text();
 }
 
-void Console::print_checked(std::span<const Piece> pieces, const Argument* args) {
+void Console::print_checked(std::span<const Piece> pieces, const Argument* args, bool doubles) {
     // Formatted in place, in the output buffer, which has room for the
     // longest print.
     if (out_length_ + kMaxPrintedLength > kOutputSize) flush();
@@ -221,10 +222,16 @@ void Console::print_checked(std::span<const Piece> pieces, const Argument* args)
         if (c.type == 0) continue;
         std::size_t length = 0, columns = 0;
         switch (c.type) {
-        case 'f': columns = length = format_fixed(args->f, c.precision, p); break;
-        case 'g': columns = length = format_general(args->f, c.precision, p); break;
+        case 'f':
+            columns = length = doubles ? format_fixed(args->g, c.precision, p) : format_fixed(args->f, c.precision, p);
+            break;
+        case 'g':
+            columns = length =
+                doubles ? format_general(args->g, c.precision, p) : format_general(args->f, c.precision, p);
+            break;
         case 'e':
-            length = format_engineering(args->f, c.precision, micro_, p);
+            length = doubles ? format_engineering(args->g, c.precision, micro_, p)
+                             : format_engineering(args->f, c.precision, micro_, p);
             // µ takes one column, however many bytes it has.
             columns = std::find(p, p + length, micro_[0]) != p + length ? length - micro_.size() + 1 : length;
             break;
@@ -253,6 +260,17 @@ void Console::print_values(std::span<const Piece> pieces, std::span<const float>
     for (const float v : values)
         if (n < kMost) args[n++] = Argument(v);
     print_checked(pieces, args);
+    end_of_text();
+}
+
+void Console::print_values(std::span<const Piece> pieces, std::span<const double> values) {
+    constexpr std::size_t kMost = 8;
+    Argument args[kMost] = {Argument(0.0), Argument(0.0), Argument(0.0), Argument(0.0),
+                            Argument(0.0), Argument(0.0), Argument(0.0), Argument(0.0)};
+    std::size_t n = 0;
+    for (const double v : values)
+        if (n < kMost) args[n++] = Argument(v);
+    print_checked(pieces, args, true);
     end_of_text();
 }
 

@@ -71,6 +71,7 @@ public:
     // Writes the `pieces` (at most kMaxPrintedLength bytes in all), their
     // float conversions ('f', 'g') filled from `values` in order.
     void print_values(std::span<const Piece> pieces, std::span<const float> values);
+    void print_values(std::span<const Piece> pieces, std::span<const double> values);
 
     // Returns the next token, for the value that `name` names ("la parte
     // real del numerador"): its text, or empty when it is too long to keep.
@@ -125,13 +126,16 @@ public:
 private:
     union Argument {
         explicit Argument(float v) : f(v) {}
+        explicit Argument(double v) : g(v) {}
         explicit Argument(int v) : d(v) {}
         float f;
+        double g;
         int d;
     };
 
-    // Writes the `pieces` of a checked format, filled from `args`.
-    void print_checked(std::span<const Piece> pieces, const Argument* args);
+    // Writes the `pieces` of a checked format, filled from `args`, doubles
+    // where `doubles` says, floats and ints otherwise.
+    void print_checked(std::span<const Piece> pieces, const Argument* args, bool doubles = false);
 
     // Appends `bytes` to the output buffer.
     void append(std::string_view bytes);

@@ -16,11 +16,11 @@ namespace console {
 
 // The longest text one formatted print may write; every Format is checked
 // against it.
-inline constexpr std::size_t kMaxPrintedLength = 512;
+inline constexpr std::size_t kMaxPrintedLength = 2048;
 
-// The most one conversion writes: a width of at most 40, or 50 characters of
-// a float with nine decimals.
-inline constexpr std::size_t kMaxConversionLength = 50;
+// The most one conversion writes: a width of at most 40, or the 330
+// characters of a double with 17 decimals.
+inline constexpr std::size_t kMaxConversionLength = 330;
 
 struct Conversion {
     char type = 0;    // 'f', 'g', 'e' (engineering) or 'd'; 0 for none

@@ -24,13 +24,15 @@ constexpr std::string_view kVariableK[] = {"Variable 1", "Variable 2", "Variable
 
 // Copies the `n` x `n` coefficient matrix, in the first n^2 of r3, im3, into
 // r, im.
-void restore(complex::Storage& s, int n) {
+template <class T>
+void restore(complex::BasicStorage<T>& s, int n) {
     std::copy(s.r3, s.r3 + n * n, s.r);
     std::copy(s.im3, s.im3 + n * n, s.im);
 }
 
 // Puts the `n` independent terms into column `k` of the `n` x `n` r, im.
-void replace_column(complex::Storage& s, int k, int n) {
+template <class T>
+void replace_column(complex::BasicStorage<T>& s, int k, int n) {
     for (s.i = 0; s.i < n; ++s.i) {
         s.r[k - 1 + n * s.i] = s.rind[s.i];
         s.im[k - 1 + n * s.i] = s.imind[s.i];
@@ -39,7 +41,8 @@ void replace_column(complex::Storage& s, int k, int n) {
 
 // Waits for the key that releases the results, then writes the `n` unknowns:
 // each determinant with column k replaced over the coefficient determinant.
-void show_unknowns(console::Console& con, const Dialogue& dialogue, complex::Storage& s, int n) {
+template <class T>
+void show_unknowns(console::Console& con, const Dialogue& dialogue, complex::BasicStorage<T>& s, int n) {
     const Display& display = dialogue.display;
     con.pause();
     con.put("\t\t\t..........RESULTADOS...............\n");
@@ -56,7 +59,7 @@ void show_unknowns(console::Console& con, const Dialogue& dialogue, complex::Sto
         s.b = s.im3t[s.i];
         cdiv(s);
         display.result(con, Line::unknown, kVariableK[s.i], s.rd, s.id);
-        s.names.x[s.i] = complex::Value{s.rd, s.id};
+        s.names.x[s.i] = complex::BasicValue<T>{s.rd, s.id};
     }
     if (!dialogue.warns) return;
     if (const int digits = complex::trusted_digits(s.r3, s.im3, n); digits == 0) {
@@ -70,7 +73,8 @@ void show_unknowns(console::Console& con, const Dialogue& dialogue, complex::Sto
 
 // Solves the 3x3 system in r3, im3 and rind, imind: the four determinants
 // with their minors, the pause, the unknowns.
-void solve3(console::Console& con, const Dialogue& dialogue, complex::Storage& s) {
+template <class T>
+void solve3(console::Console& con, const Dialogue& dialogue, complex::BasicStorage<T>& s) {
     const Display& display = dialogue.display;
     restore3(s);
     minors3(con, display, s);
@@ -90,7 +94,8 @@ void solve3(console::Console& con, const Dialogue& dialogue, complex::Storage& s
 
 // Solves the 2x2 system in the first four of r3, im3 and the first two of
 // rind, imind: the three determinants, the pause, the unknowns.
-void solve2(console::Console& con, const Dialogue& dialogue, complex::Storage& s) {
+template <class T>
+void solve2(console::Console& con, const Dialogue& dialogue, complex::BasicStorage<T>& s) {
     const Display& display = dialogue.display;
     restore(s, 2);
     det2(s);
@@ -111,43 +116,48 @@ void solve2(console::Console& con, const Dialogue& dialogue, complex::Storage& s
 }
 
 // Solves the last system, of 3 or 2 equations.
-void solve_last(console::Console& con, const Dialogue& dialogue, complex::Storage& s) {
+template <class T>
+void solve_last(console::Console& con, const Dialogue& dialogue, complex::BasicStorage<T>& s) {
     if (s.last_system == 3) solve3(con, dialogue, s);
     else solve2(con, dialogue, s);
 }
 
 // A system as it is read: it replaces the stored one only once it is read
 // whole, so that an operation cancelled meanwhile leaves the last one.
+template <class T>
 struct Terms {
-    float re[3] = {}, im[3] = {};
+    T re[3] = {}, im[3] = {};
 };
 
 // Reads `n` independent terms; the guided dialogue shows them back.
-Terms read_terms(console::Console& con, const Dialogue& dialogue, const complex::Storage& s, short n) {
-    Terms t;
+template <class T>
+Terms<T> read_terms(console::Console& con, const Dialogue& dialogue, const complex::BasicStorage<T>& s, short n) {
+    Terms<T> t;
     con.put(kTermsPrompt);
     read_pairs(con, s.names, static_cast<std::size_t>(n), t.re, t.im, ListOf::independent_terms);
-    if (dialogue.guided) echo_parts(con, dialogue.display, static_cast<std::size_t>(n), t.re, t.im);
+    if (dialogue.guided) echo_parts<T>(con, dialogue.display, static_cast<std::size_t>(n), t.re, t.im);
     return t;
 }
 
 // Stores `t` as the independent terms.
-void store(complex::Storage& s, const Terms& t) {
+template <class T>
+void store(complex::BasicStorage<T>& s, const Terms<T>& t) {
     std::copy(std::begin(t.re), std::end(t.re), s.rind);
     std::copy(std::begin(t.im), std::end(t.im), s.imind);
 }
 
 // Writes `heading`, reads a system of `n` equations, its matrix shown back,
 // and solves it.
-void read_and_solve(console::Console& con, const Dialogue& dialogue, complex::Storage& s, std::string_view heading,
+template <class T>
+void read_and_solve(console::Console& con, const Dialogue& dialogue, complex::BasicStorage<T>& s, std::string_view heading,
                     short n) {
     const auto elements = static_cast<std::size_t>(n * n);
     con.put(heading);
     con.put(kElementsPrompt);
-    float re[9] = {}, im[9] = {};
+    T re[9] = {}, im[9] = {};
     read_pairs(con, s.names, elements, re, im, ListOf::matrix_elements);
-    echo_parts(con, dialogue.display, elements, re, im);
-    const Terms terms = read_terms(con, dialogue, s, n);
+    echo_parts<T>(con, dialogue.display, elements, re, im);
+    const Terms<T> terms = read_terms(con, dialogue, s, n);
     std::copy(re, re + elements, s.r3);
     std::copy(im, im + elements, s.im3);
     store(s, terms);
@@ -157,21 +167,26 @@ void read_and_solve(console::Console& con, const Dialogue& dialogue, complex::St
 
 }  // namespace
 
-void restore3(complex::Storage& s) { restore(s, 3); }
+template <class T>
+void restore3(complex::BasicStorage<T>& s) { restore(s, 3); }
 
-void replace_column(complex::Storage& s, int k) { replace_column(s, k, 3); }
+template <class T>
+void replace_column(complex::BasicStorage<T>& s, int k) { replace_column(s, k, 3); }
 
-void option_d(console::Console& con, const Dialogue& dialogue, complex::Storage& s) {
+template <class T>
+void option_d(console::Console& con, const Dialogue& dialogue, complex::BasicStorage<T>& s) {
     // The guided dialogue names the option by its own key.
     read_and_solve(con, dialogue, s,
                    dialogue.guided ? "\nd) 3 ecuaciones con 3 incognitas." : "\nb) 3 ecuaciones con 3 incognitas.", 3);
 }
 
-void option_e(console::Console& con, const Dialogue& dialogue, complex::Storage& s) {
+template <class T>
+void option_e(console::Console& con, const Dialogue& dialogue, complex::BasicStorage<T>& s) {
     read_and_solve(con, dialogue, s, "\ne) 2 ecuaciones con 2 incognitas.", 2);
 }
 
-void option_r(console::Console& con, const Dialogue& dialogue, complex::Storage& s) {
+template <class T>
+void option_r(console::Console& con, const Dialogue& dialogue, complex::BasicStorage<T>& s) {
     if (s.last_system == 0) {
         con.put("\n\t¡NO HAY UN SISTEMA ANTERIOR!\n");
         return;
@@ -181,7 +196,8 @@ void option_r(console::Console& con, const Dialogue& dialogue, complex::Storage&
     solve_last(con, dialogue, s);
 }
 
-void option_m(console::Console& con, const Dialogue& dialogue, complex::Storage& s) {
+template <class T>
+void option_m(console::Console& con, const Dialogue& dialogue, complex::BasicStorage<T>& s) {
     if (s.last_system == 0) {
         con.put("\n\t¡NO HAY UN SISTEMA ANTERIOR!\n");
         return;
@@ -198,12 +214,26 @@ void option_m(console::Console& con, const Dialogue& dialogue, complex::Storage&
     const std::size_t k = static_cast<std::size_t>((row - 1) * n + (column - 1));
     const std::string real_name = std::string("la parte real del elemento ") + position;
     const std::string imaginary_name = std::string("la parte imaginaria del elemento ") + position;
-    complex::Value element;
+    complex::BasicValue<T> element;
     read_value(con, s.names, real_name, imaginary_name, element.re, element.im);
     s.r3[k] = element.re;
     s.im3[k] = element.im;
-    echo_parts(con, dialogue.display, static_cast<std::size_t>(n * n), s.r3, s.im3);
+    echo_parts<T>(con, dialogue.display, static_cast<std::size_t>(n * n), s.r3, s.im3);
     solve_last(con, dialogue, s);
 }
+
+// The storage of floats, and of doubles with --double.
+template void restore3<float>(complex::BasicStorage<float>&);
+template void restore3<double>(complex::BasicStorage<double>&);
+template void replace_column<float>(complex::BasicStorage<float>&, int);
+template void replace_column<double>(complex::BasicStorage<double>&, int);
+template void option_d<float>(console::Console&, const Dialogue&, complex::BasicStorage<float>&);
+template void option_d<double>(console::Console&, const Dialogue&, complex::BasicStorage<double>&);
+template void option_e<float>(console::Console&, const Dialogue&, complex::BasicStorage<float>&);
+template void option_e<double>(console::Console&, const Dialogue&, complex::BasicStorage<double>&);
+template void option_r<float>(console::Console&, const Dialogue&, complex::BasicStorage<float>&);
+template void option_r<double>(console::Console&, const Dialogue&, complex::BasicStorage<double>&);
+template void option_m<float>(console::Console&, const Dialogue&, complex::BasicStorage<float>&);
+template void option_m<double>(console::Console&, const Dialogue&, complex::BasicStorage<double>&);
 
 }  // namespace operations

@@ -10,24 +10,30 @@
 namespace operations {
 
 // Copies the coefficient matrix r3, im3 into the working matrix r, im.
-void restore3(complex::Storage& s);
+template <class T>
+void restore3(complex::BasicStorage<T>& s);
 
 // Puts the independent terms into column `k` (1 to 3) of r, im.
-void replace_column(complex::Storage& s, int k);
+template <class T>
+void replace_column(complex::BasicStorage<T>& s, int k);
 
 // Option d: reads a system of three equations, shows its four determinants,
 // waits for a key and writes the unknowns.
-void option_d(console::Console& con, const Dialogue& dialogue, complex::Storage& s);
+template <class T>
+void option_d(console::Console& con, const Dialogue& dialogue, complex::BasicStorage<T>& s);
 
 // Option e: the same for two equations, with 2x2 determinants.
-void option_e(console::Console& con, const Dialogue& dialogue, complex::Storage& s);
+template <class T>
+void option_e(console::Console& con, const Dialogue& dialogue, complex::BasicStorage<T>& s);
 
 // Option r: reads other independent terms for the last system of d or e and
 // solves it again.
-void option_r(console::Console& con, const Dialogue& dialogue, complex::Storage& s);
+template <class T>
+void option_r(console::Console& con, const Dialogue& dialogue, complex::BasicStorage<T>& s);
 
 // Option m: changes one element of the last system's matrix and solves it
 // again with its last independent terms.
-void option_m(console::Console& con, const Dialogue& dialogue, complex::Storage& s);
+template <class T>
+void option_m(console::Console& con, const Dialogue& dialogue, complex::BasicStorage<T>& s);
 
 }  // namespace operations

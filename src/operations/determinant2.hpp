@@ -8,9 +8,11 @@
 namespace operations {
 
 // Stores the determinant of the 2x2 matrix in r[0..3], im[0..3] into re2, im2.
-void det2(complex::Storage& s);
+template <class T>
+void det2(complex::BasicStorage<T>& s);
 
 // Option a: reads a 2x2 matrix, shows it back and writes its determinant.
-void option_a(console::Console& con, const Dialogue& dialogue, complex::Storage& s);
+template <class T>
+void option_a(console::Console& con, const Dialogue& dialogue, complex::BasicStorage<T>& s);
 
 }  // namespace operations

@@ -61,7 +61,7 @@ Display::Display(DisplayOptions options)
       width_(digits_ > 0 ? digits_ + kFixedWidth : kFixedWidth),
       // Parts, magnitude and angle of width_ each, their spaces, " j" and "°".
       polar_below_(polar_ && kNumbersStart + 4 * width_ + 16 > kLineWidth) {
-    assert(digits_ >= 0 && digits_ <= 9);
+    assert(digits_ >= 0 && digits_ <= 17);
     header_ = kHeader;
     const int header_end = 16 + static_cast<int>(kHeader.size()) - 3;  // after "\n\t\t", column 16
     if (polar_ && !polar_below_) {
@@ -96,15 +96,16 @@ Conversion Display::angle_conversion(int width, int precision) const {
 
 void Display::header(console::Console& con) const { con.put(header_); }
 
-void Display::result(console::Console& con, Line kind, std::string_view label, float re, float im) const {
+template <class T>
+void Display::result(console::Console& con, Line kind, std::string_view label, T re, T im) const {
     const Shape& shape = polar_ && kind == Line::unknown ? kAlignedUnknown : kShapes[static_cast<int>(kind)];
     const Conversion re_conversion = conversion(shape.re_width, shape.re_precision);
     const Conversion im_conversion = conversion(shape.im_width, shape.im_precision);
     if (!polar_) {
         const Piece pieces[] = {{shape.before_label, {}}, {label, {}},      {shape.after_label, re_conversion},
                                 {shape.between, im_conversion},        {" j", {}}, {shape.end, {}}};
-        const float values[] = {re, im};
-        con.print_values(pieces, values);
+        const T values[] = {re, im};
+        con.print_values(pieces, std::span<const T>(values));
         return;
     }
     // The magnitude and the angle take the real part's column, beside the
@@ -123,33 +124,40 @@ void Display::result(console::Console& con, Line kind, std::string_view label, f
                             {" j", {}},
                             polar_below_ ? Piece{below, re_conversion} : Piece{shape.before_magnitude, re_conversion},
                             {polar_below_ ? shape.between : shape.before_angle, angle}};
-    const float values[] = {re, im, complex::magnitude(re, im), complex::angle_degrees(re, im)};
-    con.print_values(pieces, values);
+    const T values[] = {re, im, complex::magnitude(re, im), complex::angle_degrees(re, im)};
+    con.print_values(pieces, std::span<const T>(values));
     con.put("°");
     con.put(shape.end);
 }
 
-void Display::echo(console::Console& con, std::span<const float> re, std::span<const float> im) const {
+template <class T>
+void Display::echo(console::Console& con, std::span<const T> re, std::span<const T> im) const {
     assert(re.size() == im.size() && re.size() <= 9);
     const Conversion parts = conversion(3, 3);
     list(con, " Reales=      (", re, parts);
     list(con, " Imaginarios= (", im, parts);
     if (!polar_) return;
-    float magnitudes[9], angles[9];
+    T magnitudes[9], angles[9];
     for (std::size_t k = 0; k < re.size(); ++k) {
         magnitudes[k] = complex::magnitude(re[k], im[k]);
         angles[k] = complex::angle_degrees(re[k], im[k]);
     }
-    list(con, " Modulos=     (", {magnitudes, re.size()}, parts);
-    list(con, " Angulos=     (", {angles, re.size()}, angle_conversion(3, 3));
+    list(con, " Modulos=     (", std::span<const T>(magnitudes, re.size()), parts);
+    list(con, " Angulos=     (", std::span<const T>(angles, re.size()), angle_conversion(3, 3));
 }
 
-void Display::list(console::Console& con, std::string_view label, std::span<const float> values,
+template <class T>
+void Display::list(console::Console& con, std::string_view label, std::span<const T> values,
                    Conversion conversion) const {
     const Piece value[] = {{"", conversion}, {",", {}}};
     con.put(label);
-    for (const float v : values) con.print_values(value, {&v, 1});
+    for (const T v : values) con.print_values(value, std::span<const T>(&v, 1));
     con.put(")\n");
 }
+
+template void Display::result<float>(console::Console&, Line, std::string_view, float, float) const;
+template void Display::result<double>(console::Console&, Line, std::string_view, double, double) const;
+template void Display::echo<float>(console::Console&, std::span<const float>, std::span<const float>) const;
+template void Display::echo<double>(console::Console&, std::span<const double>, std::span<const double>) const;
 
 }  // namespace operations

@@ -18,7 +18,7 @@ namespace operations {
 
 struct DisplayOptions {
     bool polar = false;  // each result gains its magnitude and angle
-    int digits = 0;      // significant digits, 1 to 9; 0: the fixed decimals (or 4 in engineering notation)
+    int digits = 0;      // significant digits, 1 to 9 (17 with doubles); 0: the fixed decimals (or 4 in engineering notation)
     bool engineering = false;  // numbers with an SI prefix, the exponent a multiple of 3
 };
 
@@ -38,18 +38,22 @@ public:
     // Writes the header over a block of results.
     void header(console::Console& con) const;
 
-    // Writes a result line: `label`, then `re` and `im` as a line of `kind` shows them.
-    void result(console::Console& con, Line kind, std::string_view label, float re, float im) const;
+    // Writes a result line: `label`, then `re` and `im` (floats, or doubles)
+    // as a line of `kind` shows them.
+    template <class T>
+    void result(console::Console& con, Line kind, std::string_view label, T re, T im) const;
 
     // Writes entered values back: a line of real parts `re`, a line of
     // imaginary parts `im`, and with polar columns a line of magnitudes and
     // one of angles.
-    void echo(console::Console& con, std::span<const float> re, std::span<const float> im) const;
+    template <class T>
+    void echo(console::Console& con, std::span<const T> re, std::span<const T> im) const;
 
 private:
     // Writes an echoed list: `label`, then each value in `conversion`
     // followed by a comma, in parentheses.
-    void list(console::Console& con, std::string_view label, std::span<const float> values,
+    template <class T>
+    void list(console::Console& con, std::string_view label, std::span<const T> values,
               console::Conversion conversion) const;
 
     // Returns the conversion that stands for "%`width`.`precision`f".

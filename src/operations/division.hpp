@@ -8,12 +8,15 @@
 namespace operations {
 
 // Stores (a + b j) / (c + d j) into rd, id.
-void cdiv(complex::Storage& s);
+template <class T>
+void cdiv(complex::BasicStorage<T>& s);
 
 // Returns whether the divisor c + d j is zero.
-bool divisor_is_zero(const complex::Storage& s);
+template <class T>
+bool divisor_is_zero(const complex::BasicStorage<T>& s);
 
 // Option c: reads a dividend and a divisor and writes their quotient.
-void option_c(console::Console& con, const Dialogue& dialogue, complex::Storage& s);
+template <class T>
+void option_c(console::Console& con, const Dialogue& dialogue, complex::BasicStorage<T>& s);
 
 }  // namespace operations

@@ -67,7 +67,8 @@ const complex::Marks& marks_of(const console::Console& con) {
 }
 
 // Returns why a token is rejected, in the dialogue's words.
-std::string reason(const complex::Reading& reading) {
+template <class T>
+std::string reason(const complex::BasicReading<T>& reading) {
     using complex::Rejection;
     switch (reading.rejection) {
     case Rejection::decimal_comma: return "use el punto decimal";
@@ -86,11 +87,12 @@ std::string reason(const complex::Reading& reading) {
 
 // Returns what the next token gives where `expect`ed, named `name`, reading
 // again after each rejection.
-complex::Entry read_entry(console::Console& con, const complex::Names& names, std::string_view name,
-                          complex::Expect expect) {
+template <class T>
+complex::BasicEntry<T> read_entry(console::Console& con, const complex::BasicNames<T>& names, std::string_view name,
+                                  complex::Expect expect) {
     for (;;) {
         const std::string_view token = con.read_token(name);
-        const complex::Reading reading = complex::read_token(token, expect, marks_of(con), names);
+        const complex::BasicReading<T> reading = complex::read_token(token, expect, marks_of(con), names);
         if (reading.rejection == complex::Rejection::none) return reading.entry;
         con.reject_token(name, reason(reading));
     }
@@ -98,22 +100,25 @@ complex::Entry read_entry(console::Console& con, const complex::Names& names, st
 
 }  // namespace
 
-void read_value(console::Console& con, const complex::Names& names, std::string_view real_name,
-                std::string_view imaginary_name, float& re, float& im) {
-    const complex::Entry entry = read_entry(con, names, real_name, complex::Expect::real_part);
+template <class T>
+void read_value(console::Console& con, const complex::BasicNames<T>& names, std::string_view real_name,
+                std::string_view imaginary_name, T& re, T& im) {
+    const complex::BasicEntry<T> entry = read_entry(con, names, real_name, complex::Expect::real_part);
     re = entry.first;
     im = entry.kind == complex::Entry::Kind::part
              ? read_entry(con, names, imaginary_name, complex::Expect::imaginary_part).first
              : entry.second;
 }
 
-int read_whole(console::Console& con, const complex::Names& names, std::string_view name, int most) {
+template <class T>
+int read_whole(console::Console& con, const complex::BasicNames<T>& names, std::string_view name, int most) {
     for (;;) {
         const std::string_view token = con.read_token(name);
-        const complex::Reading reading = complex::read_token(token, complex::Expect::real_part, marks_of(con), names);
-        const float v = reading.entry.first;
-        if (reading.rejection == complex::Rejection::none && reading.entry.kind == complex::Entry::Kind::part &&
-            v >= 1 && v <= static_cast<float>(most) && v == static_cast<float>(static_cast<int>(v)))
+        const complex::BasicReading<T> reading =
+            complex::read_token(token, complex::Expect::real_part, marks_of(con), names);
+        const T v = reading.entry.first;
+        if (reading.rejection == complex::Rejection::none && reading.entry.kind == complex::EntryKind::part &&
+            v >= 1 && v <= static_cast<T>(most) && v == static_cast<T>(static_cast<int>(v)))
             return static_cast<int>(v);
         con.reject_token(name, reading.rejection != complex::Rejection::none
                                    ? reason(reading)
@@ -121,18 +126,32 @@ int read_whole(console::Console& con, const complex::Names& names, std::string_v
     }
 }
 
-void read_pairs(console::Console& con, const complex::Names& names, std::size_t n, std::span<float> re,
-                std::span<float> im, ListOf list) {
+template <class T>
+void read_pairs(console::Console& con, const complex::BasicNames<T>& names, std::size_t n,
+                std::span<std::type_identity_t<T>> re, std::span<std::type_identity_t<T>> im, ListOf list) {
     assert(n <= re.size() && n <= im.size() && n <= 9);
     for (std::size_t k = 0; k < n; ++k)
         read_value(con, names, ValueName(list, n, k, true).text(), ValueName(list, n, k, false).text(), re[k],
                    im[k]);
 }
 
-void echo_parts(console::Console& con, const Display& display, std::size_t n, std::span<const float> re,
-                std::span<const float> im) {
+template <class T>
+void echo_parts(console::Console& con, const Display& display, std::size_t n,
+                std::span<const std::type_identity_t<T>> re, std::span<const std::type_identity_t<T>> im) {
     assert(n <= re.size() && n <= im.size());
-    display.echo(con, re.first(n), im.first(n));
+    display.echo<T>(con, re.first(n), im.first(n));
 }
+
+#define DETCOMPLEJOS_ENTRY_OF(T)                                                                                  \
+    template void read_value<T>(console::Console&, const complex::BasicNames<T>&, std::string_view,            \
+                                std::string_view, T&, T&);                                                     \
+    template void read_pairs<T>(console::Console&, const complex::BasicNames<T>&, std::size_t, std::span<T>,   \
+                                std::span<T>, ListOf);                                                         \
+    template int read_whole<T>(console::Console&, const complex::BasicNames<T>&, std::string_view, int);        \
+    template void echo_parts<T>(console::Console&, const Display&, std::size_t, std::span<const T>,            \
+                                std::span<const T>);
+DETCOMPLEJOS_ENTRY_OF(float)
+DETCOMPLEJOS_ENTRY_OF(double)
+#undef DETCOMPLEJOS_ENTRY_OF
 
 }  // namespace operations

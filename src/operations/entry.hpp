@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "complex/storage.hpp"
 #include "console/console.hpp"
@@ -21,22 +22,26 @@ enum class ListOf { matrix_elements, independent_terms };
 // part, named `real_name` and `imaginary_name`, or one token of the whole
 // value, its names standing for `names`; a phasor becomes its rectangular
 // parts.
-void read_value(console::Console& con, const complex::Names& names, std::string_view real_name,
-                std::string_view imaginary_name, float& re, float& im);
+template <class T>
+void read_value(console::Console& con, const complex::BasicNames<T>& names, std::string_view real_name,
+                std::string_view imaginary_name, T& re, T& im);
 
 // Reads `n` complex values, each as its real then its imaginary part or as
 // one token, wherever the line breaks fall.
-void read_pairs(console::Console& con, const complex::Names& names, std::size_t n, std::span<float> re,
-                std::span<float> im, ListOf list);
+template <class T>
+void read_pairs(console::Console& con, const complex::BasicNames<T>& names, std::size_t n,
+                std::span<std::type_identity_t<T>> re, std::span<std::type_identity_t<T>> im, ListOf list);
 
 // Returns a whole number from 1 to `most`, named `name`, read as the lists
 // read a value; anything else is rejected and typed again.
-int read_whole(console::Console& con, const complex::Names& names, std::string_view name, int most);
+template <class T>
+int read_whole(console::Console& con, const complex::BasicNames<T>& names, std::string_view name, int most);
 
 // Writes the first `n` values back as `display` shows them: a line of real
 // parts, a line of imaginary parts, and with polar columns a line of
 // magnitudes and one of angles.
-void echo_parts(console::Console& con, const Display& display, std::size_t n, std::span<const float> re,
-                std::span<const float> im);
+template <class T>
+void echo_parts(console::Console& con, const Display& display, std::size_t n,
+                std::span<const std::type_identity_t<T>> re, std::span<const std::type_identity_t<T>> im);
 
 }  // namespace operations

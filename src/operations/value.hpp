@@ -9,6 +9,7 @@ namespace operations {
 
 // Option v: reads one value, typed as any list's value is, and shows it; it
 // becomes ans.
-void option_v(console::Console& con, const Dialogue& dialogue, complex::Storage& s);
+template <class T>
+void option_v(console::Console& con, const Dialogue& dialogue, complex::BasicStorage<T>& s);
 
 }  // namespace operations
