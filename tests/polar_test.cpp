@@ -194,3 +194,63 @@ TEST(Polar, ThePortableNumberGivesTheSameFloats) {
 }
 
 }  // namespace
+
+namespace {
+
+// Returns whether `got` is the double nearest to `exact`, or, where `exact`
+// lies within one part in 2^58 of the midpoint between two doubles, the
+// other one of them.
+bool nearest_double_to(double got, Quad exact) {
+    const auto nearest = static_cast<double>(exact);
+    if (got == nearest && std::signbit(got) == std::signbit(nearest)) return true;
+    if (std::nextafter(nearest, got) != got) return false;
+    const Quad midpoint = (static_cast<Quad>(got) + static_cast<Quad>(nearest)) / 2;
+    return fabsq(exact - midpoint) <= fabsq(exact) * ldexpq(1, -58);
+}
+
+// Returns sin and cos of `degrees`, a double, reduced exactly first.
+SinCos sin_cos_of(double degrees) {
+    const Quad turn = fmodq(degrees, 360);
+    const Quad quarters = roundq(turn / 90);
+    const Quad x = (turn - quarters * 90) * kPi / 180;
+    const Quad s = sinq(x), c = cosq(x);
+    switch (static_cast<int>(quarters) & 3) {
+    case 0: return {s, c};
+    case 1: return {c, -s};
+    case 2: return {-s, -c};
+    default: return {-c, s};
+    }
+}
+
+TEST(PolarDoubles, MatchTheReferenceWithinTheirMargin) {
+    std::mt19937_64 random(58);
+    auto spread_double = [&](double low, double high) {
+        const double v = std::pow(10.0, std::uniform_real_distribution<double>(low, high)(random));
+        return (random() & 1) != 0 ? -v : v;
+    };
+    auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+    for (int k = 0; k < 20000; ++k) {
+        const double m = spread_double(-3, 6);
+        const double theta = k % 4 == 0 ? spread_double(-20, 20) : std::uniform_real_distribution<double>(-720, 720)(random);
+        const auto z = complex::from_polar(m, theta);
+        const SinCos exact = sin_cos_of(theta);
+        EXPECT_TRUE(nearest_double_to(z.re, m * exact.cos)) << m << "∠" << theta;
+        EXPECT_TRUE(nearest_double_to(z.im, m * exact.sin)) << m << "∠" << theta;
+        const double re = spread_double(-30, 30), im = spread_double(-30, 30);
+        EXPECT_TRUE(nearest_double_to(complex::magnitude(re, im), sqrtq(Quad(re) * re + Quad(im) * im))) << re << " " << im;
+        // An angle that rounds to -180 is the same direction, within (-180, 180].
+        const Quad angle = atan2q(im, re) * 180 / kPi;
+        const double got = complex::angle_degrees(re, im);
+        EXPECT_TRUE(nearest_double_to(got, angle) || (got == 180.0 && static_cast<double>(angle) == -180.0))
+            << re << " " << im;
+        // The portable number gives the same doubles.
+        const auto w = complex::portable::from_polar(m, theta);
+        EXPECT_TRUE(same(z.re, w.re) && same(z.im, w.im)) << m << "∠" << theta;
+        EXPECT_TRUE(same(complex::angle_degrees(re, im), complex::portable::angle_degrees(re, im))) << re << " " << im;
+    }
+    // Multiples of 90 degrees stay exact, with positive zeros.
+    const auto quarter = complex::from_polar(10.0, -270.0);
+    EXPECT_TRUE(same(quarter.re, 0.0) && quarter.im == 10.0);
+}
+
+}  // namespace

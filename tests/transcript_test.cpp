@@ -514,11 +514,13 @@ TEST(CommandLine, BadArgumentsAreRefused) {
         {{"--", "-p"}, "", "unexpected argument '-p'"},
         {{"-d"}, "", "option '-d' needs a number of digits, from 1 to 9"},
         {{"--digits"}, "", "option '--digits' needs a number of digits, from 1 to 9"},
-        {{"-d", "0"}, "", "invalid number of digits: '0' (from 1 to 9)"},
-        {{"--digits=10"}, "", "invalid number of digits: '10' (from 1 to 9)"},
-        {{"-d4x"}, "", "invalid number of digits: '4x' (from 1 to 9)"},
+        {{"-d", "0"}, "", "invalid number of digits: '0' (from 1 to 9, or to 17 with --double)"},
+        {{"--digits=10"}, "", "invalid number of digits: '10' (from 1 to 9, or to 17 with --double)"},
+        {{"-d4x"}, "", "invalid number of digits: '4x' (from 1 to 9, or to 17 with --double)"},
         {{"-x", "--bad"}, "LC_ALL=es_ES.UTF-8", "opción desconocida «--bad»"},
-        {{"-d", "12"}, "LC_ALL=es_AR.UTF-8", "número de cifras no válido: «12» (de 1 a 9)"},
+        {{"-d", "12"}, "LC_ALL=es_AR.UTF-8", "número de cifras no válido: «12» (de 1 a 9, o a 17 con --double)"},
+        {{"--double", "-d", "18"}, "", "invalid number of digits: '18' (from 1 to 9, or to 17 with --double)"},
+        {{"--double=1"}, "", "option '--double' doesn't allow an argument"},
     };
     for (const auto& c : cases) {
         testing_support::RunOptions options;
@@ -979,8 +981,9 @@ TEST(Layout, EveryResultLineFits80ColumnsAndThePolarColumnsStandUnderTheirHeader
                               " k e -1.2345e-33 -2 1 0 1 0 -1.3e-35 1 1 1e-30 2 0 k v -1.2345e-38-3.3e-39j s";
     for (const bool polar : {false, true})
         for (const bool engineering : {false, true})
-            for (int digits = 0; digits <= 9; ++digits) {
+            for (int digits = 0; digits <= 17; ++digits) {
                 std::vector<std::string> args = {"-x"};
+                if (digits > 9) args.push_back("--double");  // 10 to 17 digits: doubles only
                 if (polar) args.push_back("-p");
                 if (engineering) args.push_back("-e");
                 if (digits > 0) args.insert(args.end(), {"-d", std::to_string(digits)});
@@ -1142,4 +1145,11 @@ TEST(Conditioning, AnIllConditionedSystemIsToldWithAnyOption) {
     // After r and m too.
     const Finished f = run_with({"-x"}, "e 1 0 0 0 0 0 1 0 1 0 1 0 k r 1 0 1 0 k m 1 1 16778 0 k s");
     EXPECT_NE(f.out.find(some(2)), std::string::npos) << f.out;
+    // Doubles leave the bridge-like system its digits: 2^-53 against 2^-24;
+    // kappa = s warns from 2^53 / 10^4 on.
+    EXPECT_EQ(run_with({"-x", "--double"}, cases[0].system + " s").out.find("ATENCION"), std::string::npos);
+    EXPECT_NE(run_with({"-x", "--double"}, "e 900719925475 0 0 0 0 0 1 0 1 0 1 0 k s").out.find(some(3)),
+              std::string::npos);
+    EXPECT_EQ(run_with({"-x", "--double"}, "e 900719925474 0 0 0 0 0 1 0 1 0 1 0 k s").out.find("ATENCION"),
+              std::string::npos);
 }

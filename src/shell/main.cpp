@@ -30,16 +30,20 @@ constexpr std::string_view kExtraOptionList =
 
 constexpr std::string_view kSelect = "SELECCIONE LA OPERACION DESEADA:\n\n";
 
+// An option key and its operation on storage of `T`.
+template <class T>
 struct Option {
     unsigned char key;
-    void (*run)(console::Console&, const operations::Dialogue&, complex::Storage&);
+    void (*run)(console::Console&, const operations::Dialogue&, complex::BasicStorage<T>&);
     bool extra;  // offered with --extra only
 };
 
-constexpr Option kOptions[] = {
-    {'a', operations::option_a, false}, {'b', operations::option_b, false}, {'c', operations::option_c, false},
-    {'d', operations::option_d, false}, {'e', operations::option_e, true},  {'r', operations::option_r, true},
-    {'m', operations::option_m, true},  {'v', operations::option_v, true},
+template <class T>
+constexpr Option<T> kOptions[] = {
+    {'a', operations::option_a<T>, false}, {'b', operations::option_b<T>, false},
+    {'c', operations::option_c<T>, false}, {'d', operations::option_d<T>, false},
+    {'e', operations::option_e<T>, true},  {'r', operations::option_r<T>, true},
+    {'m', operations::option_m<T>, true},  {'v', operations::option_v<T>, true},
 };
 
 constexpr unsigned char kQuit = 's';
@@ -61,14 +65,17 @@ unsigned char acting_key(unsigned char key, const Menu& menu) {
 }
 
 // Returns the operation that `key` selects, or nullptr for an invalid key.
-const Option* option_for(unsigned char key, const Menu& menu) {
-    for (const Option& option : kOptions)
+template <class T>
+const Option<T>* option_for(unsigned char key, const Menu& menu) {
+    for (const Option<T>& option : kOptions<T>)
         if (option.key == key && (menu.extra || !option.extra)) return &option;
     return nullptr;
 }
 
 // Runs the calculator until "s" or the end of the keys.
-void key_loop(console::Console& con, const operations::Dialogue& dialogue, complex::Storage& s, const Menu& menu) {
+template <class T>
+void key_loop(console::Console& con, const operations::Dialogue& dialogue, complex::BasicStorage<T>& s,
+              const Menu& menu) {
     con.clrscr();
     con.put("\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\n");
     con.put(kSelect);
@@ -83,7 +90,7 @@ void key_loop(console::Console& con, const operations::Dialogue& dialogue, compl
         if (menu.extra && con.at_terminal() && key == kEndOfTransmissionKey) return;
         const unsigned char acting = acting_key(s.sl, menu);
         if (acting == kQuit) return;
-        if (const Option* option = option_for(acting, menu)) {
+        if (const Option<T>* option = option_for<T>(acting, menu)) {
             try {
                 option->run(con, dialogue, s);
             } catch (const console::platform::Interrupted& interrupted) {  // Ctrl+C in a list or at the pause
@@ -155,7 +162,6 @@ std::string output_failure(console::Console& con, const console::OutputError& e)
 
 // Returns the exit status of a run on `con` with `settings`.
 int run(console::Console& con, const shell::Settings& settings) {
-    complex::Storage storage{};
     const operations::Display display({settings.polar, settings.digits, settings.engineering});
     const Menu menu{settings.extra ? kExtraOptionList : kOptionList, settings.extra};
     if (settings.extra) {
@@ -168,8 +174,16 @@ int run(console::Console& con, const shell::Settings& settings) {
     try {
         try {
             // Any option brings the warnings; without options the dialogue is the original one.
-            const bool any_option = settings.polar || settings.digits > 0 || settings.extra || settings.engineering;
-            key_loop(con, {display, settings.extra, any_option}, storage, menu);
+            const bool any_option = settings.polar || settings.digits > 0 || settings.extra ||
+                                    settings.engineering || settings.doubles;
+            const operations::Dialogue dialogue{display, settings.extra, any_option};
+            if (settings.doubles) {
+                complex::BasicStorage<double> storage{};
+                key_loop(con, dialogue, storage, menu);
+            } else {
+                complex::Storage storage{};
+                key_loop(con, dialogue, storage, menu);
+            }
         } catch (const console::InputEnded& e) {
             failure = "la entrada termino antes de completar los datos de la operacion (falta " + e.missing + ")";
         }

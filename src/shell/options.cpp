@@ -9,21 +9,22 @@
 namespace shell {
 namespace {
 
-constexpr int kVersion = 256;  // a long option with no short one
+constexpr int kVersion = 256;  // long options with no short one
+constexpr int kDouble = 257;
 
 constexpr option kLongOptions[] = {
     {"polar", no_argument, nullptr, 'p'},     {"digits", required_argument, nullptr, 'd'},
     {"extra", no_argument, nullptr, 'x'},     {"eng", no_argument, nullptr, 'e'},
-    {"help", no_argument, nullptr, 'h'},
+    {"double", no_argument, nullptr, kDouble}, {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion}, {nullptr, 0, nullptr, 0},
 };
 
 // Returns the count of digits that `text` asks for, or 0 unless it is a
-// whole number from 1 to 9.
+// whole number from 1 to 17 (more than 9 only for doubles, checked after).
 int digits_from(std::string_view text) {
     int n = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (error != std::errc{} || end != text.data() + text.size() || n < 1 || n > 9) return 0;
+    if (error != std::errc{} || end != text.data() + text.size() || n < 1 || n > 17) return 0;
     return n;
 }
 
@@ -54,6 +55,7 @@ bool value_not_taken(int code, const char* word) {
 std::variant<Settings, Usage, BadArgument> parse_options(int argc, char** argv) {
     using Problem = BadArgument::Problem;
     Settings settings;
+    std::string digits_written;  // as the user wrote them
     opterr = 0;  // the reports are the program's own
     optind = 0;  // a fresh scan, also when called again (in tests)
     for (;;) {
@@ -72,11 +74,15 @@ std::variant<Settings, Usage, BadArgument> parse_options(int argc, char** argv) 
         case 'd':
             settings.digits = digits_from(optarg);
             if (settings.digits == 0) return BadArgument{Problem::bad_digits, optarg};
+            digits_written = optarg;
             break;
         case 'h':
             return Usage::help;
         case kVersion:
             return Usage::version;
+        case kDouble:
+            settings.doubles = true;
+            break;
         default:
             if (value_not_taken(optopt, argv[optind - 1]))
                 return BadArgument{Problem::value_not_taken, std::string("--") + long_option(optopt)->name};
@@ -85,6 +91,8 @@ std::variant<Settings, Usage, BadArgument> parse_options(int argc, char** argv) 
         }
     }
     if (optind < argc) return BadArgument{Problem::operand, argv[optind]};
+    // Floats hold 9 significant digits at most; doubles 17.
+    if (settings.digits > 9 && !settings.doubles) return BadArgument{Problem::bad_digits, digits_written};
     return settings;
 }
 
@@ -104,8 +112,8 @@ std::string bad_argument_text(const BadArgument& bad, bool spanish) {
                        : "option '" + a + "' needs a number of digits, from 1 to 9";
         break;
     case Problem::bad_digits:
-        text = spanish ? "número de cifras no válido: «" + a + "» (de 1 a 9)"
-                       : "invalid number of digits: '" + a + "' (from 1 to 9)";
+        text = spanish ? "número de cifras no válido: «" + a + "» (de 1 a 9, o a 17 con --double)"
+                       : "invalid number of digits: '" + a + "' (from 1 to 9, or to 17 with --double)";
         break;
     case Problem::operand:
         text = spanish ? "argumento de más: «" + a + "»" : "unexpected argument '" + a + "'";
