@@ -524,6 +524,25 @@ std::size_t format_fixed(double value, int precision, char* out) {
         std::memcpy(p, std::isnan(value) ? "nan" : "inf", 3);
         return static_cast<std::size_t>(p + 3 - out);
     }
+    // |value| = m * 2^e with an integer m below 2^53: with at most 3
+    // decimals, m * 10^precision fits 64 bits, as a float's does.
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
+    const int biased = static_cast<int>(bits >> 52);
+    const std::uint64_t m = biased ? (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52)
+                                   : bits & ((std::uint64_t{1} << 52) - 1);
+    const int e = (biased ? biased : 1) - 1075;
+    if (precision <= 3 && e < 0) {
+        const std::uint64_t scaled = m * kPowersOfTen[precision];  // below 2^63
+        std::uint64_t q = 0;
+        if (-e < 64) {
+            const int k = -e;
+            q = scaled >> k;
+            const std::uint64_t rest = scaled & ((std::uint64_t{1} << k) - 1);
+            const std::uint64_t half = std::uint64_t{1} << (k - 1);
+            if (rest > half || (rest == half && (q & 1))) ++q;
+        }  // else below a half: 0
+        return static_cast<std::size_t>(write_fixed(q, precision, p) - out);
+    }
     Expansion x(value);
     char digits[kMaxDoubleLength];
     const std::string_view whole = x.integer();
