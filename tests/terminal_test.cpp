@@ -290,6 +290,51 @@ TEST(Terminal, AKilledBackgroundJobEndsAtOnce) {
     EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
 }
 
+// A job stopped and put in the background (`bg`) at the menu, in a list
+// and at the pause, by Ctrl+Z in a list and by SIGSTOP or SIGTSTP, ends at
+// once on `kill %1` (SIGTERM, SIGHUP or SIGINT, then SIGCONT); the shell
+// restores its own modes when it takes the terminal back.
+TEST(Terminal, AStoppedJobPutInTheBackgroundEndsAtOnceOnAKill) {
+    enum class Where { menu, list, pause };
+    const struct {
+        Where where;
+        int stop;  // 0: Ctrl+Z typed in the list
+        int kill;
+    } cases[] = {{Where::menu, SIGSTOP, SIGTERM}, {Where::menu, SIGTSTP, SIGHUP}, {Where::list, 0, SIGTERM},
+                 {Where::list, SIGSTOP, SIGINT},  {Where::pause, SIGSTOP, SIGTERM}, {Where::pause, SIGTSTP, SIGINT}};
+    for (const auto& c : cases) {
+        testing_support::PtyOptions options;
+        options.start = testing_support::PtyStart::job;
+        options.args = {"-x"};
+        PtySession term(options);
+        term.wait_for("s)SALIR");
+        if (c.where != Where::menu) {
+            term.press(c.where == Where::list ? "c" : "e");
+            term.wait_for(c.where == Where::list ? "dividendo:" : "etc):");
+            if (c.where == Where::pause) {
+                term.type_line("1 0 1 0 1 0 -1 0\n3 0 1 0\n");
+                term.wait_for("resultados");
+                term.wait_mode(true);
+            } else {
+                term.type_line("1 2");
+            }
+        }
+        if (c.stop == 0) {
+            term.type("\x1a");  // Ctrl+Z in the line
+        } else {
+            term.send_signal(c.stop);
+        }
+        term.wait_stopped();
+        term.background();
+        // Stopped in key mode, it stops again for the terminal it wants back
+        // (SIGTTOU), as the shell shows: "Stopped (tty output)".
+        if (c.stop == SIGTSTP) term.wait_stopped();
+        term.signal_job(c.kill);
+        term.signal_job(SIGCONT);
+        EXPECT_EQ(term.wait_status(), -c.kill) << static_cast<int>(c.where) << " " << c.stop;
+    }
+}
+
 // Started in the background and brought to the foreground with `fg`, the
 // program starts as usual.
 TEST(Terminal, ABackgroundJobBroughtToTheForegroundRuns) {

@@ -329,7 +329,8 @@ void write_all(int fd, std::string_view bytes) {
 
 // Runs the calculator as a shell runs a job: in a process group of its own,
 // in the foreground or in the background, reporting each stop and the end on
-// `reports`; "f" on `commands` brings it to the foreground, as `fg` does.
+// `reports`; "f" on `commands` brings it to the foreground, as `fg` does,
+// and "b" continues it in the background, as `bg` does.
 [[noreturn]] void run_as_job(const std::vector<std::string>& env, const std::vector<std::string>& args,
                              bool background, int reports, int commands) {
     int go[2];
@@ -363,8 +364,12 @@ void write_all(int fd, std::string_view bytes) {
         }
         if (p[1].revents & POLLIN) {
             char c;
-            if (read(commands, &c, 1) == 1 && c == 'f') {
+            const ssize_t got = read(commands, &c, 1);
+            if (got == 1 && c == 'f') {
                 tcsetpgrp(STDIN_FILENO, job);
+                kill(-job, SIGCONT);
+            } else if (got == 1 && c == 'b') {  // the terminal stays the shell's
+                tcsetpgrp(STDIN_FILENO, getpgrp());
                 kill(-job, SIGCONT);
             } else {
                 p[1].fd = -1;
@@ -584,6 +589,8 @@ void PtySession::send_signal(int signal) const { kill(pid_, signal); }
 void PtySession::signal_job(int signal) const { kill(-pid_, signal); }
 
 void PtySession::foreground() { EXPECT_EQ(write(job_commands_, "f", 1), 1); }
+
+void PtySession::background() { EXPECT_EQ(write(job_commands_, "b", 1), 1); }
 
 void PtySession::feed(std::string_view bytes) { write_all(input_pipe_, bytes); }
 

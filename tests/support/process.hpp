@@ -142,6 +142,10 @@ public:
     // does (PtyStart::background_job).
     void foreground();
 
+    // Has the job's shell keep the terminal and continue the job, as `bg`
+    // does after a stop.
+    void background();
+
     // Sends `signal` to the job's process group, as the shell's `kill %1`.
     void signal_job(int signal) const;
 

@@ -185,7 +185,14 @@ bool Host::State::read_key_byte(int timeout_ms) {
     while (!keyboard_ended) {
         if (!terminal->wait(kIn, POLLIN, timeout_ms)) return false;
         std::uint8_t byte;
-        const ssize_t n = read(kIn, &byte, 1);  // one byte: typeahead stays queued
+        ssize_t n;
+        int error;
+        {
+            const Terminal::SignalsLetIn in(*terminal);
+            n = read(kIn, &byte, 1);  // one byte: typeahead stays queued
+            error = errno;
+        }
+        errno = error;
         if (n == 1) {
             key_bytes[key_length++] = byte;
             return true;
@@ -225,7 +232,14 @@ Line Host::read_line(std::size_t begin, bool in_token) {
     while (begin + line.length < kInputSize) {
         s.terminal->wait(kIn, POLLIN, -1);
         char* const at = g_input + begin + line.length;
-        const ssize_t n = read(kIn, at, 1);
+        ssize_t n;
+        int error;
+        {
+            const Terminal::SignalsLetIn in(*s.terminal);
+            n = read(kIn, at, 1);
+            error = errno;
+        }
+        errno = error;
         if (n == 1) {
             ++line.length;
             if (*at == '\n' || *at == '\r') break;

@@ -171,8 +171,24 @@ void Terminal::line_mode() {
     g_in_key_mode = 0;
 }
 
+bool Terminal::in_foreground() const {
+    const pid_t owner = tcgetpgrp(fd_);
+    return owner < 0 || owner == getpgrp();
+}
+
+Terminal::SignalsLetIn::SignalsLetIn(const Terminal& terminal) {
+    check(sigprocmask(SIG_SETMASK, &terminal.mask_before_, &blocked_), "sigprocmask");
+}
+
+Terminal::SignalsLetIn::~SignalsLetIn() {
+    sigprocmask(SIG_SETMASK, &blocked_, nullptr);  // the set taken from the kernel itself
+}
+
 bool Terminal::restore() {
     if (mode_ == Mode::line) return true;
+    // A job in the background would stop here (SIGTTOU) for good on its way
+    // out: the shell restores its own modes when it takes the terminal back.
+    if (!in_foreground()) return true;
     if (!set(saved_)) return false;
     mode_ = Mode::line;
     g_in_key_mode = 0;
@@ -204,14 +220,15 @@ bool Terminal::wait(int fd, short events, int timeout_ms) {
 void Terminal::act_on_signals(bool reading_line) {
     for_each_handled([this, reading_line](int s) {
         if (!g_received[s]) return;
-        // An interrupt that cancels waits, recorded, for the read of a line.
-        if (s == SIGINT && interrupt_cancels_ && mode_ == Mode::line && !reading_line) return;
+        // An interrupt that cancels waits, recorded, for the read of a line;
+        // in the background it is a kill, not a key.
+        if (s == SIGINT && interrupt_cancels_ && mode_ == Mode::line && !reading_line && in_foreground()) return;
         g_received[s] = 0;
         if (s == SIGCONT) {
             if (mode_ == Mode::key) apply(keys_);  // the shell may have reset it
         } else if (s == SIGTSTP) {
             suspend();
-        } else if (s == SIGINT && interrupt_cancels_ && mode_ == Mode::line) {
+        } else if (s == SIGINT && interrupt_cancels_ && mode_ == Mode::line && in_foreground()) {
             // The line typed is cancelled, and the operation with it.
             throw platform::Interrupted{(saved_.c_lflag & ECHO) != 0 && (saved_.c_lflag & ECHOCTL) != 0};
         } else {

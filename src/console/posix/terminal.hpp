@@ -37,6 +37,20 @@ public:
     // Restores the terminal, then dies by `signal` with its default action.
     [[noreturn]] void die_by(int signal);
 
+    // For the scope of one, the handled signals are let in: a job in the
+    // background that stops in a read (SIGTTIN) is then ended by a kill, and
+    // a signal that comes during the read ends it with EINTR.
+    class SignalsLetIn {
+    public:
+        explicit SignalsLetIn(const Terminal& terminal);
+        ~SignalsLetIn();
+        SignalsLetIn(const SignalsLetIn&) = delete;
+        SignalsLetIn& operator=(const SignalsLetIn&) = delete;
+
+    private:
+        sigset_t blocked_{};
+    };
+
     // Has SIGINT in line mode throw platform::Interrupted, out of `wait`.
     void interrupt_cancels() { interrupt_cancels_ = true; }
 
@@ -55,6 +69,10 @@ private:
 
     // Applies `settings` at once; throws std::system_error.
     void apply(const termios& settings);
+
+    // Returns whether the program's job has the terminal (or whether that
+    // cannot be told).
+    bool in_foreground() const;
 
     // Acts on the signals recorded since the last call; `reading_line` says
     // that a line is awaited, where an interrupt may cancel.
