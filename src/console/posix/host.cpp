@@ -192,6 +192,7 @@ bool Host::State::read_key_byte(int timeout_ms) {
             n = read(kIn, &byte, 1);  // one byte: typeahead stays queued
             error = errno;
         }
+        if (n <= 0) terminal->act_on_arrived_signals();
         errno = error;
         if (n == 1) {
             key_bytes[key_length++] = byte;
@@ -239,6 +240,7 @@ Line Host::read_line(std::size_t begin, bool in_token) {
             n = read(kIn, at, 1);
             error = errno;
         }
+        if (n <= 0) s.terminal->act_on_arrived_signals();
         errno = error;
         if (n == 1) {
             ++line.length;

@@ -51,6 +51,10 @@ public:
         sigset_t blocked_{};
     };
 
+    // Acts on the signals that came during a call that let them in (a
+    // hang-up's SIGHUP during the read that saw it).
+    void act_on_arrived_signals() { act_on_signals(); }
+
     // Has SIGINT in line mode throw platform::Interrupted, out of `wait`.
     void interrupt_cancels() { interrupt_cancels_ = true; }
 
