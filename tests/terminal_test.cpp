@@ -326,9 +326,10 @@ TEST(Terminal, AStoppedJobPutInTheBackgroundEndsAtOnceOnAKill) {
         }
         term.wait_stopped();
         term.background();
-        // Stopped in key mode, it stops again for the terminal it wants back
-        // (SIGTTOU), as the shell shows: "Stopped (tty output)".
-        if (c.stop == SIGTSTP) term.wait_stopped();
+        // Continued in key mode, it takes the terminal's settings back and
+        // stops for it (SIGTTOU), as the shell shows: "Stopped (tty
+        // output)"; in a list it waits for the line.
+        if (c.where != Where::list) term.wait_stopped();
         term.signal_job(c.kill);
         term.signal_job(SIGCONT);
         EXPECT_EQ(term.wait_status(), -c.kill) << static_cast<int>(c.where) << " " << c.stop;
