@@ -108,6 +108,11 @@ struct Host::State {
     // not block (a terminal or a pipe, when standard input is a terminal):
     // waiting for room is then a wait in which signals are obeyed.
     int out_fd = kOut;
+    // Standard input at a terminal, read through a description of its own
+    // that does not block: the reads, which let signals in, come only after
+    // a wait said there was input, and an interrupt's flush may have taken
+    // it away meanwhile.
+    int in_fd = kIn;
     bool out_nonblocking = false;
     bool dying = false;       // the last words: no waiting for room
     bool line_open = false;   // the last byte out was not a line break
@@ -133,6 +138,8 @@ Host::Host(Use use) : state_(std::make_unique<State>()) {
             s.out_fd = fd;
             s.out_nonblocking = true;
         }
+        if (const int fd = open("/proc/self/fd/0", O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); fd >= 0)
+            s.in_fd = fd;
         s.terminal->set_last_words(
             [](void* context) noexcept {
                 auto* host = static_cast<Host*>(context);
@@ -152,6 +159,7 @@ Host::Host(Use use) : state_(std::make_unique<State>()) {
 
 Host::~Host() {
     if (state_->out_fd != kOut) close(state_->out_fd);
+    if (state_->in_fd != kIn) close(state_->in_fd);
 }
 
 bool Host::input_is_terminal() const { return state_->input_is_terminal; }
@@ -189,7 +197,7 @@ bool Host::State::read_key_byte(int timeout_ms) {
         int error;
         {
             const Terminal::SignalsLetIn in(*terminal);
-            n = read(kIn, &byte, 1);  // one byte: typeahead stays queued
+            n = read(in_fd, &byte, 1);  // one byte: typeahead stays queued
             error = errno;
         }
         if (n <= 0) terminal->act_on_arrived_signals();
@@ -237,7 +245,7 @@ Line Host::read_line(std::size_t begin, bool in_token) {
         int error;
         {
             const Terminal::SignalsLetIn in(*s.terminal);
-            n = read(kIn, at, 1);
+            n = read(s.in_fd, at, 1);
             error = errno;
         }
         if (n <= 0) s.terminal->act_on_arrived_signals();
