@@ -84,6 +84,21 @@ TEST(EngineeringFormat, IsTheValueToItsDigitsWithAPrefix) {
     }
 }
 
+TEST(EngineeringFormat, ReadsBackAsTheRoundedValueOnEveryKindOfDouble) {
+    std::mt19937_64 random(4);
+    for (int n = 0; n < 60000; ++n) {
+        double v = std::bit_cast<double>(static_cast<std::uint64_t>(random()));
+        if (n % 3 == 1) v = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 400) - 250);
+        if (std::isnan(v) || std::isinf(v)) continue;
+        const int precision = 1 + static_cast<int>(random() % 17);
+        char out[console::kMaxDoubleLength];
+        const std::string text(out, console::format_engineering(v, precision, "µ", out));
+        char rounded[64];
+        std::snprintf(rounded, sizeof rounded, "%.*e", precision - 1, v);
+        EXPECT_EQ(engineering_value(text, precision), std::strtod(rounded, nullptr)) << v << " " << text;
+    }
+}
+
 TEST(EngineeringFormat, ReadsBackAsTheRoundedValueOnEveryKindOfFloat) {
     std::mt19937 random(3);
     for (int n = 0; n < 60000; ++n) {

@@ -1,5 +1,6 @@
 #include "console/fixed_format.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -478,7 +479,9 @@ std::size_t engineering_of(T value, int precision, std::string_view micro, char*
         w += text.size();
     } else {
         *w++ = 'e';
-        w = std::to_chars(w, out + kMaxGeneralLength, engineering).ptr;
+        char exponent[8];
+        const char* const end = std::to_chars(exponent, exponent + sizeof exponent, engineering).ptr;
+        w = std::copy(static_cast<const char*>(exponent), end, w);
     }
     return static_cast<std::size_t>(w - out);
 }
