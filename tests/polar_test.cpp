@@ -34,10 +34,10 @@ struct SinCos {
     Quad sin, cos;
 };
 
-// Returns the sine and cosine of `degrees`, reduced exactly to within 45
-// degrees of a quarter turn first, so that a multiple of 90 degrees gives the
-// exact zero its exact value has.
-SinCos sin_cos_degrees(float degrees) {
+// Returns the sine and cosine of `degrees` (a float's or a double's value),
+// reduced exactly to within 45 degrees of a quarter turn first, so that a
+// multiple of 90 degrees gives the exact zero its exact value has.
+SinCos sin_cos_degrees(Quad degrees) {
     const Quad turn = fmodq(degrees, 360);  // exact, as is what follows
     const Quad quarters = roundq(turn / 90);
     const Quad x = (turn - quarters * 90) * kPi / 180;
@@ -208,20 +208,6 @@ bool nearest_double_to(double got, Quad exact) {
     return fabsq(exact - midpoint) <= fabsq(exact) * ldexpq(1, -58);
 }
 
-// Returns sin and cos of `degrees`, a double, reduced exactly first.
-SinCos sin_cos_of(double degrees) {
-    const Quad turn = fmodq(degrees, 360);
-    const Quad quarters = roundq(turn / 90);
-    const Quad x = (turn - quarters * 90) * kPi / 180;
-    const Quad s = sinq(x), c = cosq(x);
-    switch (static_cast<int>(quarters) & 3) {
-    case 0: return {s, c};
-    case 1: return {c, -s};
-    case 2: return {-s, -c};
-    default: return {-c, s};
-    }
-}
-
 TEST(PolarDoubles, MatchTheReferenceWithinTheirMargin) {
     std::mt19937_64 random(58);
     auto spread_double = [&](double low, double high) {
@@ -233,7 +219,7 @@ TEST(PolarDoubles, MatchTheReferenceWithinTheirMargin) {
         const double m = spread_double(-3, 6);
         const double theta = k % 4 == 0 ? spread_double(-20, 20) : std::uniform_real_distribution<double>(-720, 720)(random);
         const auto z = complex::from_polar(m, theta);
-        const SinCos exact = sin_cos_of(theta);
+        const SinCos exact = sin_cos_degrees(theta);
         EXPECT_TRUE(nearest_double_to(z.re, m * exact.cos)) << m << "∠" << theta;
         EXPECT_TRUE(nearest_double_to(z.im, m * exact.sin)) << m << "∠" << theta;
         const double re = spread_double(-30, 30), im = spread_double(-30, 30);

@@ -89,13 +89,11 @@ std::uint64_t power_of_two_mod(int power, std::uint64_t modulus) {
     return v;
 }
 
-// Returns |theta| reduced; theta is finite.
-Reduced reduce(float theta) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(theta) & 0x7FFFFFFFu;
-    const std::uint32_t biased = bits >> 23;
-    // |theta| = m * 2^-f, an integer m below 2^24.
-    const std::uint64_t m = biased == 0 ? bits : (bits & 0x7FFFFFu) | 0x800000u;
-    const int e = (biased == 0 ? 1 : static_cast<int>(biased)) - 127 - 23;
+// Returns |theta| = m * 2^e reduced, an integer m below 2^53: modulo 360
+// degrees while the fraction has at most `most_bits` bits (beyond, |theta| is
+// below 1 and needs none), and to quarter turns while it has at most
+// `quarter_bits` (beyond, it is within 45 degrees of 0).
+Reduced reduce_parts(std::uint64_t m, int e, int most_bits, int quarter_bits) {
     std::uint64_t turn_rest;  // |theta| modulo 360, times 2^f
     std::int32_t f;
     if (e >= 0) {  // an integer
@@ -103,9 +101,9 @@ Reduced reduce(float theta) {
         f = 0;
     } else {
         f = -e;
-        turn_rest = f <= 40 ? m % (std::uint64_t{360} << f) : m;  // beyond, |theta| < 2^-16
+        turn_rest = f <= most_bits ? m % (std::uint64_t{360} << f) : m;
     }
-    if (f > 40) return {0, static_cast<std::int64_t>(turn_rest), f};
+    if (f > quarter_bits) return {0, static_cast<std::int64_t>(turn_rest), f};
     const std::uint64_t quarter = std::uint64_t{90} << f;
     auto quarters = static_cast<unsigned>(turn_rest / quarter);
     auto rest = static_cast<std::int64_t>(turn_rest % quarter);
@@ -116,31 +114,24 @@ Reduced reduce(float theta) {
     return {quarters % 4, rest, f};
 }
 
-// Returns |theta| reduced; theta is a finite double.
+// Returns |theta| reduced; theta is a finite float (below 2^24 * 2^-41
+// beyond 40 fraction bits).
+Reduced reduce(float theta) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(theta) & 0x7FFFFFFFu;
+    const std::uint32_t biased = bits >> 23;
+    const std::uint64_t m = biased == 0 ? bits : (bits & 0x7FFFFFu) | 0x800000u;
+    const int e = (biased == 0 ? 1 : static_cast<int>(biased)) - 127 - 23;
+    return reduce_parts(m, e, 40, 40);
+}
+
+// Returns |theta| reduced; theta is a finite double (below 1 beyond 54
+// fraction bits, below 1/8 beyond 56).
 Reduced reduce(double theta) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(theta) & ~(std::uint64_t{1} << 63);
     const auto biased = static_cast<int>(bits >> 52);
-    // |theta| = m * 2^-f, an integer m below 2^53.
     const std::uint64_t m = biased == 0 ? bits : (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const int e = (biased == 0 ? 1 : biased) - 1075;
-    std::uint64_t turn_rest;  // |theta| modulo 360, times 2^f
-    std::int32_t f;
-    if (e >= 0) {  // an integer
-        turn_rest = m % 360 * power_of_two_mod(e, 360) % 360;
-        f = 0;
-    } else {
-        f = -e;
-        turn_rest = f <= 54 ? m % (std::uint64_t{360} << f) : m;  // beyond, |theta| < 1
-    }
-    if (f > 56) return {0, static_cast<std::int64_t>(turn_rest), f};  // |theta| < 1/8
-    const std::uint64_t quarter = std::uint64_t{90} << f;
-    auto quarters = static_cast<unsigned>(turn_rest / quarter);
-    auto rest = static_cast<std::int64_t>(turn_rest % quarter);
-    if (2 * static_cast<std::uint64_t>(rest) > quarter) {
-        ++quarters;
-        rest -= static_cast<std::int64_t>(quarter);
-    }
-    return {quarters % 4, rest, f};
+    return reduce_parts(m, e, 54, 56);
 }
 
 // Returns m * factor rounded once to the stored `S`, and +0 when the factor

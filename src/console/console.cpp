@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <type_traits>
 
 namespace console {
 namespace {
@@ -252,26 +253,24 @@ void Console::print_checked(std::span<const Piece> pieces, const Argument* args,
     out_length_ += static_cast<std::size_t>(p - start);
 }
 
-void Console::print_values(std::span<const Piece> pieces, std::span<const float> values) {
+template <class T>
+void Console::print_numbers(std::span<const Piece> pieces, std::span<const T> values) {
     constexpr std::size_t kMost = 8;
-    Argument args[kMost] = {Argument(0), Argument(0), Argument(0), Argument(0),
-                            Argument(0), Argument(0), Argument(0), Argument(0)};
+    Argument args[kMost] = {Argument(T(0)), Argument(T(0)), Argument(T(0)), Argument(T(0)),
+                            Argument(T(0)), Argument(T(0)), Argument(T(0)), Argument(T(0))};
     std::size_t n = 0;
-    for (const float v : values)
+    for (const T v : values)
         if (n < kMost) args[n++] = Argument(v);
-    print_checked(pieces, args);
+    print_checked(pieces, args, std::is_same_v<T, double>);
     end_of_text();
 }
 
+void Console::print_values(std::span<const Piece> pieces, std::span<const float> values) {
+    print_numbers(pieces, values);
+}
+
 void Console::print_values(std::span<const Piece> pieces, std::span<const double> values) {
-    constexpr std::size_t kMost = 8;
-    Argument args[kMost] = {Argument(0.0), Argument(0.0), Argument(0.0), Argument(0.0),
-                            Argument(0.0), Argument(0.0), Argument(0.0), Argument(0.0)};
-    std::size_t n = 0;
-    for (const double v : values)
-        if (n < kMost) args[n++] = Argument(v);
-    print_checked(pieces, args, true);
-    end_of_text();
+    print_numbers(pieces, values);
 }
 
 void Console::append(std::string_view bytes) {

@@ -133,6 +133,10 @@ private:
         int d;
     };
 
+    // Writes the `pieces`, their conversions filled from `values` in order.
+    template <class T>
+    void print_numbers(std::span<const Piece> pieces, std::span<const T> values);
+
     // Writes the `pieces` of a checked format, filled from `args`, doubles
     // where `doubles` says, floats and ints otherwise.
     void print_checked(std::span<const Piece> pieces, const Argument* args, bool doubles = false);
