@@ -903,6 +903,11 @@ TEST(Expressions, NamesHoldTheLastResults) {
                              "\nValor = 0.44   -0.08 j\n", "\nValor = 7.00   3.00 j\n"})
         EXPECT_NE(f.out.find(line), std::string::npos) << line << f.out;
     EXPECT_EQ(f.exit_code, 0);
+    // r and m give the names their new unknowns.
+    const Finished h = run_with({"-x"}, kRealSystem + " k r 6 0 -4 0 27 0 k v x1+x2+x3 m 1 1 2 0 k v x1 s");
+    EXPECT_NE(h.out.find("\nValor = 6.00   0.00 j\n"), std::string::npos) << h.out;
+    EXPECT_NE(h.out.find("\nVariable 1 = \t\t2.19 \t  0.00 j\n"), std::string::npos) << h.out;
+    EXPECT_NE(h.out.find("\nValor = 2.19   0.00 j\n"), std::string::npos) << h.out;
     // After a 2x2 system x3 has no value, and after one without a unique
     // solution none of them has: the token is rejected and typed again.
     const Finished g = run_with({"-x"}, kTwoByTwo + " k v x2-x1\nv x3\n1\n0 e 1 0 2 0 2 0 4 0 1 0 1 0 k v x1\nans s");
