@@ -212,6 +212,12 @@ void Console::put(std::string_view text) {
 }
 
 void Console::print_checked(std::span<const Piece> pieces, const Argument* args, bool doubles) {
+    if (doubles) print_checked_as<double>(pieces, args);
+    else print_checked_as<float>(pieces, args);
+}
+
+template <class T>
+void Console::print_checked_as(std::span<const Piece> pieces, const Argument* args) {
     // Formatted in place, in the output buffer, which has room for the
     // longest print.
     if (out_length_ + kMaxPrintedLength > kOutputSize) flush();
@@ -221,18 +227,19 @@ void Console::print_checked(std::span<const Piece> pieces, const Argument* args,
         p = std::copy(piece.text.begin(), piece.text.end(), p);
         const Conversion& c = piece.conversion;
         if (c.type == 0) continue;
+        T value;
+        if constexpr (std::is_same_v<T, double>) value = args->g;
+        else value = args->f;
         std::size_t length = 0, columns = 0;
         switch (c.type) {
         case 'f':
-            columns = length = doubles ? format_fixed(args->g, c.precision, p) : format_fixed(args->f, c.precision, p);
+            columns = length = format_fixed(value, c.precision, p);
             break;
         case 'g':
-            columns = length =
-                doubles ? format_general(args->g, c.precision, p) : format_general(args->f, c.precision, p);
+            columns = length = format_general(value, c.precision, p);
             break;
         case 'e':
-            length = doubles ? format_engineering(args->g, c.precision, micro_, p)
-                             : format_engineering(args->f, c.precision, micro_, p);
+            length = format_engineering(value, c.precision, micro_, p);
             // µ takes one column, however many bytes it has.
             columns = std::find(p, p + length, micro_[0]) != p + length ? length - micro_.size() + 1 : length;
             break;

@@ -141,6 +141,10 @@ private:
     // where `doubles` says, floats and ints otherwise.
     void print_checked(std::span<const Piece> pieces, const Argument* args, bool doubles = false);
 
+    // The same, the numbers' type `T` (float, or double) known.
+    template <class T>
+    void print_checked_as(std::span<const Piece> pieces, const Argument* args);
+
     // Appends `bytes` to the output buffer.
     void append(std::string_view bytes);
 

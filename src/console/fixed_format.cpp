@@ -80,7 +80,7 @@ constexpr char kDigitPairs[] =
 
 // Writes `q` / 10^precision with `precision` decimals at `out`, which has
 // room for kMaxFixedLength characters; returns the end.
-char* write_fixed(std::uint64_t q, int precision, char* out) {
+[[gnu::always_inline]] inline char* write_fixed(std::uint64_t q, int precision, char* out) {
     // Built backwards in a scratch buffer, then copied as one block of fixed
     // size, which is cheaper than a copy of the exact length.
     constexpr std::size_t kBlock = 32;  // 20 digits of 2^64, the point and nine decimals fit
