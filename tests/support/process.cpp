@@ -590,7 +590,18 @@ void PtySession::signal_job(int signal) const { kill(-pid_, signal); }
 
 void PtySession::foreground() { EXPECT_EQ(write(job_commands_, "f", 1), 1); }
 
-void PtySession::background() { EXPECT_EQ(write(job_commands_, "b", 1), 1); }
+void PtySession::background(std::chrono::milliseconds limit) {
+    EXPECT_EQ(write(job_commands_, "b", 1), 1);
+    // Until the shell has the terminal: a signal sent before would still
+    // find the job in the foreground.
+    const auto until = Clock::now() + limit;
+    while (tcgetpgrp(master_) == pid_) {
+        ASSERT_LT(Clock::now(), until) << "the shell did not take the terminal";
+        // No file descriptor tells of a change of process group: look again soon.
+        const timespec soon{0, 200'000};
+        nanosleep(&soon, nullptr);
+    }
+}
 
 void PtySession::feed(std::string_view bytes) { write_all(input_pipe_, bytes); }
 

@@ -143,8 +143,8 @@ public:
     void foreground();
 
     // Has the job's shell keep the terminal and continue the job, as `bg`
-    // does after a stop.
-    void background();
+    // does after a stop; returns once the shell has the terminal.
+    void background(std::chrono::milliseconds limit = 10s);
 
     // Sends `signal` to the job's process group, as the shell's `kill %1`.
     void signal_job(int signal) const;
