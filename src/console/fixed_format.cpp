@@ -114,13 +114,52 @@ char* place_point(const char* begin, const char* end, int precision, char* p) {
     return p;
 }
 
-// A natural number of up to 160 bits, for the exact digits of a float.
-struct Natural160 {
-    std::uint32_t limb[5] = {};
-    int size = 0;  // limbs in use
+// A natural number of up to 1120 bits: the integer part of a double, or the
+// fraction of a float or a double, times 10.
+struct BigNatural {
+    std::uint32_t limb[35];
+    int size = 0;
+
+    void set(std::uint64_t v) {
+        limb[0] = static_cast<std::uint32_t>(v);
+        limb[1] = static_cast<std::uint32_t>(v >> 32);
+        size = limb[1] ? 2 : limb[0] ? 1 : 0;
+    }
+
+    bool is_zero() const { return size == 0; }
+
+    void trim() {
+        while (size > 0 && limb[size - 1] == 0) --size;
+    }
+
+    // Makes the value value * 2^bits.
+    void shift_left(int bits) {
+        const int limbs = bits / 32, rest = bits % 32;
+        const int top = size + limbs + 1;
+        for (int i = top - 1; i >= 0; --i) {
+            const int from = i - limbs;
+            const std::uint32_t high = from >= 0 && from < size ? limb[from] : 0;
+            const std::uint32_t low = from - 1 >= 0 && from - 1 < size ? limb[from - 1] : 0;
+            limb[i] = rest == 0 ? high : (high << rest) | (low >> (32 - rest));
+        }
+        size = top;
+        trim();
+    }
+
+    // Divides by 10^9 in place; returns the remainder.
+    std::uint32_t divide_by_billion() {
+        std::uint64_t rest = 0;
+        for (int i = size - 1; i >= 0; --i) {
+            const std::uint64_t part = (rest << 32) | limb[i];
+            limb[i] = static_cast<std::uint32_t>(part / 1000000000u);
+            rest = part % 1000000000u;
+        }
+        trim();
+        return static_cast<std::uint32_t>(rest);
+    }
 
     // Makes the value value * 10, then takes away and returns what lies at
-    // bit `top` and above (0 to 9, the value being below 2^top before).
+    // bit `top` and above.
     std::uint32_t times_ten_above(int top) {
         std::uint64_t carry = 0;
         for (int i = 0; i < size; ++i) {
@@ -135,11 +174,9 @@ struct Natural160 {
         if (shift > 0 && at + 1 < size) digit |= limb[at + 1] << (32 - shift);
         limb[at] &= shift > 0 ? (std::uint32_t{1} << shift) - 1 : 0;
         size = at + 1;
-        while (size > 0 && limb[size - 1] == 0) --size;
+        trim();
         return digit;
     }
-
-    bool is_zero() const { return size == 0; }
 };
 
 }  // namespace
@@ -190,12 +227,9 @@ Significant significant_digits(float value, int count) {
         sticky = sticky || f != 0;
     } else if (e < 0) {
         // The fraction f / 2^-e, as a natural f below 2^-e (at most 2^149).
-        Natural160 f;
+        BigNatural f;
         const int point = -e;
-        const std::uint64_t fraction = point >= 64 ? m : m & ((std::uint64_t{1} << point) - 1);
-        f.limb[0] = static_cast<std::uint32_t>(fraction);
-        f.limb[1] = static_cast<std::uint32_t>(fraction >> 32);
-        f.size = f.limb[1] ? 2 : f.limb[0] ? 1 : 0;
+        f.set(point >= 64 ? m : m & ((std::uint64_t{1} << point) - 1));
         while (!f.is_zero() && n <= count) {
             const auto digit = static_cast<char>('0' + f.times_ten_above(point));
             if (n == 0 && digit == '0') {
@@ -264,71 +298,6 @@ namespace {
 
 // ---------------------------------------------------------------------------
 // The exact digits of a double.
-
-// A natural number of up to 1120 bits: the integer part of a double, or its
-// fraction times 10.
-struct BigNatural {
-    std::uint32_t limb[35];
-    int size = 0;
-
-    void set(std::uint64_t v) {
-        limb[0] = static_cast<std::uint32_t>(v);
-        limb[1] = static_cast<std::uint32_t>(v >> 32);
-        size = limb[1] ? 2 : limb[0] ? 1 : 0;
-    }
-
-    bool is_zero() const { return size == 0; }
-
-    void trim() {
-        while (size > 0 && limb[size - 1] == 0) --size;
-    }
-
-    // Makes the value value * 2^bits.
-    void shift_left(int bits) {
-        const int limbs = bits / 32, rest = bits % 32;
-        const int top = size + limbs + 1;
-        for (int i = top - 1; i >= 0; --i) {
-            const int from = i - limbs;
-            const std::uint32_t high = from >= 0 && from < size ? limb[from] : 0;
-            const std::uint32_t low = from - 1 >= 0 && from - 1 < size ? limb[from - 1] : 0;
-            limb[i] = rest == 0 ? high : (high << rest) | (low >> (32 - rest));
-        }
-        size = top;
-        trim();
-    }
-
-    // Divides by 10^9 in place; returns the remainder.
-    std::uint32_t divide_by_billion() {
-        std::uint64_t rest = 0;
-        for (int i = size - 1; i >= 0; --i) {
-            const std::uint64_t part = (rest << 32) | limb[i];
-            limb[i] = static_cast<std::uint32_t>(part / 1000000000u);
-            rest = part % 1000000000u;
-        }
-        trim();
-        return static_cast<std::uint32_t>(rest);
-    }
-
-    // Makes the value value * 10, then takes away and returns what lies at
-    // bit `top` and above.
-    std::uint32_t times_ten_above(int top) {
-        std::uint64_t carry = 0;
-        for (int i = 0; i < size; ++i) {
-            const std::uint64_t v = std::uint64_t{limb[i]} * 10 + carry;
-            limb[i] = static_cast<std::uint32_t>(v);
-            carry = v >> 32;
-        }
-        if (carry != 0) limb[size++] = static_cast<std::uint32_t>(carry);
-        const int at = top / 32, shift = top % 32;
-        if (at >= size) return 0;
-        std::uint32_t digit = limb[at] >> shift;
-        if (shift > 0 && at + 1 < size) digit |= limb[at + 1] << (32 - shift);
-        limb[at] &= shift > 0 ? (std::uint32_t{1} << shift) - 1 : 0;
-        size = at + 1;
-        trim();
-        return digit;
-    }
-};
 
 // The exact decimal expansion of a finite |value|: its integer digits, then
 // its fraction's digits one at a time.
