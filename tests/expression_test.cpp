@@ -15,6 +15,7 @@
 #include <string>
 
 #include "complex/expression.hpp"
+#include "support/utf8_marks.hpp"
 #include "complex/polar.hpp"
 
 #if !defined(__x86_64__) && !defined(__i386__)
@@ -55,18 +56,7 @@ C parallel(C a, C b) { return (a * b) / (a + b); }
 C real(long double v) { return {v, 0.0L}; }
 C real(const char* text) { return real(number(text)); }
 
-complex::Marks utf8_marks() {
-    complex::Marks marks;
-    marks.angle = "∠";
-    marks.degree = "°";
-    marks.ordinal = "º";
-    marks.minus = "−";
-    marks.micro = "µ";
-    marks.mu = "μ";
-    marks.pi = "π";
-    return marks;
-}
-const complex::Marks kMarks = utf8_marks();
+const complex::Marks kMarks = testing_support::utf8_marks();
 
 std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 

@@ -179,6 +179,29 @@ struct BigNatural {
     }
 };
 
+// Rounds the digits [begin, begin + count) to nearest, ties to even, on the
+// next digit `next` and `sticky` (more beyond it); returns whether a carry
+// left the first digit (all became 0).
+bool round_digits(char* begin, int count, char next, bool sticky) {
+    const bool odd = count > 0 && (begin[count - 1] - '0') % 2 == 1;
+    if (!(next > '5' || (next == '5' && (sticky || odd)))) return false;
+    int k = count - 1;
+    for (; k >= 0 && begin[k] == '9'; --k) begin[k] = '0';
+    if (k < 0) return true;
+    ++begin[k];
+    return false;
+}
+
+// Returns `scaled` / 2^`k` (k > 0) rounded to nearest, ties to even: 0 once
+// k is 64 or more, the value then below a half.
+std::uint64_t halved_rounded(std::uint64_t scaled, int k) {
+    if (k >= 64) return 0;
+    const std::uint64_t q = scaled >> k;
+    const std::uint64_t rest = scaled & ((std::uint64_t{1} << k) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (k - 1);
+    return rest > half || (rest == half && (q & 1)) ? q + 1 : q;
+}
+
 }  // namespace
 
 Significant significant_digits(float value, int count) {
@@ -242,17 +265,9 @@ Significant significant_digits(float value, int count) {
     }
     while (n <= count) digits[n++] = '0';
     // Rounded to `count` digits, to nearest, ties to even.
-    const char next = digits[count];
-    const bool up = next > '5' || (next == '5' && (sticky || (digits[count - 1] - '0') % 2 == 1));
-    if (up) {
-        int k = count - 1;
-        for (; k >= 0 && digits[k] == '9'; --k) digits[k] = '0';
-        if (k >= 0) {
-            ++digits[k];
-        } else {  // 99..9 became 100..0
-            digits[0] = '1';
-            ++exponent;
-        }
+    if (round_digits(digits, count, digits[count], sticky)) {  // 99..9 became 100..0
+        digits[0] = '1';
+        ++exponent;
     }
     std::memcpy(s.digits, digits, static_cast<std::size_t>(count));
     s.exponent = exponent;
@@ -281,16 +296,7 @@ std::size_t format_fixed(float value, int precision, char* out) {
         const char* const begin = scaled_digits_backwards(scaled, e, precision + 1, end);
         return static_cast<std::size_t>(place_point(begin, end, precision, p) - out);
     }
-    std::uint64_t q = 0;
-    if (e >= 0) {
-        q = scaled << e;
-    } else if (-e < 64) {
-        const int k = -e;
-        q = scaled >> k;
-        const std::uint64_t rest = scaled & ((std::uint64_t{1} << k) - 1);
-        const std::uint64_t half = std::uint64_t{1} << (k - 1);
-        if (rest > half || (rest == half && (q & 1))) ++q;
-    }  // else below a half: 0
+    const std::uint64_t q = e >= 0 ? scaled << e : halved_rounded(scaled, -e);
     return static_cast<std::size_t>(write_fixed(q, precision, p) - out);
 }
 
@@ -368,19 +374,6 @@ private:
     BigNatural big_;
     bool big_fraction_ = false;
 };
-
-// Rounds the digits [begin, begin + count) to nearest, ties to even, on the
-// next digit `next` and `sticky` (more beyond it); returns whether a carry
-// left the first digit (all became 0).
-bool round_digits(char* begin, int count, char next, bool sticky) {
-    const bool odd = count > 0 && (begin[count - 1] - '0') % 2 == 1;
-    if (!(next > '5' || (next == '5' && (sticky || odd)))) return false;
-    int k = count - 1;
-    for (; k >= 0 && begin[k] == '9'; --k) begin[k] = '0';
-    if (k < 0) return true;
-    ++begin[k];
-    return false;
-}
 
 template <class T>
 std::size_t general_of(T value, int precision, char* out) {
@@ -505,15 +498,7 @@ std::size_t format_fixed(double value, int precision, char* out) {
     const int e = (biased ? biased : 1) - 1075;
     if (precision <= 3 && e < 0) {
         const std::uint64_t scaled = m * kPowersOfTen[precision];  // below 2^63
-        std::uint64_t q = 0;
-        if (-e < 64) {
-            const int k = -e;
-            q = scaled >> k;
-            const std::uint64_t rest = scaled & ((std::uint64_t{1} << k) - 1);
-            const std::uint64_t half = std::uint64_t{1} << (k - 1);
-            if (rest > half || (rest == half && (q & 1))) ++q;
-        }  // else below a half: 0
-        return static_cast<std::size_t>(write_fixed(q, precision, p) - out);
+        return static_cast<std::size_t>(write_fixed(halved_rounded(scaled, -e), precision, p) - out);
     }
     Expansion x(value);
     char digits[kMaxDoubleLength];

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "complex/expression.hpp"
+#include "../support/utf8_marks.hpp"
 
 namespace {
 
@@ -21,19 +22,7 @@ void require(bool ok) {
     if (!ok) std::abort();
 }
 
-complex::Marks utf8_marks() {
-    complex::Marks marks;
-    marks.angle = "∠";
-    marks.degree = "°";
-    marks.ordinal = "º";
-    marks.minus = "−";
-    marks.micro = "µ";
-    marks.mu = "μ";
-    marks.pi = "π";
-    return marks;
-}
-
-const complex::Marks kMarks = utf8_marks();
+const complex::Marks kMarks = testing_support::utf8_marks();
 
 // Returns whether two readings are the same, bit for bit.
 bool same(const complex::Reading& a, const complex::Reading& b) {
