@@ -252,11 +252,16 @@ TEST_F(AtTheTerminal, SignalsWhileNumbersAreTypedEndTheRunInLineMode) {
 TEST_F(AtTheTerminal, CtrlDEndsATokenAndOnAnEmptyLineTheInput) {
     expect_reply("c", kDividend);
     term.type_line("1 2 3 4");
-    term.type("\x04\x04");  // the first sends the line, the second ends "4"
+    term.type("\x04");  // one Ctrl+D sends the line and ends "4"
     term.wait_for("Division = 0.44   0.08 j");
+    // A Ctrl+D after one digit ends it too: 1, 2 ... 8 and not 12.
+    expect_reply("a", "\na) Determinante 2x2.\nDe elementos por pares, (linea1, linea2, etc):\n");
+    term.type_line("1\x04" "2 3 4 5 6 7 8\n");
+    const std::string shown = term.wait_for("-16.00 j\r\n");
+    EXPECT_TRUE(shown.starts_with("12 3 4 5 6 7 8\r\n")) << shown;  // the Ctrl+D is not shown
+    EXPECT_NE(shown.find("Determinante=\t\t  0.00    -16.00 j"), std::string::npos) << shown;
     expect_reply("a", "\na) Determinante 2x2.\nDe elementos por pares, (linea1, linea2, etc):\n");
     term.type_line("1 0 0 0\n0 0 1\n");
-    term.wait_mode(false);
     term.type("\x04");  // an empty line: the end
     const std::string rest = term.wait_for_end();
     EXPECT_NE(rest.find("(falta la parte imaginaria del elemento (2,2))"), std::string::npos) << rest;
@@ -326,10 +331,9 @@ TEST(Terminal, AStoppedJobPutInTheBackgroundEndsAtOnceOnAKill) {
         }
         term.wait_stopped();
         term.background();
-        // Continued in key mode, it takes the terminal's settings back and
-        // stops for it (SIGTTOU), as the shell shows: "Stopped (tty
-        // output)"; in a list it waits for the line.
-        if (c.where != Where::list) term.wait_stopped();
+        // Continued, it takes the terminal's settings back and stops for it
+        // (SIGTTOU), as the shell shows: "Stopped (tty output)".
+        term.wait_stopped();
         term.signal_job(c.kill);
         term.signal_job(SIGCONT);
         EXPECT_EQ(term.wait_status(), -c.kill) << static_cast<int>(c.where) << " " << c.stop;

@@ -127,7 +127,7 @@ void Console::fill() {
     if (in_end_ == kInputSize) {
         in_ended_ = !input_is_terminal_;  // a token as long as the buffer: rejected
     } else if (input_is_terminal_) {
-        const platform::Line line = host_.read_line(in_end_, in_end_ > in_begin_ || finder_.in_token());
+        const platform::Line line = host_.read_line(in_end_, in_end_ > in_begin_ || finder_.in_token(), input_encoder_.is_utf8());
         in_end_ += line.length;
         token_ended_ = line.token_ended;
         in_ended_ = line.input_ended;

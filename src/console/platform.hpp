@@ -68,10 +68,12 @@ public:
     // Returns the next key at the terminal: `count` 0 once no key can come.
     DecodedKey read_key(bool utf8);
 
-    // Reads one line at the terminal, in its line mode, into the input
-    // buffer from `begin` (below its end); `in_token` says that typed
-    // characters wait for their end.
-    Line read_line(std::size_t begin, bool in_token);
+    // Reads one line at the terminal into the input buffer from `begin`
+    // (below its end), in the input's codeset (`utf8` or single-byte);
+    // `in_token` says that typed characters wait for their end. The program
+    // edits the line itself where the screen can move the cursor, and the
+    // terminal's own line mode edits it elsewhere.
+    Line read_line(std::size_t begin, bool in_token, bool utf8);
 
     // Returns how many bytes of a pipe or file were read into the input
     // buffer from `begin` (below its end); 0 at its end. Throws

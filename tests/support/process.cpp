@@ -394,6 +394,12 @@ void write_all(int fd, std::string_view bytes) {
 
 PtySession::PtySession(PtyOptions options) {
     const std::vector<std::string>& env = options.env;
+    // The program edits lines itself where it shows them on a screen that
+    // can move the cursor; the terminal's own line mode edits them elsewhere.
+    const bool dumb = std::none_of(env.begin(), env.end(), [](const std::string& v) {
+        return v.starts_with("TERM=") && v != "TERM=" && v != "TERM=dumb";
+    });
+    kernel_lines_ = dumb || options.output_to_pipe;
     const bool job = options.start != PtyStart::session_leader;
     termios initial{};
     cfmakeraw(&initial);
@@ -539,7 +545,7 @@ void PtySession::press(std::string_view key, std::chrono::milliseconds limit) {
 }
 
 void PtySession::type_line(std::string_view line, std::chrono::milliseconds limit) {
-    wait_mode(false, limit);
+    wait_mode(!kernel_lines_, limit);
     type(line);
 }
 

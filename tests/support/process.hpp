@@ -84,8 +84,9 @@ public:
     // as a person's reaction time guarantees; fails the test past `limit`.
     void press(std::string_view key, std::chrono::milliseconds limit = 10s);
 
-    // Types `line` once the program reads lines (the terminal is back in its
-    // line mode); fails the test past `limit`.
+    // Types `line` once the program reads lines: in key mode, where it edits
+    // them itself, or in the terminal's line mode (a dumb terminal, or
+    // output to a pipe); fails the test past `limit`.
     void type_line(std::string_view line, std::chrono::milliseconds limit = 10s);
 
     // Waits until the terminal is in key mode, or in line mode when `keys`
@@ -169,6 +170,7 @@ private:
     pid_t shell_ = -1;
     pid_t pid_ = -1;
     bool reaped_ = false;
+    bool kernel_lines_ = false;  // lines are read in the terminal's line mode
     int status_ = 0;
     double cpu_seconds_ = 0;
     termios before_{};

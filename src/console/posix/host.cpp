@@ -2,11 +2,13 @@
 // owner when standard input is a terminal.
 #include "console/platform.hpp"
 #include "console/input_buffer.hpp"
+#include "console/line_editor.hpp"
 #include "console/posix/locale.hpp"
 #include "console/posix/terminal.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +39,40 @@ OutputError output_error(int error) {
 bool screen_can_clear() {
     const char* term = std::getenv("TERM");
     return !(term && std::strcmp(term, "dumb") == 0);
+}
+
+// Returns whether the terminal named by TERM can move the cursor along a
+// row: every one but a dumb terminal, or an unnamed one.
+bool cursor_can_move() {
+    const char* term = std::getenv("TERM");
+    return term && *term && std::strcmp(term, "dumb") != 0;
+}
+
+// Returns the width of the screen on standard output (80 where it cannot be
+// told).
+std::size_t screen_columns() {
+    winsize size{};
+    if (ioctl(kOut, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    return 80;
+}
+
+// Returns the control characters of the terminal's `settings`: the signal
+// keys only where they are signal keys.
+ControlKeys control_keys(const termios& settings) {
+    const bool signals = (settings.c_lflag & ISIG) != 0;
+    auto key = [&](int index, bool on) -> std::uint8_t {
+        const cc_t c = settings.c_cc[index];
+        return on && c != _POSIX_VDISABLE ? c : 0;
+    };
+    return {key(VINTR, signals), key(VQUIT, signals),  key(VSUSP, signals),  key(VEOF, true),
+            key(VERASE, true),   key(VKILL, true),     key(VWERASE, true)};
+}
+
+// Returns how the terminal's own echo shows the control character `c` with
+// `settings` ("^C"), or "" where it shows none.
+std::string echo_of_control(const termios& settings, std::uint8_t c) {
+    if ((settings.c_lflag & ECHO) == 0 || (settings.c_lflag & ECHOCTL) == 0) return "";
+    return {'^', static_cast<char>(c ^ 0x40)};
 }
 
 // Returns whether the caller left SIGPIPE at its default action.
@@ -97,11 +133,18 @@ struct Host::State {
     bool input_is_terminal = false;
     bool output_is_terminal = false;
     bool sigpipe_kills = true;
+    bool edits_lines = false;  // lines are edited here, not in the terminal's line mode
+    bool interrupt_cancels = false;
     std::string codeset;
+    LineEditor editor;
+    // What the program wrote on the screen's row since its last line
+    // break: the prompt of a line edited on it.
+    std::string row;
 
     // Bytes of a key being decoded.
     std::uint8_t key_bytes[kMaxSequenceBytes];
     std::size_t key_length = 0;
+    std::uint8_t taken[kMaxSequenceBytes];  // the bytes of the key taken last
     bool keyboard_ended = false;
 
     // Standard output, written through a description of its own that does
@@ -118,8 +161,24 @@ struct Host::State {
     bool line_open = false;   // the last byte out was not a line break
 
     // Returns whether a byte arrived from the terminal within `timeout_ms`
-    // (-1: no limit) and was added to the pending key bytes.
-    bool read_key_byte(int timeout_ms);
+    // (-1: no limit) and was added to the pending key bytes; with
+    // `until_screen_changed`, false also once the screen changed.
+    bool read_key_byte(int timeout_ms, bool until_screen_changed = false);
+
+    // Returns the key that the pending bytes (not empty) start, waiting a
+    // moment for the rest of a sequence; its bytes go to `bytes`.
+    DecodedKey take_key(bool utf8, std::string_view& bytes);
+
+    // Returns one line edited at the terminal, into the input buffer from
+    // `begin`.
+    Line edit_line(std::size_t begin, bool in_token, bool utf8);
+
+    // Returns the line edited, ended by Enter (`line_break`) or by Ctrl+D,
+    // copied into the input buffer from `begin` and shown whole.
+    Line end_edited_line(std::size_t begin, bool line_break);
+
+    // Reads one line in the terminal's line mode into the input buffer.
+    Line read_kernel_line(std::size_t begin, bool in_token);
 
     // Writes `bytes` to standard output; throws OutputError.
     void write_all(std::string_view bytes);
@@ -152,6 +211,7 @@ Host::Host(Use use) : state_(std::make_unique<State>()) {
             },
             this);
         s.terminal->key_mode();
+        s.edits_lines = s.output_is_terminal && cursor_can_move();
     } else if (s.output_is_terminal) {
         end_the_screen_line_on_kills();
     }
@@ -189,9 +249,9 @@ void Host::die_of_broken_pipe() {
 // ---------------------------------------------------------------------------
 // Keys and lines at the terminal.
 
-bool Host::State::read_key_byte(int timeout_ms) {
+bool Host::State::read_key_byte(int timeout_ms, bool until_screen_changed) {
     while (!keyboard_ended) {
-        if (!terminal->wait(kIn, POLLIN, timeout_ms)) return false;
+        if (!terminal->wait(kIn, POLLIN, timeout_ms, until_screen_changed)) return false;
         std::uint8_t byte;
         ssize_t n;
         int error;
@@ -215,25 +275,105 @@ bool Host::State::read_key_byte(int timeout_ms) {
     return false;
 }
 
+DecodedKey Host::State::take_key(bool utf8, std::string_view& bytes) {
+    DecodedKey key = decode_key({key_bytes, key_length}, {utf8, false});
+    while (key.status == DecodeStatus::need_more) {
+        // The rest of a sequence comes at once or not at all.
+        const bool more = key_length < kMaxSequenceBytes && read_key_byte(kEscapeWaitMs);
+        key = decode_key({key_bytes, key_length}, {utf8, !more});
+    }
+    std::memcpy(taken, key_bytes, key.consumed);
+    bytes = std::string_view(reinterpret_cast<const char*>(taken), key.consumed);
+    key_length -= key.consumed;
+    std::memmove(key_bytes, key_bytes + key.consumed, key_length);
+    return key;
+}
+
 DecodedKey Host::read_key(bool utf8) {
     State& s = *state_;
     s.terminal->key_mode();
     while (s.key_length == 0)
         if (!s.read_key_byte(-1)) return DecodedKey{};
-
-    DecodedKey key = decode_key({s.key_bytes, s.key_length}, {utf8, false});
-    while (key.status == DecodeStatus::need_more) {
-        // The rest of a sequence comes at once or not at all.
-        const bool more = s.key_length < kMaxSequenceBytes && s.read_key_byte(kEscapeWaitMs);
-        key = decode_key({s.key_bytes, s.key_length}, {utf8, !more});
-    }
-    s.key_length -= key.consumed;
-    std::memmove(s.key_bytes, s.key_bytes + key.consumed, s.key_length);
-    return key;
+    std::string_view bytes;
+    return s.take_key(utf8, bytes);
 }
 
-Line Host::read_line(std::size_t begin, bool in_token) {
+Line Host::read_line(std::size_t begin, bool in_token, bool utf8) {
     State& s = *state_;
+    return s.edits_lines ? s.edit_line(begin, in_token, utf8) : s.read_kernel_line(begin, in_token);
+}
+
+Line Host::State::edit_line(std::size_t begin, bool in_token, bool utf8) {
+    terminal->key_mode();
+    terminal->take_resized();
+    terminal->take_continued();
+    editor.start(row, screen_columns(), utf8, kInputSize - begin - 1);
+    const termios& settings = terminal->saved();
+    const ControlKeys controls = control_keys(settings);
+    for (;;) {
+        // Every key that has come is applied before the screen is brought
+        // up to date: a paste is drawn once.
+        while (key_length > 0 || read_key_byte(0)) {
+            std::string_view bytes;
+            const DecodedKey key = take_key(utf8, bytes);
+            const Edit edit = edit_of(key, controls);
+            switch (edit) {
+            case Edit::enter:
+                return end_edited_line(begin, true);
+            case Edit::end_of_file:
+                // After typed characters it ends them, as a blank would; on
+                // an empty line it ends the input.
+                if (!editor.line().empty()) return end_edited_line(begin, false);
+                write_all(editor.refresh());
+                return Line{0, in_token, !in_token};
+            case Edit::interrupt:
+            case Edit::quit:
+            case Edit::suspend: {
+                // The terminal's own meaning of its signal keys, with its echo.
+                const std::string echo = echo_of_control(settings, key.codes[0]);
+                write_all(editor.refresh() + echo);
+                if (edit == Edit::suspend) {
+                    terminal->suspend();  // the screen is drawn again after
+                } else if (edit == Edit::quit) {
+                    terminal->die_by(SIGQUIT);
+                } else if (interrupt_cancels) {
+                    throw Interrupted{!echo.empty()};
+                } else {
+                    terminal->die_by(SIGINT);
+                }
+                break;
+            }
+            default:
+                editor.apply(edit, bytes);
+            }
+        }
+        write_all(editor.refresh());
+        if (!read_key_byte(-1, true)) {
+            if (keyboard_ended) return Line{0, false, true};  // the terminal hung up
+            if (terminal->take_resized()) editor.resize(screen_columns());
+            if (terminal->take_continued()) editor.screen_lost();
+        }
+    }
+}
+
+Line Host::State::end_edited_line(std::size_t begin, bool line_break) {
+    write_all(editor.finish(line_break));
+    const std::string_view text = editor.line();
+    std::memcpy(g_input + begin, text.data(), text.size());
+    Line line;
+    line.length = text.size();
+    if (line_break) {
+        g_input[begin + line.length++] = '\n';
+        row.clear();
+    } else {
+        line.token_ended = true;
+        row += text;  // the next line goes on after it
+    }
+    return line;
+}
+
+Line Host::State::read_kernel_line(std::size_t begin, bool in_token) {
+    State& s = *this;
     s.terminal->line_mode();
     // One byte at a time up to the end of the line: the whole line is the
     // program's, and lines and keys typed ahead stay queued in the terminal.
@@ -279,6 +419,7 @@ std::size_t Host::read_stream(std::size_t begin) {
 }
 
 void Host::interrupt_cancels() {
+    state_->interrupt_cancels = true;
     if (state_->terminal) state_->terminal->interrupt_cancels();
 }
 
@@ -292,7 +433,18 @@ void Host::die_of_interrupt() {
 // ---------------------------------------------------------------------------
 // Output.
 
-void Host::write(std::string_view bytes) { state_->write_all(bytes); }
+void Host::write(std::string_view bytes) {
+    State& s = *state_;
+    if (s.edits_lines) {
+        // The row so far, the prompt of a line edited next (a few hundred
+        // bytes at most are kept: a prompt is short).
+        constexpr std::size_t kMostKept = 512;
+        if (const std::size_t end = bytes.rfind('\n'); end != std::string_view::npos) s.row.assign(bytes.substr(end + 1));
+        else s.row += bytes;
+        if (s.row.size() > kMostKept) s.row.erase(0, s.row.size() - kMostKept);
+    }
+    s.write_all(bytes);
+}
 
 void Host::State::write_all(std::string_view bytes) {
     const char* p = bytes.data();
@@ -320,11 +472,15 @@ void Host::end_open_line() {
     State& s = *state_;
     if (!s.output_is_terminal || !s.line_open) return;
     s.line_open = false;
+    s.row.clear();
     s.write_all("\n");
 }
 
 void Host::clear_screen() {
-    if (state_->output_is_terminal && screen_can_clear()) state_->write_all(kClearScreen);
+    if (state_->output_is_terminal && screen_can_clear()) {
+        state_->row.clear();
+        state_->write_all(kClearScreen);
+    }
 }
 
 // ---------------------------------------------------------------------------

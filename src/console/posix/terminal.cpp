@@ -15,10 +15,11 @@ namespace {
 
 // The signals that must not leave the terminal in key mode: those that stop
 // or continue the program, and every one whose default action ends it but
-// the faults (below), SIGKILL and SIGSTOP. The real-time signals follow them.
+// the faults (below), SIGKILL and SIGSTOP; and a window's resizing, for the
+// line being edited. The real-time signals follow them.
 constexpr int kHandledSignals[] = {
     SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGTSTP, SIGCONT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-    SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,
+    SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGWINCH,
 #ifdef SIGPWR
     SIGPWR,
 #endif
@@ -195,11 +196,12 @@ bool Terminal::restore() {
     return true;
 }
 
-bool Terminal::wait(int fd, short events, int timeout_ms) {
+bool Terminal::wait(int fd, short events, int timeout_ms, bool until_screen_changed) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
         act_on_signals(fd == fd_ && (events & POLLIN) != 0);
+        if (until_screen_changed && (resized_ || continued_)) return false;
         timespec left{};
         if (timeout_ms >= 0) {
             const long long ns = std::max<long long>(
@@ -224,7 +226,10 @@ void Terminal::act_on_signals(bool reading_line) {
         // in the background it is a kill, not a key.
         if (s == SIGINT && interrupt_cancels_ && mode_ == Mode::line && !reading_line && in_foreground()) return;
         g_received[s] = 0;
-        if (s == SIGCONT) {
+        if (s == SIGWINCH) {
+            resized_ = true;
+        } else if (s == SIGCONT) {
+            continued_ = true;
             if (mode_ == Mode::key) apply(keys_);  // the shell may have reset it
         } else if (s == SIGTSTP) {
             suspend();
@@ -246,6 +251,7 @@ void Terminal::suspend() {
     check(raise(SIGTSTP), "raise");  // stops here until SIGCONT
     check(sigprocmask(SIG_BLOCK, &tstp, nullptr), "sigprocmask");
     record(SIGTSTP, nullptr);
+    continued_ = true;
     if (was == Mode::key) key_mode();
 }
 

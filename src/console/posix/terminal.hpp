@@ -11,6 +11,8 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <utility>
+
 namespace console {
 
 class Terminal {
@@ -28,8 +30,21 @@ public:
     void line_mode();
 
     // Returns whether `fd` became ready for `events` (POLLIN, POLLOUT) within
-    // `timeout_ms` (-1: no limit), acting on the signals that came meanwhile.
-    bool wait(int fd, short events, int timeout_ms);
+    // `timeout_ms` (-1: no limit), acting on the signals that came meanwhile;
+    // with `until_screen_changed`, false also once the window was resized or
+    // the program continued after a stop.
+    bool wait(int fd, short events, int timeout_ms, bool until_screen_changed = false);
+
+    // Returns whether the window was resized, or the program continued after
+    // a stop, since the last call.
+    bool take_resized() { return std::exchange(resized_, false); }
+    bool take_continued() { return std::exchange(continued_, false); }
+
+    // Returns the settings found, which line mode restores.
+    const termios& saved() const { return saved_; }
+
+    // Stops the program as SIGTSTP does, and takes the terminal back after.
+    void suspend();
 
     // Returns whether the saved settings are back in force.
     bool restore();
@@ -82,9 +97,6 @@ private:
     // that a line is awaited, where an interrupt may cancel.
     void act_on_signals(bool reading_line = false);
 
-    // Stops the program as SIGTSTP does, and takes the terminal back after.
-    void suspend();
-
     int fd_;
     Mode mode_ = Mode::line;
     termios saved_{};
@@ -93,6 +105,8 @@ private:
     void (*last_words_)(void*) noexcept = nullptr;
     void* last_words_context_ = nullptr;
     bool interrupt_cancels_ = false;
+    bool resized_ = false;
+    bool continued_ = false;
 };
 
 }  // namespace console

@@ -259,7 +259,7 @@ DecodedKey Host::read_key(bool) {
     }
 }
 
-Line Host::read_line(std::size_t begin, bool in_token) {
+Line Host::read_line(std::size_t begin, bool in_token, bool /*utf8: the console edits the line itself*/) {
     State& s = *state_;
     const std::span<char> room(g_input + begin, kInputSize - begin);
     s.set_mode((g_saved_mode & ~ENABLE_VIRTUAL_TERMINAL_INPUT) | kLineFlags);
