@@ -82,8 +82,9 @@ public:
     // recall when it is not blank.
     std::string finish(bool line_break);
 
-    // Returns the line as typed.
+    // Returns the line as typed, and the cursor's byte offset in it.
     std::string_view line() const { return text_; }
+    std::size_t cursor() const { return cursor_; }
 
 private:
     // Returns the characters in `text` (bytes in a single-byte codeset).
