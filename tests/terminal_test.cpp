@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <poll.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <string>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "support/process.hpp"
+#include "support/screen.hpp"
 
 namespace {
 
@@ -388,6 +390,160 @@ TEST(Terminal, DumbTerminalIsNotCleared) {
     EXPECT_EQ(term.wait_status(), 0);
 }
 
+
+// ---------------------------------------------------------------------------
+// Lines edited at the terminal.
+
+const std::string kQuotient = "Division = 0.44   0.08 j";
+
+// Returns the rows of `screen` above the one that holds `text`, joined as
+// the screen wraps them, without the blanks at the end: a line shown whole
+// from the top of the screen.
+std::string rows_above(const testing_support::Screen& screen, std::string_view text) {
+    std::size_t r = screen.cursor_row();
+    while (r > 0 && screen.row(r).find(text) == std::string::npos) --r;
+    std::string above;
+    for (std::size_t k = 0; k < r; ++k) above += screen.row(k, false);
+    return above.substr(0, above.find_last_not_of(' ') + 1);
+}
+
+// Each case types its keys for a division's two numbers and then Enter;
+// each gives the line "1 2 3 4", which stays on the screen above the next
+// prompt.
+TEST_F(AtTheTerminal, EachEditingKeyEditsTheLine) {
+    const struct {
+        std::string keys;
+        const char* what;
+    } cases[] = {
+        {"3 4\x1b[H1 2 ", "Home"},
+        {"3 4\x01" "1 2 ", "Ctrl+A"},
+        {"1 2 4\x1b[D" "3 ", "Left"},
+        {"1 3 4\x1b[D\x1b[D\x1b[D\x1b[D\x1b[C" "2 ", "Left and Right"},
+        {"2 3 4\x1b[H1 \x1b[F", "End"},
+        {"2 3 4\x01" "1 \x05", "Ctrl+E"},
+        {"1 2 3 45\x7f", "Backspace"},
+        {"1 2 3 4\x1b[H9\x1b[D\x1b[3~", "Delete"},
+        {"9 9 \x15" "1 2 3 4", "Ctrl+U"},
+        {"1 2 3 4 9 9\x1b[D\x1b[D\x1b[D\x1b[D\x0b", "Ctrl+K"},
+        {"1 2 3 4 5 6\x17\x17", "Ctrl+W"},
+        {"1 2\x1bOP 3\x1b[1;5S 4\x1b[5~\x1b[2~", "F1, Ctrl+F4, PgUp and Insert are ignored"},
+        {"1 2 3 4\x1b[A\x1b[B", "Up and Down back to the line typed"},
+    };
+    for (const auto& c : cases) {
+        term.press("c");
+        testing_support::Screen screen(24, 80);
+        screen.show(term.wait_for(on_screen(kDividend)), true);
+        term.type(c.keys + "\r");
+        screen.show(term.wait_for(kQuotient), true);
+        std::size_t r = screen.cursor_row();
+        while (r > 0 && screen.row(r) != "Escriba el denominador/divisor:") --r;
+        EXPECT_EQ(screen.row(r - 1), "1 2 3 4") << c.what << "\n" << screen.text();
+    }
+    expect_clean_end();
+}
+
+TEST_F(AtTheTerminal, UpAndDownRecallTheLinesTypedBefore) {
+    expect_reply("c", kDividend);
+    term.type("1 2 3 4\r");
+    term.wait_for(kQuotient);
+    expect_reply("c", kDividend);
+    term.type("8 0 2 0\r");
+    term.wait_for("Division = 4.00   0.00 j");
+    expect_reply("c", kDividend);
+    term.type("\x1b[A\x1b[A\x1b[A\x1b[B\x1b[A\r");  // the oldest line, past the first
+    term.wait_for(on_screen("1 2 3 4\n" + kDivisor));
+    term.wait_for(kQuotient);
+    expect_clean_end();
+}
+
+// Keys typed before the prompt are shown after it, as typed, and used.
+TEST_F(AtTheTerminal, KeysTypedAheadAreShown) {
+    term.wait_mode(true);
+    term.type("c1 2 3 4\r");
+    EXPECT_EQ(term.wait_for(kQuotient), on_screen(kDividend + "1 2 3 4\n" + kDivisor + kQuotient));
+    expect_clean_end();
+}
+
+// A whole system pasted at once is read line by line, as if typed.
+TEST_F(AtTheTerminal, APastedSystemIsReadLineByLine) {
+    term.press("d");
+    term.wait_for("etc):\r\n");
+    term.type("1 0 1 0 1 0\r0 0 2 0 5 0\r2 0 5 0 -1 0\r6 0 -4 0 27 0\r");
+    EXPECT_EQ(term.wait_for("2 0 5 0 -1 0\r\n"), on_screen("1 0 1 0 1 0\n0 0 2 0 5 0\n2 0 5 0 -1 0\n"));
+    EXPECT_TRUE(term.wait_for("independientes:\r\n").starts_with(" Reales="));
+    EXPECT_EQ(term.wait_for("\r\n"), "6 0 -4 0 27 0\r\n");
+    term.wait_for("Determinante 3=");
+    term.press("x");
+    term.wait_for("Variable 3 = \t\t-2.00 \t  -0.00 j\r\n");
+    term.press("s");
+    EXPECT_EQ(term.wait_status(), 0);
+}
+
+// A line wider than the screen scrolls within its row while it is edited,
+// and is shown whole once Enter is pressed; a resize while it is edited
+// draws it anew for the new width.
+TEST_F(AtTheTerminal, ALongLineIsEditedInItsRowAndShownWhole) {
+    const std::string one = "1." + std::string(250, '0');
+    expect_reply("c", kDividend);
+    term.type(one + " 9 3 4");
+    term.wait_for("9 3 4");
+    term.type("\x1b[D\x1b[D\x1b[D\x1b[D\x1b[D\x1b[3~2\x1b[F");  // the 9 mended, far from the line's start
+    term.wait_for("2 3 4");
+    term.resize(24, 40);
+    term.wait_for("\x1b[K");  // drawn anew
+    testing_support::Screen screen(24, 40);
+    term.type(" 5 6\x7f\x7f\x7f\x7f\r");
+    screen.show(term.wait_for(kQuotient), true);
+    EXPECT_EQ(rows_above(screen, "Escriba el denominador/divisor:"), one + " 2 3 4");
+    expect_clean_end();
+}
+
+// In a line, Ctrl+Z stops the program with the terminal as it was, and the
+// line is drawn again when the program is back in the foreground.
+TEST(Terminal, CtrlZInALineStopsAndTheLineComesBack) {
+    testing_support::PtyOptions options;
+    options.start = testing_support::PtyStart::job;
+    PtySession term(options);
+    term.wait_for("s)SALIR");
+    term.press("c");
+    term.wait_for(on_screen(kDividend));
+    term.type("1 2");
+    term.wait_for("1 2");
+    term.type("\x1a");
+    term.wait_stopped();
+    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+    term.foreground();
+    term.wait_for("\r1 2\x1b[K");
+    term.type(" 3 4\r");
+    term.wait_for(kQuotient);
+    term.press("s");
+    EXPECT_EQ(term.wait_status(), 0);
+    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+}
+
+// Ctrl+\ in a line quits as the terminal's quit key does.
+TEST_F(AtTheTerminal, CtrlBackslashInALineQuits) {
+    const rlimit no_core{0, 0};
+    ASSERT_EQ(setrlimit(RLIMIT_CORE, &no_core), 0);
+    expect_reply("c", kDividend);
+    term.type("1 2\x1c");
+    EXPECT_EQ(term.wait_status(), -SIGQUIT);
+    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+}
+
+// A dumb terminal cannot move the cursor: its own line mode reads the line.
+TEST(Terminal, ADumbTerminalReadsLinesInItsLineMode) {
+    testing_support::PtyOptions options;
+    options.env = testing_support::test_environment({"TERM=dumb"});
+    PtySession term(options);
+    term.wait_for("s)SALIR");
+    term.press("c");
+    term.wait_for(on_screen(kDividend));
+    term.type_line("1 2 3 4\n");  // once the terminal is in its line mode
+    EXPECT_EQ(term.wait_for(kQuotient), on_screen("1 2 3 4\n" + kDivisor + kQuotient));
+    term.press("s");
+    EXPECT_EQ(term.wait_status(), 0);
+}
 
 // ---------------------------------------------------------------------------
 // --extra at the terminal: a special key is one key.
