@@ -1,6 +1,9 @@
 // Times key answers at a pseudo-terminal: from a key written to the
 // terminal to the end of the calculator's answer on the screen.
-// Usage: key_latency PROGRAM [KEYS] [ESCAPES]; prints two medians in ms.
+// Usage: key_latency PROGRAM [KEYS] [ESCAPES]; prints four figures in ms:
+// the medians of an option key's answer, of a lone Esc's, and of a key's
+// echo in a line being edited, and the time from a pasted line of 10 000
+// characters to the next prompt.
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -35,14 +38,31 @@ void wait_for(const std::string& text) {
     screen.clear();
 }
 
-// Returns the median, in milliseconds, of answers to `key`.
-double median_ms(const std::string& key, const std::string& answer, int times) {
+// Types `bytes` at the terminal.
+void type(const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = write(master, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) std::exit(1);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// Returns the milliseconds from typing `keys` to `answer` on the screen.
+double answer_ms(const std::string& keys, const std::string& answer) {
+    const auto start = Clock::now();
+    type(keys);
+    wait_for(answer);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Returns the median, in milliseconds, of answers to `key`, and to
+// `second` after each when it is given.
+double median_ms(const std::string& key, const std::string& answer, int times, const std::string& second = "",
+                 const std::string& second_answer = "") {
     std::vector<double> ms;
     for (int i = 0; i < times; ++i) {
-        const auto start = Clock::now();
-        if (write(master, key.data(), key.size()) != static_cast<ssize_t>(key.size())) std::exit(1);
-        wait_for(answer);
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        ms.push_back(answer_ms(key, answer));
+        if (!second.empty()) ms.push_back(answer_ms(second, second_answer));
     }
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];
@@ -68,7 +88,15 @@ int main(int argc, char** argv) {
     wait_for("s)SALIR");
     const double key_ms = median_ms("x", answer_end, keys);
     const double esc_ms = median_ms("\x1b", answer_end, escapes);
-    if (write(master, "s", 1) != 1) return 1;
+    // In a line: a digit and its erasure, each echoed.
+    type("c");
+    wait_for("dividendo:\r\n");
+    const double echo_ms = median_ms("7", "7", keys / 2, "\x7f", "\b \b");
+    // A pasted line of 10 000 characters, to the next prompt.
+    const double paste_ms = answer_ms("1" + std::string(9997, ' ') + "2\r", "divisor:\r\n");
+    type("3 4\r");
+    wait_for("Division");
+    type("s");
     waitpid(pid, nullptr, 0);
-    std::printf("%.3f %.3f\n", key_ms, esc_ms);
+    std::printf("%.3f %.3f %.3f %.1f\n", key_ms, esc_ms, echo_ms, paste_ms);
 }

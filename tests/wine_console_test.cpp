@@ -136,4 +136,30 @@ TEST_F(WineConsole, CtrlCWhileANumberIsTypedEndsTheLineAndTheRunWithTheConsoleRe
     EXPECT_EQ(rest.substr(std::min(rest.find("status: "), rest.size())), "status: c000013a\nafter: " + before + "\n");
 }
 
+// With --extra, Ctrl+C cancels a line being typed and the pause, and the
+// run goes on.
+TEST_F(WineConsole, CtrlCWithExtraCancelsALineAndThePause) {
+    const std::string before = start({"--extra"});
+    session_->type("c");
+    wait_for("dividendo:");
+    session_->type("1 2");
+    wait_for("1 2");
+    session_->type("\x03");
+    EXPECT_NE(wait_for("s)SALIR").find("^C\n        ¡OPERACION CANCELADA!\n"), std::string::npos);
+    session_->type("c");
+    wait_for("dividendo:");
+    session_->type("1 2 3 4\r");  // what was typed before Ctrl+C is gone
+    EXPECT_NE(wait_for("s)SALIR").find("Division = 0.44   0.08 j"), std::string::npos);
+    session_->type("e");
+    wait_for("etc):");
+    session_->type("1 0 1 0 1 0 -1 0\r3 0 1 0\r");
+    wait_for("resultados");
+    session_->type("\x03");
+    const std::string cancelled = wait_for("s)SALIR");
+    EXPECT_NE(cancelled.find("^C\n        ¡OPERACION CANCELADA!\n"), std::string::npos) << cancelled;
+    EXPECT_EQ(cancelled.find("Variable"), std::string::npos) << cancelled;
+    session_->type("s");
+    EXPECT_EQ(ending(), "status: 0\nafter: " + before + "\n");
+}
+
 }  // namespace

@@ -107,6 +107,59 @@ UINT g_saved_input_page = 0;
 UINT g_saved_output_page = 0;
 std::atomic<bool> g_changed{false};
 std::atomic<bool> g_line_open{false};
+// Where Ctrl+C cancels (--extra), what waits for the console when it comes:
+// a key, which the dialogue then gets as Ctrl+C, or a line, which it ends.
+enum Reading : int { kNoRead, kKeyRead, kLineRead };
+std::atomic<int> g_cancelling_read{kNoRead};
+std::atomic<bool> g_line_interrupted{false};
+std::atomic<bool> g_key_interrupted{false};
+HANDLE g_interrupt_seen = nullptr;  // set by the handler: a line's Ctrl+C
+HANDLE g_line_returned = nullptr;   // set by the line's read once it has returned
+
+// Puts Enter, pressed and released, in the console's input; or, with
+// `wake_only`, an event that is no key, which only ends a wait for one.
+void put_event(bool wake_only) {
+    INPUT_RECORD records[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        if (wake_only) {
+            records[k].EventType = FOCUS_EVENT;
+            records[k].Event.FocusEvent.bSetFocus = TRUE;
+            continue;
+        }
+        records[k].EventType = KEY_EVENT;
+        KEY_EVENT_RECORD& key = records[k].Event.KeyEvent;
+        key.bKeyDown = k == 0;
+        key.wRepeatCount = 1;
+        key.wVirtualKeyCode = VK_RETURN;
+        key.wVirtualScanCode = 0x1C;
+        key.uChar.UnicodeChar = L'\r';
+    }
+    DWORD written;
+    WriteConsoleInputW(g_console_input, records, wake_only ? 1 : 2, &written);  // a handler has no one to tell
+}
+
+// Answers Ctrl+C where it cancels: true once it is answered.
+bool cancel_the_read() {
+    switch (g_cancelling_read) {
+    case kKeyRead:
+        // The key, for the dialogue; not put in the input as a key, which
+        // a console may take for Ctrl+C again.
+        g_key_interrupted = true;
+        put_event(true);
+        return true;
+    case kLineRead: {
+        g_line_interrupted = true;
+        SetEvent(g_interrupt_seen);
+        // Windows ends the read with no characters; a console that does not
+        // is ended by an Enter, whose line is then dropped.
+        constexpr DWORD kReturnWaitMs = 500;
+        if (WaitForSingleObject(g_line_returned, kReturnWaitMs) != WAIT_OBJECT_0) put_event(false);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
 // Held while the input mode changes: the handler below, once it holds it,
 // keeps it to the end, so that no change comes after its restoring.
 SRWLOCK g_mode_lock = SRWLOCK_INIT;
@@ -142,6 +195,7 @@ bool screen_line_open() {
 // restores the console itself, ends the screen's line, and ends the program
 // as Windows ends an interrupted one.
 BOOL WINAPI on_console_event(DWORD event) {
+    if (event == CTRL_C_EVENT && cancel_the_read()) return TRUE;
     AcquireSRWLockExclusive(&g_mode_lock);  // kept: the program ends holding it
     restore_console_locked();
     if (g_console_output && screen_line_open()) {
@@ -160,6 +214,16 @@ struct Host::State {
     bool output_is_console = false;
     DWORD mode = 0;  // the input mode in force
     std::string input_codeset, output_codeset;
+
+    bool interrupt_cancels = false;  // Ctrl+C is the dialogue's, not the handler's
+
+    // Has Ctrl+C during the reads from here to its end answered as `reading`.
+    struct CancellingRead {
+        CancellingRead(bool cancels, Reading reading) {
+            if (cancels) g_cancelling_read = reading;
+        }
+        ~CancellingRead() { g_cancelling_read = kNoRead; }
+    };
 
     // A key that the console reports repeated.
     DecodedKey repeated{};
@@ -200,6 +264,8 @@ Host::~Host() {
     if (!state_->input_is_console) return;
     restore_console();
     SetConsoleCtrlHandler(on_console_event, FALSE);
+    if (g_interrupt_seen) CloseHandle(g_interrupt_seen);
+    if (g_line_returned) CloseHandle(g_line_returned);
 }
 
 bool Host::input_is_terminal() const { return state_->input_is_console; }
@@ -214,8 +280,16 @@ std::error_code Host::restore() {
 
 bool Host::broken_pipe_ends_quietly() const { return false; }
 
-// The console's Ctrl+C ends the run from its handler, in a line as at a key.
-void Host::interrupt_cancels() {}
+// Ctrl+C comes to the dialogue as a key while a key is read, and ends a
+// line being read as cancelled: the handler answers it so while they wait.
+void Host::interrupt_cancels() {
+    State& s = *state_;
+    if (!s.input_is_console || s.interrupt_cancels) return;
+    g_interrupt_seen = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    g_line_returned = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!g_interrupt_seen || !g_line_returned) fail("CreateEvent");
+    s.interrupt_cancels = true;
+}
 
 void Host::die_of_interrupt() {
     restore();
@@ -237,7 +311,15 @@ DecodedKey Host::read_key(bool) {
         --s.repeats_left;
         return s.repeated;
     }
+    const State::CancellingRead cancelling(s.interrupt_cancels, kKeyRead);
     for (;;) {
+        if (g_key_interrupted.exchange(false)) {
+            DecodedKey interrupt;
+            interrupt.status = DecodeStatus::key;
+            interrupt.codes[0] = 3;  // Ctrl+C, as a key
+            interrupt.count = 1;
+            return interrupt;
+        }
         // One event at a time: what is typed ahead stays queued.
         INPUT_RECORD record;
         DWORD n = 0;
@@ -272,14 +354,28 @@ Line Host::read_line(std::size_t begin, bool in_token, bool /*utf8: the console 
     }
     wchar_t wide[kMostCharacters];
     DWORD n = 0;
+    if (s.interrupt_cancels) {
+        g_line_interrupted = false;
+        ResetEvent(g_line_returned);
+    }
+    const State::CancellingRead cancelling(s.interrupt_cancels, kLineRead);
     while (n == 0) {
         // The console's own line editing gives one line, its end included; a
         // line longer than `most` comes in pieces. An empty answer is an
-        // interrupted read: Ctrl+C's handler is ending the run.
-        if (!ReadConsoleW(s.in, wide, most, &n, nullptr) && GetLastError() != ERROR_OPERATION_ABORTED) {
+        // interrupted read: Ctrl+C's handler is ending the run, or, where it
+        // cancels, is about to say so.
+        const bool read = ReadConsoleW(s.in, wide, most, &n, nullptr);
+        if (!read && GetLastError() != ERROR_OPERATION_ABORTED) {
             Line ended;
             ended.input_ended = true;  // the console is gone
             return ended;
+        }
+        if (!s.interrupt_cancels) continue;
+        constexpr DWORD kHandlerWaitMs = 1000;  // its thread has started by then
+        if (n == 0) WaitForSingleObject(g_interrupt_seen, kHandlerWaitMs);
+        if (g_line_interrupted) {
+            SetEvent(g_line_returned);
+            throw Interrupted{false};
         }
     }
     std::string text = windows::to_utf8(wide, n);
