@@ -211,7 +211,10 @@ Host::Host(Use use) : state_(std::make_unique<State>()) {
             },
             this);
         s.terminal->key_mode();
-        s.edits_lines = s.output_is_terminal && cursor_can_move();
+        // The program edits lines where the terminal's own line mode would
+        // have echoed and edited them, and the screen can show its editing.
+        const tcflag_t line_mode = s.terminal->saved().c_lflag & (ECHO | ICANON);
+        s.edits_lines = s.output_is_terminal && cursor_can_move() && line_mode == (ECHO | ICANON);
     } else if (s.output_is_terminal) {
         end_the_screen_line_on_kills();
     }
