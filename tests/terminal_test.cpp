@@ -451,8 +451,9 @@ TEST_F(AtTheTerminal, UpAndDownRecallTheLinesTypedBefore) {
     term.wait_for("Division = 4.00   0.00 j");
     expect_reply("c", kDividend);
     term.type("\x1b[A\x1b[A\x1b[A\x1b[B\x1b[A\r");  // the oldest line, past the first
-    term.wait_for(on_screen("1 2 3 4\n" + kDivisor));
-    term.wait_for(kQuotient);
+    testing_support::Screen screen(24, 80);
+    screen.show(term.wait_for(kQuotient), true);
+    EXPECT_EQ(screen.text(), "1 2 3 4\nEscriba el denominador/divisor:\n" + kQuotient);
     expect_clean_end();
 }
 
