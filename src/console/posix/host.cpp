@@ -350,10 +350,11 @@ Line Host::State::edit_line(std::size_t begin, bool in_token, bool utf8) {
                 editor.apply(edit, bytes);
             }
         }
+        if (keyboard_ended) return Line{0, false, true};  // the terminal hung up
         if (terminal->take_resized()) editor.resize(screen_columns());
         if (terminal->take_continued()) editor.screen_lost();
         write_all(editor.refresh());
-        if (!read_key_byte(-1, true) && keyboard_ended) return Line{0, false, true};  // the terminal hung up
+        read_key_byte(-1, true);  // until a key comes, the screen changes or the terminal hangs up
     }
 }
 
