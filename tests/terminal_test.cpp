@@ -600,7 +600,7 @@ TEST_F(WithExtra, CtrlCCancelsInAListAndAtThePause) {
     expect_reply("c", kDividend);
     term.type_line("1 2\n3");
     term.wait_for("3");
-    term.type("\x03");  // in the line: the terminal's own interrupt key
+    term.type("\x03" "xx");  // in the line: the interrupt key, and keys it takes with it
     const std::string cancelled = term.wait_for(on_screen(kCancelled));
     EXPECT_NE(cancelled.find("^C"), std::string::npos) << cancelled;
     // What was typed before Ctrl+C is gone, and ans is still 7+2j.

@@ -340,6 +340,12 @@ Line Host::State::edit_line(std::size_t begin, bool in_token, bool utf8) {
                 } else if (edit == Edit::quit) {
                     terminal->die_by(SIGQUIT);
                 } else if (interrupt_cancels) {
+                    // What was typed after it goes with the line, as the
+                    // terminal's interrupt takes it (unless noflsh).
+                    if ((settings.c_lflag & NOFLSH) == 0) {
+                        key_length = 0;
+                        terminal->discard_typeahead();
+                    }
                     throw Interrupted{!echo.empty()};
                 } else {
                     terminal->die_by(SIGINT);

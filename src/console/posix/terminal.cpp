@@ -185,6 +185,11 @@ Terminal::SignalsLetIn::~SignalsLetIn() {
     sigprocmask(SIG_SETMASK, &blocked_, nullptr);  // the set taken from the kernel itself
 }
 
+void Terminal::discard_typeahead() {
+    while (tcflush(fd_, TCIFLUSH) != 0)
+        if (errno != EINTR) fail("tcflush");
+}
+
 bool Terminal::restore() {
     if (mode_ == Mode::line) return true;
     // A job in the background would stop here (SIGTTOU) for good on its way

@@ -40,6 +40,10 @@ public:
     bool take_resized() { return std::exchange(resized_, false); }
     bool take_continued() { return std::exchange(continued_, false); }
 
+    // Drops what was typed and not yet read, as the terminal's interrupt
+    // key does; throws std::system_error.
+    void discard_typeahead();
+
     // Returns the settings found, which line mode restores.
     const termios& saved() const { return saved_; }
 
