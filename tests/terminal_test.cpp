@@ -620,6 +620,24 @@ TEST_F(WithExtra, CtrlCCancelsInAListAndAtThePause) {
     expect_clean_end();
 }
 
+// Where the terminal shows control keys (ECHOCTL), the line shows Ctrl+C
+// as it does, once.
+TEST(Terminal, CtrlCIsShownOnceWhereTheTerminalShowsControlKeys) {
+    testing_support::PtyOptions options = extra();
+    options.extra_local_flags = ECHOCTL;
+    PtySession term(options);
+    term.wait_for("s)SALIR");
+    term.press("c");
+    term.wait_for(on_screen(kDividend));
+    term.type("1 2");
+    term.wait_for("1 2");
+    term.type("\x03");
+    EXPECT_EQ(term.wait_for(on_screen(kCancelled)), on_screen("^C" + kCancelled));
+    term.press("s");
+    EXPECT_EQ(term.wait_status(), 0);
+    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+}
+
 TEST_F(WithExtra, CtrlCAtTheMenuEndsTheRunAsAnInterruptAndCtrlDAsS) {
     term.press("\x03");
     EXPECT_EQ(term.wait_status(), -SIGINT);

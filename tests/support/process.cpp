@@ -407,7 +407,7 @@ PtySession::PtySession(PtyOptions options) {
     initial.c_iflag = ICRNL | IXON | BRKINT;
     initial.c_oflag = OPOST | ONLCR;
     initial.c_cflag = CS8 | CREAD;
-    initial.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | IEXTEN;
+    initial.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | IEXTEN | options.extra_local_flags;
     initial.c_cc[VINTR] = 3;
     initial.c_cc[VQUIT] = 28;
     initial.c_cc[VERASE] = 127;

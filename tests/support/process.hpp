@@ -68,6 +68,7 @@ struct PtyOptions {
     bool hangup_ignored = false;  // SIGHUP ignored, as nohup leaves it
     bool output_to_pipe = false;  // standard output to a pipe, not the terminal
     bool input_from_pipe = false; // standard input from a pipe (`feed`), not the terminal
+    tcflag_t extra_local_flags = 0;  // more of the terminal's c_lflag (ECHOCTL ...)
 };
 
 class PtySession {
