@@ -6,8 +6,10 @@
 //   read_token   the next token of a list from the program's buffer of standard input
 //
 // Standard input is a terminal or a script (a pipe or a file). At a terminal
-// keys come from the keyboard in key mode and numbers a line at a time in the
-// terminal's own line mode; in a script both come from the one stream.
+// keys come from the keyboard in key mode and numbers a line at a time, each
+// line edited by the platform's side (by the program's line editor, or in
+// the terminal's own line mode where the screen cannot show its editing); in
+// a script both come from the one stream.
 #pragma once
 
 #include <cstddef>
