@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace console {
 namespace {
@@ -13,121 +14,23 @@ namespace {
 constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
                                           100000, 1000000, 10000000, 100000000, 1000000000};
 
-// An unsigned integer of up to 192 bits, in 32-bit limbs, least significant first.
-struct Wide {
-    std::uint32_t limb[6] = {};
-
-    // Shifts left by `bits` (the value stays below 2^192).
-    void shift_left(int bits) {
-        for (; bits >= 32; bits -= 32) {
-            for (int i = 5; i > 0; --i) limb[i] = limb[i - 1];
-            limb[0] = 0;
-        }
-        if (bits == 0) return;
-        for (int i = 5; i > 0; --i) limb[i] = (limb[i] << bits) | (limb[i - 1] >> (32 - bits));
-        limb[0] <<= bits;
-    }
-
-    // Returns whether the value is zero.
-    bool is_zero() const {
-        for (std::uint32_t l : limb)
-            if (l) return false;
-        return true;
-    }
-
-    // Divides by 10^9 in place; returns the remainder.
-    std::uint32_t divide_by_billion() {
-        std::uint64_t rest = 0;
-        for (int i = 5; i >= 0; --i) {
-            const std::uint64_t part = (rest << 32) | limb[i];
-            limb[i] = static_cast<std::uint32_t>(part / 1000000000u);
-            rest = part % 1000000000u;
-        }
-        return static_cast<std::uint32_t>(rest);
-    }
-};
-
-// Writes the decimal digits of `n` (at least `min_digits`) backwards, ending
-// just before `end`; returns where they begin.
-char* digits_backwards(std::uint64_t n, int min_digits, char* end) {
-    do {
-        *--end = static_cast<char>('0' + n % 10);
-        n /= 10;
-        --min_digits;
-    } while (n != 0 || min_digits > 0);
-    return end;
-}
-
-// Writes the digits of `scaled` * 2^shift, 2^64 or more, backwards before `end`.
-char* scaled_digits_backwards(std::uint64_t scaled, int shift, int min_digits, char* end) {
-    Wide n;
-    n.limb[0] = static_cast<std::uint32_t>(scaled);
-    n.limb[1] = static_cast<std::uint32_t>(scaled >> 32);
-    n.shift_left(shift);
-    for (;;) {
-        const std::uint32_t chunk = n.divide_by_billion();
-        if (n.is_zero()) return digits_backwards(chunk, min_digits, end);
-        end = digits_backwards(chunk, 9, end);
-        min_digits -= 9;
-    }
-}
-
-// The two digits of 0 to 99, one pair after another.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Writes `q` / 10^precision with `precision` decimals at `out`, which has
-// room for kMaxFixedLength characters; returns the end.
-[[gnu::always_inline]] inline char* write_fixed(std::uint64_t q, int precision, char* out) {
-    // Built backwards in a scratch buffer, then copied as one block of fixed
-    // size, which is cheaper than a copy of the exact length.
-    constexpr std::size_t kBlock = 32;  // 20 digits of 2^64, the point and nine decimals fit
-    static_assert(kBlock <= kMaxFixedLength);
-    char scratch[2 * kBlock];
-    char* const end = scratch + kBlock;
-    char* w = end;
-    for (int k = 0; k < precision; ++k, q /= 10) *--w = static_cast<char>('0' + q % 10);
-    if (precision > 0) *--w = '.';
-    const auto pair = [&w](std::uint64_t n) {
-        *--w = kDigitPairs[2 * n + 1];
-        *--w = kDigitPairs[2 * n];
-    };
-    for (; q >= 100; q /= 100) pair(q % 100);
-    if (q >= 10) {
-        pair(q);
-    } else {
-        *--w = static_cast<char>('0' + q);
-    }
-    std::memcpy(out, w, kBlock);
-    return out + (end - w);
-}
-
-// Copies the digits [begin, end) to `p` with a point before the last
-// `precision` of them; returns the end.
-char* place_point(const char* begin, const char* end, int precision, char* p) {
-    const char* const point = end - precision;
-    while (begin < point) *p++ = *begin++;
-    if (precision > 0) *p++ = '.';
-    while (begin < end) *p++ = *begin++;
-    return p;
-}
-
-// A natural number of up to 1120 bits: the integer part of a double, or the
-// fraction of a float or a double, times 10.
+// A natural number of up to 1120 bits: the integer part of a float of 2^64
+// and more or of a double, or the fraction of one, times 10.
 struct BigNatural {
     std::uint32_t limb[35];
     int size = 0;
 
+    // Makes the value `v`.
     void set(std::uint64_t v) {
         limb[0] = static_cast<std::uint32_t>(v);
         limb[1] = static_cast<std::uint32_t>(v >> 32);
         size = limb[1] ? 2 : limb[0] ? 1 : 0;
     }
 
+    // Returns whether the value is zero.
     bool is_zero() const { return size == 0; }
 
+    // Drops the limbs of zero at the top.
     void trim() {
         while (size > 0 && limb[size - 1] == 0) --size;
     }
@@ -179,6 +82,73 @@ struct BigNatural {
     }
 };
 
+// Writes the decimal digits of `n` (at least `min_digits`) backwards, ending
+// just before `end`; returns where they begin.
+char* digits_backwards(std::uint64_t n, int min_digits, char* end) {
+    do {
+        *--end = static_cast<char>('0' + n % 10);
+        n /= 10;
+        --min_digits;
+    } while (n != 0 || min_digits > 0);
+    return end;
+}
+
+// Writes the digits of `scaled` * 2^shift (at least `min_digits`) backwards,
+// ending just before `end`; returns where they begin.
+char* scaled_digits_backwards(std::uint64_t scaled, int shift, int min_digits, char* end) {
+    BigNatural n;
+    n.set(scaled);
+    n.shift_left(shift);
+    for (;;) {
+        const std::uint32_t chunk = n.divide_by_billion();
+        if (n.is_zero()) return digits_backwards(chunk, min_digits, end);
+        end = digits_backwards(chunk, 9, end);
+        min_digits -= 9;
+    }
+}
+
+// The two digits of 0 to 99, one pair after another.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes `q` / 10^precision with `precision` decimals at `out`, which has
+// room for kMaxFixedLength characters; returns the end.
+[[gnu::always_inline]] inline char* write_fixed(std::uint64_t q, int precision, char* out) {
+    // Built backwards in a scratch buffer, then copied as one block of fixed
+    // size, which is cheaper than a copy of the exact length.
+    constexpr std::size_t kBlock = 32;  // 20 digits of 2^64, the point and nine decimals fit
+    static_assert(kBlock <= kMaxFixedLength);
+    char scratch[2 * kBlock];
+    char* const end = scratch + kBlock;
+    char* w = end;
+    for (int k = 0; k < precision; ++k, q /= 10) *--w = static_cast<char>('0' + q % 10);
+    if (precision > 0) *--w = '.';
+    const auto pair = [&w](std::uint64_t n) {
+        *--w = kDigitPairs[2 * n + 1];
+        *--w = kDigitPairs[2 * n];
+    };
+    for (; q >= 100; q /= 100) pair(q % 100);
+    if (q >= 10) {
+        pair(q);
+    } else {
+        *--w = static_cast<char>('0' + q);
+    }
+    std::memcpy(out, w, kBlock);
+    return out + (end - w);
+}
+
+// Copies the digits [begin, end) to `p` with a point before the last
+// `precision` of them; returns the end.
+char* place_point(const char* begin, const char* end, int precision, char* p) {
+    const char* const point = end - precision;
+    while (begin < point) *p++ = *begin++;
+    if (precision > 0) *p++ = '.';
+    while (begin < end) *p++ = *begin++;
+    return p;
+}
+
 // Rounds the digits [begin, begin + count) to nearest, ties to even, on the
 // next digit `next` and `sticky` (more beyond it); returns whether a carry
 // left the first digit (all became 0).
@@ -202,14 +172,41 @@ std::uint64_t halved_rounded(std::uint64_t scaled, int k) {
     return rest > half || (rest == half && (q & 1)) ? q + 1 : q;
 }
 
+// A finite |value| as m * 2^e, with an integer m below 2^24 for a float and
+// below 2^53 for a double.
+struct Binary {
+    std::uint64_t m;
+    int e;
+};
+
+// Returns |value| as m * 2^e.
+Binary binary_of(float value) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value) & 0x7FFFFFFFu;
+    const int biased = static_cast<int>(bits >> 23);
+    return {biased ? (bits & 0x7FFFFFu) | 0x800000u : bits & 0x7FFFFFu, (biased ? biased : 1) - 150};
+}
+Binary binary_of(double value) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
+    const int biased = static_cast<int>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    return {biased ? fraction | (std::uint64_t{1} << 52) : fraction, (biased ? biased : 1) - 1075};
+}
+
+// Writes the minus sign of a negative `value` at `out`, then "nan" or
+// "inf" where it is not finite; returns the end, and whether the value is
+// finite (its digits are still to come).
+template <class T>
+std::pair<char*, bool> start_number(T value, char* out) {
+    if (std::signbit(value)) *out++ = '-';
+    if (!std::isnan(value) && !std::isinf(value)) return {out, true};
+    std::memcpy(out, std::isnan(value) ? "nan" : "inf", 3);
+    return {out + 3, false};
+}
+
 }  // namespace
 
 Significant significant_digits(float value, int count) {
-    // |value| = m * 2^e with an integer m below 2^24.
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value) & 0x7FFFFFFFu;
-    const int biased = static_cast<int>(bits >> 23);
-    const std::uint64_t m = biased ? (bits & 0x7FFFFFu) | 0x800000u : bits & 0x7FFFFFu;
-    const int e = (biased ? biased : 1) - 150;
+    const auto [m, e] = binary_of(value);
     Significant s;
     if (m == 0) {
         std::memset(s.digits, '0', sizeof s.digits);
@@ -275,17 +272,9 @@ Significant significant_digits(float value, int count) {
 }
 
 std::size_t format_fixed(float value, int precision, char* out) {
-    char* p = out;
-    if (std::signbit(value)) *p++ = '-';
-    if (std::isnan(value) || std::isinf(value)) {
-        std::memcpy(p, std::isnan(value) ? "nan" : "inf", 3);
-        return static_cast<std::size_t>(p + 3 - out);
-    }
-    // |value| = m * 2^e with an integer m below 2^24.
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value) & 0x7FFFFFFFu;
-    const int biased = static_cast<int>(bits >> 23);
-    const std::uint64_t m = biased ? (bits & 0x7FFFFFu) | 0x800000u : bits & 0x7FFFFFu;
-    const int e = (biased ? biased : 1) - 150;
+    const auto [p, finite] = start_number(value, out);
+    if (!finite) return static_cast<std::size_t>(p - out);
+    const auto [m, e] = binary_of(value);
 
     // The digits of round(|value| * 10^precision), ties to even.
     const std::uint64_t scaled = m * kPowersOfTen[precision];  // below 2^54
@@ -310,32 +299,17 @@ namespace {
 class Expansion {
 public:
     explicit Expansion(double value) {
-        const std::uint64_t bits = std::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
-        const int biased = static_cast<int>(bits >> 52);
-        const std::uint64_t m = biased ? (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52)
-                                       : bits & ((std::uint64_t{1} << 52) - 1);
-        const int e = (biased ? biased : 1) - 1075;
+        const auto [m, e] = binary_of(value);
         char* const end = integer_ + sizeof integer_;
         begin_ = end;
         if (m == 0) return;
         std::uint64_t whole = 0, fraction = 0;
         if (e >= 0) {
-            if (e < 11) {
-                whole = m << e;
-            } else {
-                BigNatural n;
-                n.set(m);
-                n.shift_left(e);
-                char* w = end;
-                for (;;) {
-                    const std::uint32_t chunk = n.divide_by_billion();
-                    if (n.is_zero()) {
-                        begin_ = digits_backwards(chunk, 1, w);
-                        return;
-                    }
-                    w = digits_backwards(chunk, 9, w);
-                }
+            if (e >= 11) {
+                begin_ = scaled_digits_backwards(m, e, 1, end);
+                return;
             }
+            whole = m << e;
         } else {
             point_ = -e;
             whole = point_ < 64 ? m >> point_ : 0;
@@ -377,12 +351,8 @@ private:
 
 template <class T>
 std::size_t general_of(T value, int precision, char* out) {
-    char* p = out;
-    if (std::signbit(value)) *p++ = '-';
-    if (std::isnan(value) || std::isinf(value)) {
-        std::memcpy(p, std::isnan(value) ? "nan" : "inf", 3);
-        return static_cast<std::size_t>(p + 3 - out);
-    }
+    auto [p, finite] = start_number(value, out);
+    if (!finite) return static_cast<std::size_t>(p - out);
     const Significant s = significant_digits(value, precision);
     // %g: plain digits for exponents from -4 to below the precision, else
     // the exponent form; trailing zeros dropped either way.
@@ -483,19 +453,11 @@ Significant significant_digits(double value, int count) {
 }
 
 std::size_t format_fixed(double value, int precision, char* out) {
-    char* p = out;
-    if (std::signbit(value)) *p++ = '-';
-    if (std::isnan(value) || std::isinf(value)) {
-        std::memcpy(p, std::isnan(value) ? "nan" : "inf", 3);
-        return static_cast<std::size_t>(p + 3 - out);
-    }
-    // |value| = m * 2^e with an integer m below 2^53: with at most 3
-    // decimals, m * 10^precision fits 64 bits, as a float's does.
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
-    const int biased = static_cast<int>(bits >> 52);
-    const std::uint64_t m = biased ? (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52)
-                                   : bits & ((std::uint64_t{1} << 52) - 1);
-    const int e = (biased ? biased : 1) - 1075;
+    auto [p, finite] = start_number(value, out);
+    if (!finite) return static_cast<std::size_t>(p - out);
+    // With at most 3 decimals, m * 10^precision fits 64 bits, as a float's
+    // does.
+    const auto [m, e] = binary_of(value);
     if (precision <= 3 && e < 0) {
         const std::uint64_t scaled = m * kPowersOfTen[precision];  // below 2^63
         return static_cast<std::size_t>(write_fixed(halved_rounded(scaled, -e), precision, p) - out);
