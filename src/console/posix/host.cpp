@@ -35,17 +35,20 @@ OutputError output_error(int error) {
     return OutputError{std::error_code(error, std::generic_category()), error == EPIPE};
 }
 
-// Returns whether the screen on standard output can be cleared.
-bool screen_can_clear() {
+// Returns the terminal's name, TERM ("" where it is not set).
+std::string_view terminal_name() {
     const char* term = std::getenv("TERM");
-    return !(term && std::strcmp(term, "dumb") == 0);
+    return term ? term : "";
 }
+
+// Returns whether the screen on standard output can be cleared.
+bool screen_can_clear() { return terminal_name() != "dumb"; }
 
 // Returns whether the terminal named by TERM can move the cursor along a
 // row: every one but a dumb terminal, or an unnamed one.
 bool cursor_can_move() {
-    const char* term = std::getenv("TERM");
-    return term && *term && std::strcmp(term, "dumb") != 0;
+    const std::string_view term = terminal_name();
+    return !term.empty() && term != "dumb";
 }
 
 // Returns the width of the screen on standard output (80 where it cannot be
@@ -160,6 +163,11 @@ struct Host::State {
     bool dying = false;       // the last words: no waiting for room
     bool line_open = false;   // the last byte out was not a line break
 
+    // Returns what one read of a byte at the terminal into `at` returned,
+    // errno kept: the handled signals are let in during the read, and acted
+    // on after one that read nothing.
+    ssize_t read_terminal_byte(void* at);
+
     // Returns whether a byte arrived from the terminal within `timeout_ms`
     // (-1: no limit) and was added to the pending key bytes; with
     // `until_screen_changed`, false also once the screen changed.
@@ -252,19 +260,24 @@ void Host::die_of_broken_pipe() {
 // ---------------------------------------------------------------------------
 // Keys and lines at the terminal.
 
+ssize_t Host::State::read_terminal_byte(void* at) {
+    ssize_t n;
+    int error;
+    {
+        const Terminal::SignalsLetIn in(*terminal);
+        n = read(in_fd, at, 1);  // one byte: typeahead stays queued
+        error = errno;
+    }
+    if (n <= 0) terminal->act_on_arrived_signals();
+    errno = error;
+    return n;
+}
+
 bool Host::State::read_key_byte(int timeout_ms, bool until_screen_changed) {
     while (!keyboard_ended) {
         if (!terminal->wait(kIn, POLLIN, timeout_ms, until_screen_changed)) return false;
         std::uint8_t byte;
-        ssize_t n;
-        int error;
-        {
-            const Terminal::SignalsLetIn in(*terminal);
-            n = read(in_fd, &byte, 1);  // one byte: typeahead stays queued
-            error = errno;
-        }
-        if (n <= 0) terminal->act_on_arrived_signals();
-        errno = error;
+        const ssize_t n = read_terminal_byte(&byte);
         if (n == 1) {
             key_bytes[key_length++] = byte;
             return true;
@@ -381,23 +394,14 @@ Line Host::State::end_edited_line(std::size_t begin, bool line_break) {
 }
 
 Line Host::State::read_kernel_line(std::size_t begin, bool in_token) {
-    State& s = *this;
-    s.terminal->line_mode();
+    terminal->line_mode();
     // One byte at a time up to the end of the line: the whole line is the
     // program's, and lines and keys typed ahead stay queued in the terminal.
     Line line;
     while (begin + line.length < kInputSize) {
-        s.terminal->wait(kIn, POLLIN, -1);
+        terminal->wait(kIn, POLLIN, -1);
         char* const at = g_input + begin + line.length;
-        ssize_t n;
-        int error;
-        {
-            const Terminal::SignalsLetIn in(*s.terminal);
-            n = read(s.in_fd, at, 1);
-            error = errno;
-        }
-        if (n <= 0) s.terminal->act_on_arrived_signals();
-        errno = error;
+        const ssize_t n = read_terminal_byte(at);
         if (n == 1) {
             ++line.length;
             if (*at == '\n' || *at == '\r') break;
