@@ -243,6 +243,15 @@ TEST(LineEditor, AResizeRedrawsOnlyARowThatNoLongerFits) {
     EXPECT_TRUE(editor.refresh().starts_with("\r> ")) << "drawn anew, scrolled";
 }
 
+// A prompt wider than the screen has wrapped: a redraw writes what its row
+// shows of it, its last characters.
+TEST(LineEditor, APromptWiderThanTheScreenIsDrawnAsItsRowShowsIt) {
+    LineEditor editor;
+    editor.start("123456789\xe2\x88\xa0", 8, true, 100);  // ten characters: "9∠" on the second row
+    type(editor, "5\x1b[H");
+    EXPECT_EQ(editor.refresh(), "\r9\xe2\x88\xa0" "5\x1b[K\r\x1b[2C");
+}
+
 // A paste of a long line at once is drawn once, not once a character.
 TEST(LineEditor, ALongPasteIsDrawnOnce) {
     LineEditor editor;

@@ -36,6 +36,14 @@ constexpr ControlEdit kControlEdits[] = {
 // Returns whether `byte` continues a UTF-8 character.
 bool continues(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
+// Returns the offset of the character before `at` in `text`.
+std::size_t character_before(std::string_view text, std::size_t at, bool utf8) {
+    if (at == 0) return 0;
+    --at;
+    while (utf8 && at > 0 && continues(text[at])) --at;
+    return at;
+}
+
 }  // namespace
 
 Edit edit_of(const DecodedKey& key, const ControlKeys& controls) {
@@ -97,12 +105,7 @@ std::size_t LineEditor::offset_of(std::size_t n) const {
     return at;
 }
 
-std::size_t LineEditor::before(std::size_t at) const {
-    if (at == 0) return 0;
-    --at;
-    while (utf8_ && at > 0 && continues(text_[at])) --at;
-    return at;
-}
+std::size_t LineEditor::before(std::size_t at) const { return character_before(text_, at, utf8_); }
 
 std::size_t LineEditor::after(std::size_t at) const {
     if (at >= text_.size()) return text_.size();
@@ -130,7 +133,8 @@ void LineEditor::start(std::string_view prompt, std::size_t columns, bool utf8, 
     utf8_ = utf8;
     capacity_ = capacity;
     row_.assign(prompt);
-    resize(columns);
+    columns_ = std::max<std::size_t>(columns, 1);
+    fit_prompt();
     text_.clear();
     cursor_ = first_ = 0;
     // The screen shows the prompt, and the cursor after it.
@@ -142,23 +146,24 @@ void LineEditor::start(std::string_view prompt, std::size_t columns, bool utf8, 
 }
 
 void LineEditor::resize(std::size_t columns) {
-    const bool was_valid = shown_valid_;
-    const std::size_t shown_width = prompt_columns_ + characters(shown_text_) - std::min(shown_first_, characters(shown_text_));
+    const std::size_t shown = characters(shown_text_);
+    const std::size_t shown_width = prompt_columns_ + shown - std::min(shown_first_, shown);
     columns_ = std::max<std::size_t>(columns, 1);
+    fit_prompt();
+    // A row that still fits stays as it is on the screen.
+    shown_valid_ = shown_valid_ && shown_width < columns_;
+}
+
+void LineEditor::fit_prompt() {
     prompt_ = row_;
     prompt_columns_ = columns_of(prompt_, utf8_);
-    if (prompt_columns_ >= columns_) {
-        // A prompt wider than the screen wrapped: its row shows its last
-        // characters.
-        std::size_t keep = prompt_columns_ % columns_, at = prompt_.size();
-        for (std::size_t n = 0; n < keep && at > 0; ++n)
-            do --at;
-            while (utf8_ && at > 0 && continues(prompt_[at]));
-        prompt_.erase(0, at);
-        prompt_columns_ = columns_of(prompt_, utf8_);
-    }
-    // A row that still fits stays as it is on the screen.
-    shown_valid_ = was_valid && shown_width < columns_;
+    if (prompt_columns_ < columns_) return;
+    // A prompt wider than the screen wrapped: its row shows its last
+    // characters.
+    std::size_t at = prompt_.size();
+    for (std::size_t n = prompt_columns_ % columns_; n > 0 && at > 0; --n) at = character_before(prompt_, at, utf8_);
+    prompt_.erase(0, at);
+    prompt_columns_ = columns_of(prompt_, utf8_);
 }
 
 void LineEditor::apply(Edit edit, std::string_view character) {

@@ -105,6 +105,10 @@ private:
     // Replaces the line with the entry `index` of the recalled lines.
     void recall(std::size_t index);
 
+    // Sets the prompt to what the row shows of it on a screen `columns_`
+    // wide.
+    void fit_prompt();
+
     // Returns the columns that the line's row leaves after the prompt, the
     // last one kept free for the cursor.
     std::size_t room() const;
