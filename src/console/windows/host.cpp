@@ -116,16 +116,25 @@ std::atomic<bool> g_key_interrupted{false};
 HANDLE g_interrupt_seen = nullptr;  // set by the handler: a line's Ctrl+C
 HANDLE g_line_returned = nullptr;   // set by the line's read once it has returned
 
-// Puts Enter, pressed and released, in the console's input; or, with
-// `wake_only`, an event that is no key, which only ends a wait for one.
-void put_event(bool wake_only) {
+// Puts `records` in the console's input.
+void put_input(const INPUT_RECORD* records, DWORD count) {
+    DWORD written;
+    WriteConsoleInputW(g_console_input, records, count, &written);  // a handler has no one to tell
+}
+
+// Puts an event that is no key in the console's input: it ends a wait for
+// an event, and the reader passes it by.
+void wake_the_key_read() {
+    INPUT_RECORD focus = {};
+    focus.EventType = FOCUS_EVENT;
+    focus.Event.FocusEvent.bSetFocus = TRUE;
+    put_input(&focus, 1);
+}
+
+// Puts Enter, pressed and released, in the console's input.
+void press_enter() {
     INPUT_RECORD records[2] = {};
     for (int k = 0; k < 2; ++k) {
-        if (wake_only) {
-            records[k].EventType = FOCUS_EVENT;
-            records[k].Event.FocusEvent.bSetFocus = TRUE;
-            continue;
-        }
         records[k].EventType = KEY_EVENT;
         KEY_EVENT_RECORD& key = records[k].Event.KeyEvent;
         key.bKeyDown = k == 0;
@@ -134,8 +143,7 @@ void put_event(bool wake_only) {
         key.wVirtualScanCode = 0x1C;
         key.uChar.UnicodeChar = L'\r';
     }
-    DWORD written;
-    WriteConsoleInputW(g_console_input, records, wake_only ? 1 : 2, &written);  // a handler has no one to tell
+    put_input(records, 2);
 }
 
 // Answers Ctrl+C where it cancels: true once it is answered.
@@ -145,7 +153,7 @@ bool cancel_the_read() {
         // The key, for the dialogue; not put in the input as a key, which
         // a console may take for Ctrl+C again.
         g_key_interrupted = true;
-        put_event(true);
+        wake_the_key_read();
         return true;
     case kLineRead: {
         g_line_interrupted = true;
@@ -153,7 +161,7 @@ bool cancel_the_read() {
         // Windows ends the read with no characters; a console that does not
         // is ended by an Enter, whose line is then dropped.
         constexpr DWORD kReturnWaitMs = 500;
-        if (WaitForSingleObject(g_line_returned, kReturnWaitMs) != WAIT_OBJECT_0) put_event(false);
+        if (WaitForSingleObject(g_line_returned, kReturnWaitMs) != WAIT_OBJECT_0) press_enter();
         return true;
     }
     default:
