@@ -185,12 +185,18 @@ void option_e(console::Console& con, const Dialogue& dialogue, complex::BasicSto
     read_and_solve(con, dialogue, s, "\ne) 2 ecuaciones con 2 incognitas.", 2);
 }
 
+// Returns whether a system was read before; says that there is none
+// otherwise.
+template <class T>
+bool has_last_system(console::Console& con, const complex::BasicStorage<T>& s) {
+    if (s.last_system != 0) return true;
+    con.put("\n\t¡NO HAY UN SISTEMA ANTERIOR!\n");
+    return false;
+}
+
 template <class T>
 void option_r(console::Console& con, const Dialogue& dialogue, complex::BasicStorage<T>& s) {
-    if (s.last_system == 0) {
-        con.put("\n\t¡NO HAY UN SISTEMA ANTERIOR!\n");
-        return;
-    }
+    if (!has_last_system(con, s)) return;
     con.put("\nr) Otros terminos independientes del ultimo sistema.");
     store(s, read_terms(con, dialogue, s, s.last_system));
     solve_last(con, dialogue, s);
@@ -198,10 +204,7 @@ void option_r(console::Console& con, const Dialogue& dialogue, complex::BasicSto
 
 template <class T>
 void option_m(console::Console& con, const Dialogue& dialogue, complex::BasicStorage<T>& s) {
-    if (s.last_system == 0) {
-        con.put("\n\t¡NO HAY UN SISTEMA ANTERIOR!\n");
-        return;
-    }
+    if (!has_last_system(con, s)) return;
     con.put("\nm) Cambiar un elemento del ultimo sistema.");
     const int n = s.last_system;
     con.put("\nFila y columna del elemento:\n");
