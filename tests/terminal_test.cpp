@@ -28,14 +28,29 @@ const std::string kInvalid = "\n\t¡OPCION INVALIDA!\n\nDEBE SELECCIONAR UNA OPC
 const std::string kDividend = "\nDivision\nEscriba el numerador/dividendo:\n";
 const std::string kDivisor = "Escriba el denominador/divisor:\n";
 
+// Expects s to end the run with status 0 and the settings of before.
+void expect_s_ends(PtySession& term) {
+    term.press("s");
+    EXPECT_EQ(term.wait_status(), 0);
+    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+}
+
 // Expects a key answered at once, as in key mode, and s to end the run with
 // status 0 and the settings of before.
 void expect_a_key_then_s_ends(PtySession& term) {
     term.press("x");
     EXPECT_EQ(term.wait_for(on_screen(kInvalid)), on_screen(kInvalid));
-    term.press("s");
-    EXPECT_EQ(term.wait_status(), 0);
-    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+    expect_s_ends(term);
+}
+
+// Starts a division at the menu and types `keys` in its line, until they
+// are shown.
+void type_in_a_division(PtySession& term, const std::string& keys) {
+    term.wait_for("s)SALIR");
+    term.press("c");
+    term.wait_for(on_screen(kDividend));
+    term.type(keys);
+    term.wait_for(keys);
 }
 
 // A session whose start-up screen, `start`, is on the terminal.
@@ -505,11 +520,7 @@ TEST(Terminal, CtrlZInALineStopsAndTheLineComesBack) {
     testing_support::PtyOptions options;
     options.start = testing_support::PtyStart::job;
     PtySession term(options);
-    term.wait_for("s)SALIR");
-    term.press("c");
-    term.wait_for(on_screen(kDividend));
-    term.type("1 2");
-    term.wait_for("1 2");
+    type_in_a_division(term, "1 2");
     term.type("\x1a");
     term.wait_stopped();
     EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
@@ -517,9 +528,7 @@ TEST(Terminal, CtrlZInALineStopsAndTheLineComesBack) {
     term.wait_for("\r1 2\x1b[K");
     term.type(" 3 4\r");
     term.wait_for(kQuotient);
-    term.press("s");
-    EXPECT_EQ(term.wait_status(), 0);
-    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+    expect_s_ends(term);
 }
 
 // Ctrl+\ in a line quits as the terminal's quit key does.
@@ -626,16 +635,10 @@ TEST(Terminal, CtrlCIsShownOnceWhereTheTerminalShowsControlKeys) {
     testing_support::PtyOptions options = extra();
     options.extra_local_flags = ECHOCTL;
     PtySession term(options);
-    term.wait_for("s)SALIR");
-    term.press("c");
-    term.wait_for(on_screen(kDividend));
-    term.type("1 2");
-    term.wait_for("1 2");
+    type_in_a_division(term, "1 2");
     term.type("\x03");
     EXPECT_EQ(term.wait_for(on_screen(kCancelled)), on_screen("^C" + kCancelled));
-    term.press("s");
-    EXPECT_EQ(term.wait_status(), 0);
-    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+    expect_s_ends(term);
 }
 
 TEST_F(WithExtra, CtrlCAtTheMenuEndsTheRunAsAnInterruptAndCtrlDAsS) {
