@@ -463,13 +463,19 @@ void Host::State::write_all(std::string_view bytes) {
     std::size_t left = bytes.size();
     while (left > 0) {
         if (terminal && !out_nonblocking) terminal->wait(out_fd, POLLOUT, -1);
+        // The handler that ends the screen's line may run as soon as the
+        // bytes are out, before the line is known from what was written:
+        // it is told first what the whole write leaves.
+        g_screen_line_open = p[left - 1] != '\n';
         const ssize_t n = ::write(out_fd, p, left);
         if (n > 0) {
             p += n;
             left -= static_cast<std::size_t>(n);
             line_open = p[-1] != '\n';
-            g_screen_line_open = line_open;
-        } else if (n < 0 && errno == EAGAIN) {
+        }
+        g_screen_line_open = line_open;  // as far as it was written
+        if (n > 0) continue;
+        if (n < 0 && errno == EAGAIN) {
             if (dying) throw output_error(EAGAIN);  // the last words do not wait
             // A wait in which the signals are obeyed, where there is an owner.
             if (terminal) terminal->wait(out_fd, POLLOUT, -1);
