@@ -9,6 +9,7 @@
 #include <string>
 
 #include "complex/polar.hpp"
+#include "complex/rule.hpp"
 
 namespace complex {
 namespace {

@@ -22,7 +22,8 @@
 #include <string_view>
 
 #include "complex/number.hpp"
-#include "complex/storage.hpp"
+#include "complex/extended.hpp"
+#include "complex/value.hpp"
 
 namespace complex {
 

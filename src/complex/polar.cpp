@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "complex/extended.hpp"
-#include "complex/storage.hpp"
+#include "complex/rule.hpp"
 
 namespace complex {
 namespace {

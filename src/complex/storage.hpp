@@ -6,69 +6,10 @@
 // float once, when it is stored. Later expressions read the stored float.
 #pragma once
 
-#include <cstring>
-#include <optional>
-#include <type_traits>
-
-#include "complex/extended.hpp"
+#include "complex/rule.hpp"
+#include "complex/value.hpp"
 
 namespace complex {
-
-// The number the rule is evaluated in: the x87 itself where the program runs
-// on one with its 64-bit precision (Linux on x86), and elsewhere the portable
-// type that gives its results bit for bit, as the x87 tests prove.
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__linux__) && __LDBL_MANT_DIG__ == 64
-using Wide = long double;
-#else
-using Wide = Extended;
-#endif
-
-// Returns `v` as an extended operand.
-inline Wide wide(float v) { return v; }
-inline Wide wide(double v) { return v; }
-
-// Returns the portable `v` as the rule's number `T`, bit for bit.
-template <class T = Wide>
-T as_wide(Extended v) {
-    if constexpr (std::is_same_v<T, Extended>) {
-        return v;
-    } else {
-        static_assert(sizeof(T) >= 10, "the x87's 80-bit layout");
-        const Extended::Bits b = v.bits();
-        unsigned char bytes[sizeof(T)] = {};
-        std::memcpy(bytes, &b.significand, 8);
-        std::memcpy(bytes + 8, &b.sign_exponent, 2);
-        T w;
-        std::memcpy(&w, bytes, sizeof w);
-        return w;
-    }
-}
-
-// Returns `v` rounded once to the stored precision `T`: float, or with
-// --double double.
-template <class T = float>
-T narrow(long double v) {
-    return static_cast<T>(v);
-}
-template <class T = float>
-T narrow(Extended v) {
-    if constexpr (std::is_same_v<T, float>) return v.to_float();
-    else return v.to_double();
-}
-
-// A complex value as stored.
-template <class T>
-struct BasicValue {
-    T re = 0, im = 0;
-};
-
-// The values the names of an expression stand for: the last result of a,
-// b, c or v, and the unknowns of the last system solved; none until then.
-template <class T>
-struct BasicNames {
-    std::optional<BasicValue<T>> ans;
-    std::optional<BasicValue<T>> x[3];
-};
 
 // The variables every operation shares for the whole run, each stored as a
 // `T`. Complex values are pairs of real (r, re...) and imaginary (im...)
@@ -93,8 +34,6 @@ struct BasicStorage {
 };
 
 // The storage of floats, the calculator's own.
-using Value = BasicValue<float>;
-using Names = BasicNames<float>;
 using Storage = BasicStorage<float>;
 
 }  // namespace complex

@@ -4,18 +4,12 @@
 #include <string>
 #include <variant>
 
+#include "settings/settings.hpp"
 #include "shell/usage.hpp"
 
 namespace shell {
 
-// What the options ask of a run.
-struct Settings {
-    bool polar = false;  // -p, --polar: magnitudes and angles beside the parts
-    int digits = 0;      // -d N, --digits=N: N significant digits (1 to 9, or 17); 0: the fixed decimals
-    bool extra = false;  // -x, --extra: the extra operations and the guided dialogue
-    bool engineering = false;  // -e, --eng: engineering notation with SI prefixes
-    bool doubles = false;      // --double: every stored quantity a double
-};
+using Settings = settings::Settings;
 
 // An argument the program cannot take, with what is wrong with it.
 struct BadArgument {

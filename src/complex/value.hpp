@@ -1,0 +1,99 @@
+// Complex values and square complex matrices as stored, each part a `T`:
+// float, or double with --double.
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <optional>
+#include <span>
+
+namespace complex {
+
+// A complex value as stored.
+template <class T>
+struct BasicValue {
+    T re = 0, im = 0;
+    friend bool operator==(const BasicValue&, const BasicValue&) = default;
+};
+
+// The largest order of a matrix.
+inline constexpr int kMaxOrder = 8;
+
+// A square matrix of order 1 to kMaxOrder, its elements row by row; rows
+// and columns are counted from 0.
+template <class T>
+class BasicMatrix {
+public:
+    using Value = BasicValue<T>;
+
+    // A matrix of `order` zeros.
+    explicit BasicMatrix(int order = 1) : order_(order) { assert(order >= 1 && order <= kMaxOrder); }
+
+    // A matrix of `order` of the values `elements`, row by row.
+    BasicMatrix(int order, std::span<const Value> elements) : BasicMatrix(order) {
+        assert(elements.size() == size());
+        for (std::size_t k = 0; k < size(); ++k) elements_[k] = elements[k];
+    }
+
+    int order() const { return order_; }
+
+    // Returns the count of elements, order^2.
+    std::size_t size() const { return static_cast<std::size_t>(order_ * order_); }
+
+    Value& operator()(int row, int column) { return elements_[index(row, column)]; }
+    const Value& operator()(int row, int column) const { return elements_[index(row, column)]; }
+
+    // Returns the elements, row by row.
+    std::span<Value> elements() { return std::span(elements_).first(size()); }
+    std::span<const Value> elements() const { return std::span(elements_).first(size()); }
+
+    // Returns the matrix with column `column` replaced by `values`, one a row.
+    BasicMatrix with_column(int column, std::span<const Value> values) const {
+        assert(values.size() == static_cast<std::size_t>(order_));
+        BasicMatrix m = *this;
+        for (int row = 0; row < order_; ++row) m(row, column) = values[static_cast<std::size_t>(row)];
+        return m;
+    }
+
+    // Returns the matrix with row `row` and column `column` struck out.
+    BasicMatrix without(int row, int column) const {
+        assert(order_ > 1);
+        BasicMatrix m(order_ - 1);
+        for (int p = 0, q = 0; p < order_; ++p) {
+            if (p == row) continue;
+            for (int c = 0, d = 0; c < order_; ++c)
+                if (c != column) m(q, d++) = (*this)(p, c);
+            ++q;
+        }
+        return m;
+    }
+
+    friend bool operator==(const BasicMatrix& a, const BasicMatrix& b) {
+        if (a.order_ != b.order_) return false;
+        for (std::size_t k = 0; k < a.size(); ++k)
+            if (!(a.elements_[k] == b.elements_[k])) return false;
+        return true;
+    }
+
+private:
+    std::size_t index(int row, int column) const {
+        assert(row >= 0 && row < order_ && column >= 0 && column < order_);
+        return static_cast<std::size_t>(row * order_ + column);
+    }
+
+    int order_;
+    std::array<Value, kMaxOrder * kMaxOrder> elements_{};
+};
+
+// The values the names of an expression stand for: the last result of a,
+// b, c or v, and the unknowns of the last system solved; none until then.
+template <class T>
+struct BasicNames {
+    std::optional<BasicValue<T>> ans;
+    std::optional<BasicValue<T>> x[3];
+};
+
+using Value = BasicValue<float>;
+using Names = BasicNames<float>;
+
+}  // namespace complex

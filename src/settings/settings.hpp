@@ -1,0 +1,19 @@
+// The run's settings: one plain value, made once from the command line by
+// the shell and handed to each layer when it is made. Each layer reads the
+// settings that apply to it; none keeps a copy of one.
+#pragma once
+
+namespace settings {
+
+struct Settings {
+    bool polar = false;  // -p, --polar: magnitudes and angles beside the parts
+    int digits = 0;      // -d N, --digits=N: N significant digits (1 to 9, or 17); 0: the fixed decimals
+    bool extra = false;  // -x, --extra: the extra operations and the guided dialogue
+    bool engineering = false;  // -e, --eng: engineering notation with SI prefixes
+    bool doubles = false;      // --double: every stored quantity a double
+
+    // Returns whether any option was given: each brings the warnings.
+    bool any() const { return polar || digits > 0 || extra || engineering || doubles; }
+};
+
+}  // namespace settings
