@@ -1,6 +1,7 @@
 #include "complex/conditioning.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace complex {
@@ -38,14 +39,16 @@ Z operator+(Z a, Z b) { return {a.re + b.re, a.im + b.im}; }
 // Returns |z|, by the root of the sum of squares.
 double modulus(Z z) { return std::sqrt(z.re * z.re + z.im * z.im); }
 
-// Returns the digits left of the `n` x `n` matrix `re`, `im` stored with the
-// unit roundoff `unit`.
+// Returns the digits left of the matrix `m` stored with the unit roundoff
+// `unit`.
 template <class T>
-int trusted_digits_of(const T* re, const T* im, int n, double unit) {
+int trusted_digits_of(const BasicMatrix<T>& m, double unit) {
     [[maybe_unused]] const DoublePrecision precision;
+    const int n = m.order();
+    assert(n == 2 || n == 3);
     Z a[3][3];
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) a[i][j] = {re[i * n + j], im[i * n + j]};
+        for (int j = 0; j < n; ++j) a[i][j] = {m(i, j).re, m(i, j).im};
     // The cofactors c[i][j] of a, and the determinant by the first row.
     Z c[3][3];
     Z det;
@@ -88,7 +91,7 @@ int trusted_digits_of(const T* re, const T* im, int n, double unit) {
 
 }  // namespace
 
-int trusted_digits(const float* re, const float* im, int n) { return trusted_digits_of(re, im, n, 0x1p-24); }
-int trusted_digits(const double* re, const double* im, int n) { return trusted_digits_of(re, im, n, 0x1p-53); }
+int trusted_digits(const BasicMatrix<float>& a) { return trusted_digits_of(a, 0x1p-24); }
+int trusted_digits(const BasicMatrix<double>& a) { return trusted_digits_of(a, 0x1p-53); }
 
 }  // namespace complex

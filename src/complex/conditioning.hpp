@@ -2,16 +2,18 @@
 // its coefficient matrix against the precision it is stored in.
 #pragma once
 
+#include "complex/value.hpp"
+
 namespace complex {
 
 // Returns k, the largest whole number from 0 to 17 with kappa * 2^-24 <=
 // 10^-k, where kappa = |A| |A^-1| in the infinity norm (the largest row sum
-// of moduli) of the `n` x `n` matrix A (n = 2 or 3) of parts `re`, `im`,
-// row by row, and A^-1 is its adjugate over its determinant. It is computed
-// in double with IEEE operations only, so that every platform agrees.
-int trusted_digits(const float* re, const float* im, int n);
+// of moduli) of the matrix A of order 2 or 3, and A^-1 is its adjugate over
+// its determinant. It is computed in double with IEEE operations only, so
+// that every platform agrees.
+int trusted_digits(const BasicMatrix<float>& a);
 
 // The same for a matrix of doubles, against 2^-53.
-int trusted_digits(const double* re, const double* im, int n);
+int trusted_digits(const BasicMatrix<double>& a);
 
 }  // namespace complex

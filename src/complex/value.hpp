@@ -2,9 +2,11 @@
 // float, or double with --double.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <optional>
+#include <cstddef>
 #include <span>
 
 namespace complex {
@@ -18,6 +20,39 @@ struct BasicValue {
 
 // The largest order of a matrix.
 inline constexpr int kMaxOrder = 8;
+
+// A column of 1 to kMaxOrder values: the independent terms of a system, the
+// unknowns, a determinant's first-row minors.
+template <class T>
+class BasicVector {
+public:
+    using Value = BasicValue<T>;
+
+    // A vector of `size` zeros.
+    explicit BasicVector(int size = 0) : size_(size) { assert(size >= 0 && size <= kMaxOrder); }
+
+    int size() const { return size_; }
+
+    Value& operator[](int k) { return values_[index(k)]; }
+    const Value& operator[](int k) const { return values_[index(k)]; }
+
+    // Returns the values.
+    std::span<Value> values() { return std::span(values_).first(static_cast<std::size_t>(size_)); }
+    std::span<const Value> values() const { return std::span(values_).first(static_cast<std::size_t>(size_)); }
+
+    friend bool operator==(const BasicVector& a, const BasicVector& b) {
+        return a.size_ == b.size_ && std::equal(a.values().begin(), a.values().end(), b.values().begin());
+    }
+
+private:
+    std::size_t index(int k) const {
+        assert(k >= 0 && k < size_);
+        return static_cast<std::size_t>(k);
+    }
+
+    int size_;
+    std::array<Value, kMaxOrder> values_{};
+};
 
 // A square matrix of order 1 to kMaxOrder, its elements row by row; rows
 // and columns are counted from 0.
@@ -48,31 +83,15 @@ public:
     std::span<const Value> elements() const { return std::span(elements_).first(size()); }
 
     // Returns the matrix with column `column` replaced by `values`, one a row.
-    BasicMatrix with_column(int column, std::span<const Value> values) const {
-        assert(values.size() == static_cast<std::size_t>(order_));
+    BasicMatrix with_column(int column, const BasicVector<T>& values) const {
+        assert(values.size() == order_);
         BasicMatrix m = *this;
-        for (int row = 0; row < order_; ++row) m(row, column) = values[static_cast<std::size_t>(row)];
-        return m;
-    }
-
-    // Returns the matrix with row `row` and column `column` struck out.
-    BasicMatrix without(int row, int column) const {
-        assert(order_ > 1);
-        BasicMatrix m(order_ - 1);
-        for (int p = 0, q = 0; p < order_; ++p) {
-            if (p == row) continue;
-            for (int c = 0, d = 0; c < order_; ++c)
-                if (c != column) m(q, d++) = (*this)(p, c);
-            ++q;
-        }
+        for (int row = 0; row < order_; ++row) m(row, column) = values[row];
         return m;
     }
 
     friend bool operator==(const BasicMatrix& a, const BasicMatrix& b) {
-        if (a.order_ != b.order_) return false;
-        for (std::size_t k = 0; k < a.size(); ++k)
-            if (!(a.elements_[k] == b.elements_[k])) return false;
-        return true;
+        return a.order_ == b.order_ && std::equal(a.elements().begin(), a.elements().end(), b.elements().begin());
     }
 
 private:

@@ -4,15 +4,12 @@
 #include <system_error>
 #include <variant>
 
-#include "complex/storage.hpp"
 #include "console/console.hpp"
 #include "console/encoding.hpp"
 #include "console/platform.hpp"
-#include "operations/cramer.hpp"
-#include "operations/determinant2.hpp"
-#include "operations/determinant3.hpp"
-#include "operations/division.hpp"
-#include "operations/value.hpp"
+#include "dialogue/dialogues.hpp"
+#include "dialogue/display.hpp"
+#include "dialogue/session.hpp"
 #include "shell/options.hpp"
 #include "shell/usage.hpp"
 
@@ -30,20 +27,24 @@ constexpr std::string_view kExtraOptionList =
 
 constexpr std::string_view kSelect = "SELECCIONE LA OPERACION DESEADA:\n\n";
 
-// An option key and its operation on storage of `T`.
+// An option key and its dialogue, on values stored as `T`.
 template <class T>
 struct Option {
     unsigned char key;
-    void (*run)(console::Console&, const operations::Dialogue&, complex::BasicStorage<T>&);
+    void (*run)(const dialogue::Context&, dialogue::Session<T>&);
     bool extra;  // offered with --extra only
 };
 
 template <class T>
 constexpr Option<T> kOptions[] = {
-    {'a', operations::option_a<T>, false}, {'b', operations::option_b<T>, false},
-    {'c', operations::option_c<T>, false}, {'d', operations::option_d<T>, false},
-    {'e', operations::option_e<T>, true},  {'r', operations::option_r<T>, true},
-    {'m', operations::option_m<T>, true},  {'v', operations::option_v<T>, true},
+    {'a', dialogue::determinant_2x2<T>, false},
+    {'b', dialogue::determinant_3x3<T>, false},
+    {'c', dialogue::division<T>, false},
+    {'d', dialogue::system_3x3<T>, false},
+    {'e', dialogue::system_2x2<T>, true},
+    {'r', dialogue::system_with_other_terms<T>, true},
+    {'m', dialogue::system_with_changed_element<T>, true},
+    {'v', dialogue::value<T>, true},
 };
 
 constexpr unsigned char kQuit = 's';
@@ -72,10 +73,12 @@ const Option<T>* option_for(unsigned char key, const Menu& menu) {
     return nullptr;
 }
 
-// Runs the calculator until "s" or the end of the keys.
+// Runs the calculator, its values stored as `T`, until "s" or the end of
+// the keys.
 template <class T>
-void key_loop(console::Console& con, const operations::Dialogue& dialogue, complex::BasicStorage<T>& s,
-              const Menu& menu) {
+void key_loop(const dialogue::Context& context, const Menu& menu) {
+    console::Console& con = context.con;
+    dialogue::Session<T> session;
     con.clrscr();
     con.put("\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\n");
     con.put(kSelect);
@@ -83,16 +86,15 @@ void key_loop(console::Console& con, const operations::Dialogue& dialogue, compl
     for (;;) {
         const int key = con.getch();
         if (key == console::kEndOfInput) return;
-        s.sl = static_cast<unsigned char>(key);
         // With the extra operations, Ctrl+C at the menu ends the run as it
         // ends a program, and Ctrl+D as s does.
         if (menu.extra && con.at_terminal() && key == kInterruptKey) con.die_of_interrupt();
         if (menu.extra && con.at_terminal() && key == kEndOfTransmissionKey) return;
-        const unsigned char acting = acting_key(s.sl, menu);
+        const unsigned char acting = acting_key(static_cast<unsigned char>(key), menu);
         if (acting == kQuit) return;
         if (const Option<T>* option = option_for<T>(acting, menu)) {
             try {
-                option->run(con, dialogue, s);
+                option->run(context, session);
             } catch (const console::platform::Interrupted& interrupted) {  // Ctrl+C in a list or at the pause
                 con.discard_typed();
                 if (!interrupted.shown) con.put("^C");
@@ -162,7 +164,7 @@ std::string output_failure(console::Console& con, const console::OutputError& e)
 
 // Returns the exit status of a run on `con` with `settings`.
 int run(console::Console& con, const shell::Settings& settings) {
-    const operations::Display display({settings.polar, settings.digits, settings.engineering});
+    const dialogue::Display display(settings);
     const Menu menu{settings.extra ? kExtraOptionList : kOptionList, settings.extra};
     if (settings.extra) {
         con.take_keys_whole();
@@ -173,17 +175,9 @@ int run(console::Console& con, const shell::Settings& settings) {
     std::string failure;
     try {
         try {
-            // Any option brings the warnings; without options the dialogue is the original one.
-            const bool any_option = settings.polar || settings.digits > 0 || settings.extra ||
-                                    settings.engineering || settings.doubles;
-            const operations::Dialogue dialogue{display, settings.extra, any_option};
-            if (settings.doubles) {
-                complex::BasicStorage<double> storage{};
-                key_loop(con, dialogue, storage, menu);
-            } else {
-                complex::Storage storage{};
-                key_loop(con, dialogue, storage, menu);
-            }
+            const dialogue::Context context{con, display, settings};
+            if (settings.doubles) key_loop<double>(context, menu);
+            else key_loop<float>(context, menu);
         } catch (const console::InputEnded& e) {
             failure = "la entrada termino antes de completar los datos de la operacion (falta " + e.missing + ")";
         }

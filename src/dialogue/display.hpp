@@ -11,16 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "complex/value.hpp"
 #include "console/console.hpp"
 #include "console/format.hpp"
+#include "operations/determinant.hpp"
+#include "settings/settings.hpp"
 
-namespace operations {
-
-struct DisplayOptions {
-    bool polar = false;  // each result gains its magnitude and angle
-    int digits = 0;      // significant digits, 1 to 9 (17 with doubles); 0: the fixed decimals (or 4 in engineering notation)
-    bool engineering = false;  // numbers with an SI prefix, the exponent a multiple of 3
-};
+namespace dialogue {
 
 // The kinds of result line.
 enum class Line {
@@ -33,21 +30,27 @@ enum class Line {
 
 class Display {
 public:
-    explicit Display(DisplayOptions options);
+    // A display as `settings` ask: their polar columns, digits and notation.
+    explicit Display(const settings::Settings& settings);
 
     // Writes the header over a block of results.
     void header(console::Console& con) const;
 
-    // Writes a result line: `label`, then `re` and `im` (floats, or doubles)
-    // as a line of `kind` shows them.
+    // Writes a result line: `label`, then the parts of `v` (floats, or
+    // doubles) as a line of `kind` shows them.
     template <class T>
-    void result(console::Console& con, Line kind, std::string_view label, T re, T im) const;
+    void result(console::Console& con, Line kind, std::string_view label, complex::BasicValue<T> v) const;
 
-    // Writes entered values back: a line of real parts `re`, a line of
-    // imaginary parts `im`, and with polar columns a line of magnitudes and
-    // one of angles.
+    // Writes a determinant's block: from order 3 on, the header and its
+    // first-row minors, one a line ("cofactor 11:" ...); then the header and
+    // its value, labelled `label`.
     template <class T>
-    void echo(console::Console& con, std::span<const T> re, std::span<const T> im) const;
+    void determinant(console::Console& con, std::string_view label, const operations::Determinant<T>& d) const;
+
+    // Writes entered values back: a line of real parts, a line of imaginary
+    // parts, and with polar columns a line of magnitudes and one of angles.
+    template <class T>
+    void echo(console::Console& con, std::span<const complex::BasicValue<T>> values) const;
 
 private:
     // Writes an echoed list: `label`, then each value in `conversion`
@@ -70,4 +73,4 @@ private:
     std::string header_;
 };
 
-}  // namespace operations
+}  // namespace dialogue

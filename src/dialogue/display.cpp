@@ -1,4 +1,4 @@
-#include "operations/display.hpp"
+#include "dialogue/display.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -6,7 +6,7 @@
 
 #include "complex/polar.hpp"
 
-namespace operations {
+namespace dialogue {
 namespace {
 
 using console::Conversion;
@@ -54,10 +54,10 @@ std::string ending_at(std::string_view text, int end, int column) {
 
 }  // namespace
 
-Display::Display(DisplayOptions options)
-    : polar_(options.polar),
-      digits_(options.digits > 0 ? options.digits : options.engineering ? 4 : 0),
-      engineering_(options.engineering),
+Display::Display(const settings::Settings& settings)
+    : polar_(settings.polar),
+      digits_(settings.digits > 0 ? settings.digits : settings.engineering ? 4 : 0),
+      engineering_(settings.engineering),
       width_(digits_ > 0 ? digits_ + kFixedWidth : kFixedWidth),
       // Parts, magnitude and angle of width_ each, their spaces, " j" and "°".
       polar_below_(polar_ && kNumbersStart + 4 * width_ + 16 > kLineWidth) {
@@ -97,7 +97,8 @@ Conversion Display::angle_conversion(int width, int precision) const {
 void Display::header(console::Console& con) const { con.put(header_); }
 
 template <class T>
-void Display::result(console::Console& con, Line kind, std::string_view label, T re, T im) const {
+void Display::result(console::Console& con, Line kind, std::string_view label, complex::BasicValue<T> v) const {
+    const T re = v.re, im = v.im;
     const Shape& shape = polar_ && kind == Line::unknown ? kAlignedUnknown : kShapes[static_cast<int>(kind)];
     const Conversion re_conversion = conversion(shape.re_width, shape.re_precision);
     const Conversion im_conversion = conversion(shape.im_width, shape.im_precision);
@@ -131,19 +132,34 @@ void Display::result(console::Console& con, Line kind, std::string_view label, T
 }
 
 template <class T>
-void Display::echo(console::Console& con, std::span<const T> re, std::span<const T> im) const {
-    assert(re.size() == im.size() && re.size() <= 9);
-    const Conversion parts = conversion(3, 3);
-    list(con, " Reales=      (", re, parts);
-    list(con, " Imaginarios= (", im, parts);
-    if (!polar_) return;
-    T magnitudes[9], angles[9];
-    for (std::size_t k = 0; k < re.size(); ++k) {
-        magnitudes[k] = complex::magnitude(re[k], im[k]);
-        angles[k] = complex::angle_degrees(re[k], im[k]);
+void Display::determinant(console::Console& con, std::string_view label, const operations::Determinant<T>& d) const {
+    static constexpr std::string_view kMinorLabels[] = {"cofactor 11", "cofactor 12", "cofactor 13", "cofactor 14",
+                                                        "cofactor 15", "cofactor 16", "cofactor 17", "cofactor 18"};
+    if (d.minors.size() >= 3) {
+        header(con);
+        for (int k = 0; k < d.minors.size(); ++k) result(con, Line::minor, kMinorLabels[k], d.minors[k]);
     }
-    list(con, " Modulos=     (", std::span<const T>(magnitudes, re.size()), parts);
-    list(con, " Angulos=     (", std::span<const T>(angles, re.size()), angle_conversion(3, 3));
+    header(con);
+    result(con, Line::determinant, label, d.value);
+}
+
+template <class T>
+void Display::echo(console::Console& con, std::span<const complex::BasicValue<T>> values) const {
+    constexpr std::size_t kMost = complex::kMaxOrder * complex::kMaxOrder;
+    assert(values.size() <= kMost);
+    T column[kMost];
+    // Writes the list of `part` of each value, in `conversion`.
+    const auto write = [&](std::string_view label, auto part, Conversion conversion) {
+        for (std::size_t k = 0; k < values.size(); ++k) column[k] = part(values[k]);
+        list(con, label, std::span<const T>(column, values.size()), conversion);
+    };
+    const Conversion parts = conversion(3, 3);
+    write(" Reales=      (", [](complex::BasicValue<T> v) { return v.re; }, parts);
+    write(" Imaginarios= (", [](complex::BasicValue<T> v) { return v.im; }, parts);
+    if (!polar_) return;
+    write(" Modulos=     (", [](complex::BasicValue<T> v) { return complex::magnitude(v.re, v.im); }, parts);
+    write(" Angulos=     (", [](complex::BasicValue<T> v) { return complex::angle_degrees(v.re, v.im); },
+          angle_conversion(3, 3));
 }
 
 template <class T>
@@ -155,9 +171,12 @@ void Display::list(console::Console& con, std::string_view label, std::span<cons
     con.put(")\n");
 }
 
-template void Display::result<float>(console::Console&, Line, std::string_view, float, float) const;
-template void Display::result<double>(console::Console&, Line, std::string_view, double, double) const;
-template void Display::echo<float>(console::Console&, std::span<const float>, std::span<const float>) const;
-template void Display::echo<double>(console::Console&, std::span<const double>, std::span<const double>) const;
+// Floats, and doubles with --double.
+template void Display::result(console::Console&, Line, std::string_view, complex::BasicValue<float>) const;
+template void Display::result(console::Console&, Line, std::string_view, complex::BasicValue<double>) const;
+template void Display::determinant(console::Console&, std::string_view, const operations::Determinant<float>&) const;
+template void Display::determinant(console::Console&, std::string_view, const operations::Determinant<double>&) const;
+template void Display::echo(console::Console&, std::span<const complex::BasicValue<float>>) const;
+template void Display::echo(console::Console&, std::span<const complex::BasicValue<double>>) const;
 
-}  // namespace operations
+}  // namespace dialogue

@@ -1,32 +1,34 @@
-#include "operations/entry.hpp"
+#include "dialogue/entry.hpp"
 
-#include <cassert>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "complex/expression.hpp"
 
-namespace operations {
+namespace dialogue {
 namespace {
+
+// What a list holds, which names its values when one must be typed again:
+// the elements of a square matrix, row by row, or independent terms.
+enum class ListOf { matrix_elements, independent_terms };
 
 // The name of one value of a list, as the dialogue says it: "la parte real
 // del elemento (2,1)", "la parte imaginaria del termino independiente 3".
 class ValueName {
 public:
-    // Names part `real` of value `k` of an `n`-long `list`.
-    ValueName(ListOf list, std::size_t n, std::size_t k, bool real) {
+    // Names part `real` of value `k` of a `list` of a system of `order`.
+    ValueName(ListOf list, int order, int k, bool real) {
         add(real ? "la parte real del " : "la parte imaginaria del ");
         if (list == ListOf::independent_terms) {
             add("termino independiente ");
             add_digit(k + 1);
             return;
         }
-        const std::size_t columns = n == 4 ? 2 : 3;
         add("elemento (");
-        add_digit(k / columns + 1);
+        add_digit(k / order + 1);
         add(",");
-        add_digit(k % columns + 1);
+        add_digit(k % order + 1);
         add(")");
     }
 
@@ -38,7 +40,7 @@ private:
         std::memcpy(text_ + length_, part.data(), part.size());
         length_ += part.size();
     }
-    void add_digit(std::size_t d) { text_[length_++] = static_cast<char>('0' + d); }
+    void add_digit(int d) { text_[length_++] = static_cast<char>('0' + d); }
 
     char text_[64];
     std::size_t length_ = 0;
@@ -101,13 +103,40 @@ complex::BasicEntry<T> read_entry(console::Console& con, const complex::BasicNam
 }  // namespace
 
 template <class T>
-void read_value(console::Console& con, const complex::BasicNames<T>& names, std::string_view real_name,
-                std::string_view imaginary_name, T& re, T& im) {
+complex::BasicValue<T> read_value(console::Console& con, const complex::BasicNames<T>& names,
+                                  std::string_view real_name, std::string_view imaginary_name) {
     const complex::BasicEntry<T> entry = read_entry(con, names, real_name, complex::Expect::real_part);
-    re = entry.first;
-    im = entry.kind == complex::Entry::Kind::part
-             ? read_entry(con, names, imaginary_name, complex::Expect::imaginary_part).first
-             : entry.second;
+    if (entry.kind != complex::Entry::Kind::part) return {entry.first, entry.second};
+    return {entry.first, read_entry(con, names, imaginary_name, complex::Expect::imaginary_part).first};
+}
+
+namespace {
+
+// Reads the values of `list` of a system of `order` into `values`.
+template <class T>
+void read_list(console::Console& con, const complex::BasicNames<T>& names, ListOf list, int order,
+               std::span<complex::BasicValue<T>> values) {
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const int i = static_cast<int>(k);
+        values[k] = read_value(con, names, ValueName(list, order, i, true).text(),
+                               ValueName(list, order, i, false).text());
+    }
+}
+
+}  // namespace
+
+template <class T>
+complex::BasicMatrix<T> read_matrix(console::Console& con, const complex::BasicNames<T>& names, int order) {
+    complex::BasicMatrix<T> m(order);
+    read_list(con, names, ListOf::matrix_elements, order, m.elements());
+    return m;
+}
+
+template <class T>
+complex::BasicVector<T> read_terms(console::Console& con, const complex::BasicNames<T>& names, int order) {
+    complex::BasicVector<T> terms(order);
+    read_list(con, names, ListOf::independent_terms, order, terms.values());
+    return terms;
 }
 
 template <class T>
@@ -126,32 +155,15 @@ int read_whole(console::Console& con, const complex::BasicNames<T>& names, std::
     }
 }
 
-template <class T>
-void read_pairs(console::Console& con, const complex::BasicNames<T>& names, std::size_t n,
-                std::span<std::type_identity_t<T>> re, std::span<std::type_identity_t<T>> im, ListOf list) {
-    assert(n <= re.size() && n <= im.size() && n <= 9);
-    for (std::size_t k = 0; k < n; ++k)
-        read_value(con, names, ValueName(list, n, k, true).text(), ValueName(list, n, k, false).text(), re[k],
-                   im[k]);
-}
-
-template <class T>
-void echo_parts(console::Console& con, const Display& display, std::size_t n,
-                std::span<const std::type_identity_t<T>> re, std::span<const std::type_identity_t<T>> im) {
-    assert(n <= re.size() && n <= im.size());
-    display.echo<T>(con, re.first(n), im.first(n));
-}
-
+// Floats, and doubles with --double.
 #define DETCOMPLEJOS_ENTRY_OF(T)                                                                                  \
-    template void read_value<T>(console::Console&, const complex::BasicNames<T>&, std::string_view,            \
-                                std::string_view, T&, T&);                                                     \
-    template void read_pairs<T>(console::Console&, const complex::BasicNames<T>&, std::size_t, std::span<T>,   \
-                                std::span<T>, ListOf);                                                         \
-    template int read_whole<T>(console::Console&, const complex::BasicNames<T>&, std::string_view, int);        \
-    template void echo_parts<T>(console::Console&, const Display&, std::size_t, std::span<const T>,            \
-                                std::span<const T>);
+    template complex::BasicValue<T> read_value(console::Console&, const complex::BasicNames<T>&, std::string_view, \
+                                               std::string_view);                                              \
+    template complex::BasicMatrix<T> read_matrix(console::Console&, const complex::BasicNames<T>&, int);        \
+    template complex::BasicVector<T> read_terms(console::Console&, const complex::BasicNames<T>&, int);         \
+    template int read_whole(console::Console&, const complex::BasicNames<T>&, std::string_view, int);
 DETCOMPLEJOS_ENTRY_OF(float)
 DETCOMPLEJOS_ENTRY_OF(double)
 #undef DETCOMPLEJOS_ENTRY_OF
 
-}  // namespace operations
+}  // namespace dialogue

@@ -1,0 +1,79 @@
+// The dialogues that end in one result: the determinants of a and b, the
+// quotient of c and the value of v, each of which becomes ans.
+#include "dialogue/dialogues.hpp"
+#include "dialogue/entry.hpp"
+#include "operations/determinant.hpp"
+#include "operations/quotient.hpp"
+
+namespace dialogue {
+namespace {
+
+// Reads a matrix of `order` after `heading` and `prompt`, shows it back and
+// its determinant, which becomes ans.
+template <class T>
+void show_determinant(const Context& context, Session<T>& session, std::string_view heading,
+                      std::string_view prompt, int order) {
+    console::Console& con = context.con;
+    con.put(heading);
+    con.put(prompt);
+    const complex::BasicMatrix<T> m = read_matrix(con, session.names, order);
+    context.display.echo(con, m.elements());
+    const operations::Determinant<T> d = operations::determinant(m);
+    context.display.determinant(con, "Determinante", d);
+    session.names.ans = d.value;
+}
+
+}  // namespace
+
+template <class T>
+void determinant_2x2(const Context& context, Session<T>& session) {
+    show_determinant(context, session, "\na) Determinante 2x2.", "\nDe elementos por pares, (linea1, linea2, etc):\n",
+                     2);
+}
+
+template <class T>
+void determinant_3x3(const Context& context, Session<T>& session) {
+    show_determinant(context, session, "\nb) Determinante 3x3.", "\nDé los elementos por pares, (linea1, linea2, etc):\n",
+                     3);
+}
+
+template <class T>
+void division(const Context& context, Session<T>& session) {
+    console::Console& con = context.con;
+    con.put("\nDivision\n");
+    con.put("Escriba el numerador/dividendo:\n");
+    const auto dividend =
+        read_value(con, session.names, "la parte real del numerador", "la parte imaginaria del numerador");
+    con.put("Escriba el denominador/divisor:\n");
+    const auto divisor =
+        read_value(con, session.names, "la parte real del denominador", "la parte imaginaria del denominador");
+    const auto q = operations::quotient(dividend, divisor);
+    if (!q) {
+        con.put("Division = ¡DIVISOR NULO!");
+        return;
+    }
+    context.display.result(con, Line::quotient, "Division", *q);
+    session.names.ans = *q;
+}
+
+template <class T>
+void value(const Context& context, Session<T>& session) {
+    console::Console& con = context.con;
+    con.put("\nv) Valor de una expresion.");
+    con.put("\nEscriba el valor:\n");
+    const auto v = read_value(con, session.names, "la parte real del valor", "la parte imaginaria del valor");
+    context.display.result(con, Line::value, "Valor", v);
+    session.names.ans = v;
+}
+
+// Floats, and doubles with --double.
+#define DETCOMPLEJOS_DIALOGUES_OF(T)                                     \
+    template void determinant_2x2(const Context&, Session<T>&);          \
+    template void determinant_3x3(const Context&, Session<T>&);          \
+    template void division(const Context&, Session<T>&);                 \
+    template void value(const Context&, Session<T>&);
+DETCOMPLEJOS_DIALOGUES_OF(float)
+DETCOMPLEJOS_DIALOGUES_OF(double)
+#undef DETCOMPLEJOS_DIALOGUES_OF
+
+}  // namespace dialogue

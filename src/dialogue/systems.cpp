@@ -1,0 +1,151 @@
+// The dialogues of systems: d and e read one, r and m solve the last one
+// again; each shows the determinants, pauses and shows the unknowns.
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "dialogue/dialogues.hpp"
+#include "dialogue/entry.hpp"
+#include "operations/system.hpp"
+
+namespace dialogue {
+namespace {
+
+constexpr std::string_view kElementsPrompt = "\nDé los elementos por pares, (linea1, linea2, etc):\n";
+constexpr std::string_view kTermsPrompt = "\nDé los terminos independientes:\n";
+constexpr std::string_view kReplacedLabels[] = {"Determinante 1", "Determinante 2", "Determinante 3"};
+constexpr std::string_view kUnknownLabels[] = {"Variable 1", "Variable 2", "Variable 3"};
+
+// Writes the warning of an ill-conditioned system, where `digits` are fewer
+// than four.
+void warn_of_condition(console::Console& con, int digits) {
+    if (digits == 0) {
+        con.put("\n\t¡ATENCION! Sistema mal condicionado: ninguna cifra de las incognitas es fiable.\n");
+    } else if (digits < 4) {
+        con.put("\n\t¡ATENCION! Sistema mal condicionado: solo unas ");
+        con.print("%d", digits);
+        con.put(" cifras de las incognitas son fiables.\n");
+    }
+}
+
+// Waits for the key that releases the results, then writes the unknowns of
+// `solution`, which x1, x2 ... then stand for.
+template <class T>
+void show_unknowns(const Context& context, Session<T>& session, const operations::Solution<T>& solution) {
+    console::Console& con = context.con;
+    con.pause();
+    con.put("\t\t\t..........RESULTADOS...............\n");
+    for (auto& x : session.names.x) x.reset();
+    if (!solution.unknowns) {
+        con.put("\n\t¡SISTEMA SIN SOLUCION UNICA!\n");
+        return;
+    }
+    context.display.header(con);
+    const complex::BasicVector<T>& unknowns = *solution.unknowns;
+    for (int k = 0; k < unknowns.size(); ++k) {
+        context.display.result(con, Line::unknown, kUnknownLabels[k], unknowns[k]);
+        session.names.x[k] = unknowns[k];
+    }
+    if (context.settings.any()) warn_of_condition(con, solution.trusted_digits);
+}
+
+// Solves the last system: its determinants, the pause, the unknowns.
+template <class T>
+void solve_last(const Context& context, Session<T>& session) {
+    const System<T>& system = *session.last_system;
+    const operations::Solution<T> solution = operations::solve(system.matrix, system.terms);
+    context.display.determinant(context.con, "Determinante", solution.coefficients);
+    for (int k = 0; k < system.matrix.order(); ++k)
+        context.display.determinant(context.con, kReplacedLabels[k], solution.replaced[static_cast<std::size_t>(k)]);
+    show_unknowns(context, session, solution);
+}
+
+// Reads the `order` independent terms; the guided dialogue shows them back.
+template <class T>
+complex::BasicVector<T> read_terms_of(const Context& context, const Session<T>& session, int order) {
+    context.con.put(kTermsPrompt);
+    complex::BasicVector<T> terms = read_terms(context.con, session.names, order);
+    if (context.settings.extra) context.display.echo(context.con, std::as_const(terms).values());
+    return terms;
+}
+
+// Writes `heading`, reads a system of `order` equations, its matrix shown
+// back, and solves it. It becomes the last system once it is read whole, so
+// that an operation cancelled meanwhile leaves the one before.
+template <class T>
+void read_and_solve(const Context& context, Session<T>& session, std::string_view heading, int order) {
+    console::Console& con = context.con;
+    con.put(heading);
+    con.put(kElementsPrompt);
+    complex::BasicMatrix<T> matrix = read_matrix(con, session.names, order);
+    context.display.echo(con, std::as_const(matrix).elements());
+    complex::BasicVector<T> terms = read_terms_of(context, session, order);
+    session.last_system = System<T>{matrix, terms};
+    solve_last(context, session);
+}
+
+// Returns whether a system was read before; says that there is none
+// otherwise.
+template <class T>
+bool has_last_system(console::Console& con, const Session<T>& session) {
+    if (session.last_system) return true;
+    con.put("\n\t¡NO HAY UN SISTEMA ANTERIOR!\n");
+    return false;
+}
+
+}  // namespace
+
+template <class T>
+void system_3x3(const Context& context, Session<T>& session) {
+    // The guided dialogue names the option by its own key.
+    read_and_solve(context, session,
+                   context.settings.extra ? "\nd) 3 ecuaciones con 3 incognitas."
+                                          : "\nb) 3 ecuaciones con 3 incognitas.",
+                   3);
+}
+
+template <class T>
+void system_2x2(const Context& context, Session<T>& session) {
+    read_and_solve(context, session, "\ne) 2 ecuaciones con 2 incognitas.", 2);
+}
+
+template <class T>
+void system_with_other_terms(const Context& context, Session<T>& session) {
+    if (!has_last_system(context.con, session)) return;
+    context.con.put("\nr) Otros terminos independientes del ultimo sistema.");
+    session.last_system->terms = read_terms_of(context, session, session.last_system->matrix.order());
+    solve_last(context, session);
+}
+
+template <class T>
+void system_with_changed_element(const Context& context, Session<T>& session) {
+    console::Console& con = context.con;
+    if (!has_last_system(con, session)) return;
+    con.put("\nm) Cambiar un elemento del ultimo sistema.");
+    complex::BasicMatrix<T>& matrix = session.last_system->matrix;
+    const int n = matrix.order();
+    con.put("\nFila y columna del elemento:\n");
+    const int row = read_whole(con, session.names, "la fila del elemento", n);
+    const int column = read_whole(con, session.names, "la columna del elemento", n);
+    const char position[] = {'(', static_cast<char>('0' + row), ',', static_cast<char>('0' + column), ')', '\0'};
+    con.put("\nDé el nuevo elemento ");
+    con.put(position);
+    con.put(":\n");
+    const std::string real_name = std::string("la parte real del elemento ") + position;
+    const std::string imaginary_name = std::string("la parte imaginaria del elemento ") + position;
+    matrix(row - 1, column - 1) = read_value(con, session.names, real_name, imaginary_name);
+    context.display.echo(con, std::as_const(matrix).elements());
+    solve_last(context, session);
+}
+
+// Floats, and doubles with --double.
+#define DETCOMPLEJOS_SYSTEMS_OF(T)                                              \
+    template void system_3x3(const Context&, Session<T>&);                      \
+    template void system_2x2(const Context&, Session<T>&);                      \
+    template void system_with_other_terms(const Context&, Session<T>&);         \
+    template void system_with_changed_element(const Context&, Session<T>&);
+DETCOMPLEJOS_SYSTEMS_OF(float)
+DETCOMPLEJOS_SYSTEMS_OF(double)
+#undef DETCOMPLEJOS_SYSTEMS_OF
+
+}  // namespace dialogue

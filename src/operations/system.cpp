@@ -1,0 +1,32 @@
+#include "operations/system.hpp"
+
+#include <cassert>
+
+#include "complex/conditioning.hpp"
+#include "operations/quotient.hpp"
+
+namespace operations {
+
+template <class T>
+Solution<T> solve(const Matrix<T>& matrix, const Vector<T>& terms) {
+    const int n = matrix.order();
+    assert(terms.size() == n);
+    Solution<T> s;
+    s.coefficients = determinant(matrix);
+    for (int k = 0; k < n; ++k) s.replaced[static_cast<std::size_t>(k)] = determinant(matrix.with_column(k, terms));
+    Vector<T> unknowns(n);
+    for (int k = 0; k < n; ++k) {
+        const auto x = quotient(s.replaced[static_cast<std::size_t>(k)].value, s.coefficients.value);
+        if (!x) return s;
+        unknowns[k] = *x;
+    }
+    s.unknowns = unknowns;
+    s.trusted_digits = complex::trusted_digits(matrix);
+    return s;
+}
+
+// Floats, and doubles with --double.
+template Solution<float> solve(const Matrix<float>&, const Vector<float>&);
+template Solution<double> solve(const Matrix<double>&, const Vector<double>&);
+
+}  // namespace operations

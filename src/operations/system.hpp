@@ -1,0 +1,27 @@
+// Complex linear systems by Cramer's rule: each unknown xk is the
+// determinant of the matrix with column k replaced by the independent terms
+// over the determinant of the matrix, by the quotient's rule.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "complex/value.hpp"
+#include "operations/determinant.hpp"
+
+namespace operations {
+
+// What solving a system gives.
+template <class T>
+struct Solution {
+    Determinant<T> coefficients;  // the matrix's determinant
+    std::array<Determinant<T>, complex::kMaxOrder> replaced;  // with column k replaced, the first `order` of them
+    std::optional<Vector<T>> unknowns;  // none where the determinant is zero: no unique solution
+    int trusted_digits = 0;  // the digits of the unknowns the matrix's condition leaves, where they exist
+};
+
+// Returns the solution of `matrix` x = `terms`.
+template <class T>
+Solution<T> solve(const Matrix<T>& matrix, const Vector<T>& terms);
+
+}  // namespace operations
