@@ -51,48 +51,44 @@ constexpr unsigned char kQuit = 's';
 constexpr int kInterruptKey = 3;          // Ctrl+C
 constexpr int kEndOfTransmissionKey = 4;  // Ctrl+D
 
-// The key loop as the settings make it.
-struct Menu {
-    std::string_view option_list;
-    bool extra;
-};
-
 // Returns the key that `key` acts as: with --extra the upper-case letters of
 // the options and of "s" act as their lower-case ones.
-unsigned char acting_key(unsigned char key, const Menu& menu) {
-    if (!menu.extra) return key;
+unsigned char acting_key(unsigned char key, const settings::Settings& settings) {
+    if (!settings.extra) return key;
     const bool folded = (key >= 'A' && key <= 'E') || key == 'R' || key == 'S' || key == 'M' || key == 'V';
     return folded ? static_cast<unsigned char>(key - 'A' + 'a') : key;
 }
 
 // Returns the operation that `key` selects, or nullptr for an invalid key.
 template <class T>
-const Option<T>* option_for(unsigned char key, const Menu& menu) {
+const Option<T>* option_for(unsigned char key, const settings::Settings& settings) {
     for (const Option<T>& option : kOptions<T>)
-        if (option.key == key && (menu.extra || !option.extra)) return &option;
+        if (option.key == key && (settings.extra || !option.extra)) return &option;
     return nullptr;
 }
 
 // Runs the calculator, its values stored as `T`, until "s" or the end of
 // the keys.
 template <class T>
-void key_loop(const dialogue::Context& context, const Menu& menu) {
+void key_loop(const dialogue::Context& context) {
     console::Console& con = context.con;
+    const settings::Settings& settings = context.settings;
+    const std::string_view option_list = settings.extra ? kExtraOptionList : kOptionList;
     dialogue::Session<T> session;
     con.clrscr();
     con.put("\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\n");
     con.put(kSelect);
-    con.put(menu.option_list);
+    con.put(option_list);
     for (;;) {
         const int key = con.getch();
         if (key == console::kEndOfInput) return;
         // With the extra operations, Ctrl+C at the menu ends the run as it
         // ends a program, and Ctrl+D as s does.
-        if (menu.extra && con.at_terminal() && key == kInterruptKey) con.die_of_interrupt();
-        if (menu.extra && con.at_terminal() && key == kEndOfTransmissionKey) return;
-        const unsigned char acting = acting_key(static_cast<unsigned char>(key), menu);
+        if (settings.extra && con.at_terminal() && key == kInterruptKey) con.die_of_interrupt();
+        if (settings.extra && con.at_terminal() && key == kEndOfTransmissionKey) return;
+        const unsigned char acting = acting_key(static_cast<unsigned char>(key), settings);
         if (acting == kQuit) return;
-        if (const Option<T>* option = option_for<T>(acting, menu)) {
+        if (const Option<T>* option = option_for<T>(acting, settings)) {
             try {
                 option->run(context, session);
             } catch (const console::platform::Interrupted& interrupted) {  // Ctrl+C in a list or at the pause
@@ -100,14 +96,14 @@ void key_loop(const dialogue::Context& context, const Menu& menu) {
                 if (!interrupted.shown) con.put("^C");
                 con.put("\n\t¡OPERACION CANCELADA!\n");
             }
-            if (!menu.extra) continue;
+            if (!settings.extra) continue;
             con.put("\n\n");
             con.put(kSelect);
         } else {
             con.put("\n\t¡OPCION INVALIDA!\n\n");
             con.put("DEBE SELECCIONAR UNA OPCION:\n\n");
         }
-        con.put(menu.option_list);
+        con.put(option_list);
     }
 }
 
@@ -165,7 +161,6 @@ std::string output_failure(console::Console& con, const console::OutputError& e)
 // Returns the exit status of a run on `con` with `settings`.
 int run(console::Console& con, const shell::Settings& settings) {
     const dialogue::Display display(settings);
-    const Menu menu{settings.extra ? kExtraOptionList : kOptionList, settings.extra};
     if (settings.extra) {
         con.take_keys_whole();
         con.explain_rejections();
@@ -176,8 +171,8 @@ int run(console::Console& con, const shell::Settings& settings) {
     try {
         try {
             const dialogue::Context context{con, display, settings};
-            if (settings.doubles) key_loop<double>(context, menu);
-            else key_loop<float>(context, menu);
+            if (settings.doubles) key_loop<double>(context);
+            else key_loop<float>(context);
         } catch (const console::InputEnded& e) {
             failure = "la entrada termino antes de completar los datos de la operacion (falta " + e.missing + ")";
         }
