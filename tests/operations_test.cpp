@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -153,13 +154,13 @@ TEST(Determinant, OfOrderThreeIsTheRulesExpressions) {
 TEST(Quotient, IsTheRulesAndNothingForAZeroDivisor) {
     using complex::narrow;
     using complex::wide;
-    EXPECT_TRUE(same_bits(*operations::quotient(V{1, 2}, V{3, 4}),
+    EXPECT_TRUE(same_bits(operations::quotient(V{1, 2}, V{3, 4})->value,
                           V{narrow(wide(11.0f) / 25.0f), narrow(wide(2.0f) / 25.0f)}));
-    EXPECT_TRUE(same_bits(*operations::quotient(V{12.3456f, -7}, V{1, 0}), V{12.3456f, -7}));
+    EXPECT_TRUE(same_bits(operations::quotient(V{12.3456f, -7}, V{1, 0})->value, V{12.3456f, -7}));
     EXPECT_FALSE(operations::quotient(V{1, 2}, V{0, 0}));
     EXPECT_FALSE(operations::quotient(V{1, 2}, V{-0.0f, -0.0f}));
     const auto doubles = operations::quotient(complex::BasicValue<double>{1, 0}, complex::BasicValue<double>{3, 0});
-    EXPECT_EQ(doubles->re, 1.0 / 3.0);
+    EXPECT_EQ(doubles->value.re, 1.0 / 3.0);
 }
 
 TEST(System, GivesEveryDeterminantAndTheUnknowns) {
@@ -215,6 +216,89 @@ TEST(System, TellsTheDigitsTheConditionLeaves) {
     EXPECT_GE(s.trusted_digits, 4);
     EXPECT_EQ(operations::solve(matrix(2, {{1, 0}, {0, 0}, {0, 0}, {1, 0}}), vector({{1, 0}, {1, 0}})).trusted_digits,
               7);
+}
+
+}  // namespace
+
+namespace {
+
+// Returns whether `v` scaled by 2^`power` lies beyond T's normal range.
+template <class T>
+bool leaves_range(T v, int power) {
+    if (v == 0) return false;
+    int exponent = 0;
+    std::frexp(v, &exponent);  // |v| in [2^(exponent-1), 2^exponent)
+    const int scaled = exponent - 1 + power;
+    return scaled < std::numeric_limits<T>::min_exponent - 1 || scaled >= std::numeric_limits<T>::max_exponent;
+}
+
+// Returns whether a part of `v` scaled by 2^`power` lies beyond the range.
+template <class T>
+bool leaves_range(complex::BasicValue<T> v, int power) {
+    return leaves_range(v.re, power) || leaves_range(v.im, power);
+}
+
+// Returns `v` scaled by 2^`power`.
+template <class T>
+complex::BasicValue<T> scaled(complex::BasicValue<T> v, int power) {
+    return {std::ldexp(v.re, power), std::ldexp(v.im, power)};
+}
+
+// Returns whether any stored value of `s`, of a system of order 3, leaves
+// the range once the system is scaled by 2^`k`: the minors scale by 2^2k, the
+// determinants by 2^3k, the unknowns not at all.
+template <class T>
+bool any_leaves_range(const operations::Solution<T>& s, int k) {
+    bool leaves = false;
+    const auto determinant = [&](const operations::Determinant<T>& d) {
+        for (int m = 0; m < d.minors.size(); ++m) leaves = leaves || leaves_range(d.minors[m], 2 * k);
+        leaves = leaves || leaves_range(d.value, 3 * k);
+    };
+    determinant(s.coefficients);
+    for (int m = 0; m < 3; ++m) determinant(s.replaced[static_cast<std::size_t>(m)]);
+    return leaves;
+}
+
+// Solves random systems scaled by 2^k, for every k that keeps their entries
+// exact: the figure of the condition never changes, the warning of the range
+// comes exactly when a stored value leaves it, and until then every value is
+// the unscaled one's, scaled.
+template <class T>
+void check_scaled_systems(int most) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> sixteenths(-255, 255);
+    const auto entry = [&] { return std::ldexp(static_cast<T>(sixteenths(random)), -4); };
+    for (int trial = 0; trial < 20; ++trial) {
+        complex::BasicMatrix<T> m(3);
+        for (auto& e : m.elements()) e = {entry(), entry()};
+        complex::BasicVector<T> terms(3);
+        for (auto& t : terms.values()) t = {entry(), entry()};
+        const operations::Solution<T> unscaled = operations::solve(m, terms);
+        if (!unscaled.unknowns || unscaled.left_range) continue;
+        for (int k = -most; k <= most; ++k) {
+            // Entries of 8 bits from 2^-4 up to 2^4: exact while 2^(k-4) >= the
+            // least subnormal and 2^(k+4) stays below the largest power.
+            if (k - 4 < std::numeric_limits<T>::min_exponent - std::numeric_limits<T>::digits ||
+                k + 4 >= std::numeric_limits<T>::max_exponent)
+                continue;
+            complex::BasicMatrix<T> ms(3);
+            for (std::size_t e = 0; e < m.size(); ++e) ms.elements()[e] = scaled(m.elements()[e], k);
+            complex::BasicVector<T> ts(3);
+            for (int e = 0; e < 3; ++e) ts[e] = scaled(terms[e], k);
+            const operations::Solution<T> s = operations::solve(ms, ts);
+            const bool leaves = any_leaves_range(unscaled, k);
+            ASSERT_EQ(s.left_range, leaves) << "trial " << trial << ", 2^" << k;
+            if (leaves) continue;
+            ASSERT_EQ(s.trusted_digits, unscaled.trusted_digits) << "trial " << trial << ", 2^" << k;
+            ASSERT_EQ(s.coefficients.value, scaled(unscaled.coefficients.value, 3 * k));
+            ASSERT_EQ(*s.unknowns, *unscaled.unknowns);
+        }
+    }
+}
+
+TEST(System, ScaledByAPowerOfTwoKeepsItsConditionAndWarnsWhereAValueLeavesTheRange) {
+    check_scaled_systems<float>(130);
+    check_scaled_systems<double>(1030);
 }
 
 }  // namespace

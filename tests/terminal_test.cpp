@@ -629,6 +629,50 @@ TEST_F(WithExtra, CtrlCCancelsInAListAndAtThePause) {
     expect_clean_end();
 }
 
+// An operation cancelled at the pause leaves the last system, its terms and
+// the names as they were before it started.
+TEST_F(WithExtra, CtrlCAtThePauseLeavesTheLastSystemAndTheNames) {
+    const std::string pause = "\nPulse una tecla para ver los resultados\n";
+    // Solves [[2, 0], [0, 4]] x = (2, 4): x1 = x2 = 1.
+    expect_reply("e", "\ne) 2 ecuaciones con 2 incognitas.\nDé los elementos por pares, (linea1, linea2, etc):\n");
+    term.type_line("2 0 0 0\n0 0 4 0\n");
+    term.wait_for(on_screen("\nDé los terminos independientes:\n"));
+    term.type_line("2 0 4 0\n");
+    term.wait_for(on_screen(pause));
+    term.press("k");
+    term.wait_for(on_screen("\nVariable 2 = \t\t1.00 \t  0.00 j\n" + kExtraMenu));
+    // Another system, then another element, then other terms, each cancelled at the pause.
+    expect_reply("e", "\ne) 2 ecuaciones con 2 incognitas.\nDé los elementos por pares, (linea1, linea2, etc):\n");
+    term.type_line("8 0 0 0\n0 0 16 0\n");
+    term.wait_for(on_screen("\nDé los terminos independientes:\n"));
+    term.type_line("8 0 16 0\n");
+    term.wait_for(on_screen(pause));
+    term.press("\x03");
+    term.wait_for(on_screen("^C" + kCancelled));
+    expect_reply("m", "\nm) Cambiar un elemento del ultimo sistema.\nFila y columna del elemento:\n");
+    term.type_line("1 1\n");
+    term.wait_for(on_screen(":\n"));
+    term.type_line("4 0\n");
+    term.wait_for(on_screen(pause));
+    term.press("\x03");
+    term.wait_for(on_screen("^C" + kCancelled));
+    expect_reply("r", "\nr) Otros terminos independientes del ultimo sistema.\nDé los terminos independientes:\n");
+    term.type_line("20 0 40 0\n");
+    term.wait_for(on_screen(pause));
+    term.press("\x03");
+    term.wait_for(on_screen("^C" + kCancelled));
+    // x1 is still 1, and the system is still [[2, 0], [0, 4]].
+    expect_reply("v", "\nv) Valor de una expresion.\nEscriba el valor:\n");
+    term.type_line("x1\n");
+    term.wait_for(on_screen("\nValor = 1.00   0.00 j\n" + kExtraMenu));
+    expect_reply("r", "\nr) Otros terminos independientes del ultimo sistema.\nDé los terminos independientes:\n");
+    term.type_line("6 0 8 0\n");
+    term.wait_for(on_screen(pause));
+    term.press("k");
+    term.wait_for(on_screen("\nVariable 1 = \t\t3.00 \t  0.00 j\n\nVariable 2 = \t\t2.00 \t  0.00 j\n" + kExtraMenu));
+    expect_clean_end();
+}
+
 // Where the terminal shows control keys (ECHOCTL), the line shows Ctrl+C
 // as it does, once.
 TEST(Terminal, CtrlCIsShownOnceWhereTheTerminalShowsControlKeys) {

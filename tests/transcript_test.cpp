@@ -1158,3 +1158,72 @@ TEST(Conditioning, AnIllConditionedSystemIsToldWithAnyOption) {
     EXPECT_EQ(run_with({"-x", "--double"}, "e 900719925474 0 0 0 0 0 1 0 1 0 1 0 k s").out.find("ATENCION"),
               std::string::npos);
 }
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The warning that a stored value left the range, with any option.
+
+TEST(Range, AValueStoredBeyondTheRangeIsToldWithAnyOption) {
+    const std::string floats =
+        "\n\t¡ATENCION! Los determinantes salen del rango de la precision: escale el sistema o use --double.\n";
+    const std::string doubles = "\n\t¡ATENCION! Los determinantes salen del rango de la precision: escale el sistema.\n";
+    const std::string singular = "\n\t¡SISTEMA SIN SOLUCION UNICA!\n";
+    const std::string diag15 = "1e-15 0 0 0 0 0  0 0 1e-15 0 0 0  0 0 0 0 1e-15 0";
+    const struct {
+        std::vector<std::string> options;
+        std::string session;
+        std::string ending;  // what the operation's output ends with
+    } cases[] = {
+        // The determinant 1e-42 is a subnormal float: the unknowns 1e-6 and 3e-6 came out 0.
+        {{"-x", "-d", "9"}, "e 1e-21 0 0 0 0 0 1e-21 0 1e-27 0 3e-27 0 k", floats},
+        // The minors 1e-30 are subnormal and the determinant 1e-45 is too.
+        {{"-d", "4"}, "d " + diag15 + " 1e-15 0 2e-15 0 3e-15 0 k", floats},
+        // The determinant 1e-48 is stored as zero, though the system is regular.
+        {{"-x"}, "e 1e-24 0 0 0 0 0 1e-24 0 1 0 1 0 k", singular + floats},
+        {{"-p"}, "b " + diag15, floats},
+        {{"-e"}, "a 1e20 0 0 0 0 0 1e20 0", floats},  // 1e40 is beyond a float
+        {{"--double"}, "a 1e-200 0 0 0 0 0 1e-200 0", doubles},
+        // Within the range, nothing is said; nor without options.
+        {{"--double", "-d", "3"}, "b " + diag15, "Determinante=\t\t    1e-45            0 j\n"},
+        {{"-x"}, "e 1e-12 0 0 0 0 0 1e-12 0 1 0 3 0 k", "Variable 2 = \t\t3000000053248.00 \t  0.00 j\n"},
+        {{}, "b " + diag15, "Determinante=\t\t  0.00      0.00 j\n"},
+        {{}, "d " + diag15 + " 1e-15 0 2e-15 0 3e-15 0 k", "Variable 3 = \t\t2.00 \t  0.00 j\n"},
+    };
+    for (const auto& c : cases) {
+        const Finished f = run_with(c.options, c.session + " s");
+        const bool extra = !c.options.empty() && c.options[0] == "-x";
+        const std::string output = extra ? f.out.substr(0, f.out.rfind("\n\nSELECCIONE")) : f.out;
+        EXPECT_TRUE(output.ends_with(c.ending)) << c.session << "\n" << output;
+        EXPECT_EQ(f.exit_code, 0);
+    }
+}
+
+// The condition figure of doubles keeps to every scale: scaling a system
+// changes neither its condition nor its warning.
+TEST(Conditioning, TheFigureOfDoublesKeepsToEveryScaleAndOneDigitIsSaidSo) {
+    const std::string three =
+        "\n\t¡ATENCION! Sistema mal condicionado: solo unas 3 cifras de las incognitas son fiables.\n";
+    const std::string one = "\n\t¡ATENCION! Sistema mal condicionado: solo una cifra de las incognitas es fiable.\n";
+    const struct {
+        std::vector<std::string> options;
+        std::string session;
+        std::string warning;
+    } cases[] = {
+        {{"-x", "--double"}, "e 1 0 1 0 1 0 1.000000000001 0 1 0 0 0 k", three},
+        {{"-x", "--double"}, "e 1e100 0 1e100 0 1e100 0 1.000000000001e100 0 1e100 0 0 0 k", three},
+        {{"-x", "--double"}, "e 1e-100 0 1e-100 0 1e-100 0 1.000000000001e-100 0 1e-100 0 0 0 k", three},
+        {{"-x", "--double"}, "d 1e-100 0 0 0 0 0  0 0 1e-100 0 0 0  0 0 0 0 1e-100 0  1e-100 0 2e-100 0 3e-100 0 k", ""},
+        {{"-x", "--double"}, "d 1e80 0 0 0 0 0  0 0 1e80 0 0 0  0 0 0 0 1e80 0  1 0 2 0 3 0 k", ""},
+        {{"-x"}, "e 1000000 0 0 0 0 0 1 0 1 0 1 0 k", one},
+    };
+    for (const auto& c : cases) {
+        const Finished f = run_with(c.options, c.session + " s");
+        const std::size_t results = f.out.rfind("Variable");
+        ASSERT_NE(results, std::string::npos) << c.session;
+        const std::string after = f.out.substr(f.out.find('\n', results) + 1);
+        EXPECT_EQ(after.substr(0, after.find("\n\nSELECCIONE")), c.warning) << c.session;
+    }
+}
+
+}  // namespace

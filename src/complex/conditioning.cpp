@@ -39,6 +39,23 @@ Z operator+(Z a, Z b) { return {a.re + b.re, a.im + b.im}; }
 // Returns |z|, by the root of the sum of squares.
 double modulus(Z z) { return std::sqrt(z.re * z.re + z.im * z.im); }
 
+// Returns the binary exponent of the largest part of `m`, as frexp gives it
+// (0 for a matrix of zeros).
+template <class T>
+int largest_exponent(const BasicMatrix<T>& m) {
+    int largest = 0;
+    bool any = false;
+    for (const BasicValue<T>& e : m.elements())
+        for (const T part : {e.re, e.im}) {
+            if (part == 0) continue;
+            int exponent = 0;
+            std::frexp(part, &exponent);
+            largest = any ? std::max(largest, exponent) : exponent;
+            any = true;
+        }
+    return largest;
+}
+
 // Returns the digits left of the matrix `m` stored with the unit roundoff
 // `unit`.
 template <class T>
@@ -46,9 +63,13 @@ int trusted_digits_of(const BasicMatrix<T>& m, double unit) {
     [[maybe_unused]] const DoublePrecision precision;
     const int n = m.order();
     assert(n == 2 || n == 3);
+    // The matrix scaled exactly by a power of two that brings its largest
+    // part to [1/2, 1): kappa does not change, and no square or product of
+    // the parts leaves the range of a double.
+    const int scale = -largest_exponent(m);
     Z a[3][3];
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) a[i][j] = {m(i, j).re, m(i, j).im};
+        for (int j = 0; j < n; ++j) a[i][j] = {std::ldexp(double(m(i, j).re), scale), std::ldexp(double(m(i, j).im), scale)};
     // The cofactors c[i][j] of a, and the determinant by the first row.
     Z c[3][3];
     Z det;

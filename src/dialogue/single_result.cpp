@@ -2,6 +2,7 @@
 // quotient of c and the value of v, each of which becomes ans.
 #include "dialogue/dialogues.hpp"
 #include "dialogue/entry.hpp"
+#include "dialogue/warnings.hpp"
 #include "operations/determinant.hpp"
 #include "operations/quotient.hpp"
 
@@ -20,6 +21,7 @@ void show_determinant(const Context& context, Session<T>& session, std::string_v
     context.display.echo(con, m.elements());
     const operations::Determinant<T> d = operations::determinant(m);
     context.display.determinant(con, "Determinante", d);
+    if (context.settings.any() && d.left_range) warn_of_range<T>(con);
     session.names.ans = d.value;
 }
 
@@ -52,8 +54,8 @@ void division(const Context& context, Session<T>& session) {
         con.put("Division = ¡DIVISOR NULO!");
         return;
     }
-    context.display.result(con, Line::quotient, "Division", *q);
-    session.names.ans = *q;
+    context.display.result(con, Line::quotient, "Division", q->value);
+    session.names.ans = q->value;
 }
 
 template <class T>

@@ -6,6 +6,7 @@
 
 #include "dialogue/dialogues.hpp"
 #include "dialogue/entry.hpp"
+#include "dialogue/warnings.hpp"
 #include "operations/system.hpp"
 
 namespace dialogue {
@@ -21,6 +22,8 @@ constexpr std::string_view kUnknownLabels[] = {"Variable 1", "Variable 2", "Vari
 void warn_of_condition(console::Console& con, int digits) {
     if (digits == 0) {
         con.put("\n\t¡ATENCION! Sistema mal condicionado: ninguna cifra de las incognitas es fiable.\n");
+    } else if (digits == 1) {
+        con.put("\n\t¡ATENCION! Sistema mal condicionado: solo una cifra de las incognitas es fiable.\n");
     } else if (digits < 4) {
         con.put("\n\t¡ATENCION! Sistema mal condicionado: solo unas ");
         con.print("%d", digits);
@@ -29,15 +32,19 @@ void warn_of_condition(console::Console& con, int digits) {
 }
 
 // Waits for the key that releases the results, then writes the unknowns of
-// `solution`, which x1, x2 ... then stand for.
+// `solution` of `system`, which becomes the last system, and x1, x2 ... then
+// stand for the unknowns. A cancel at the pause leaves the session as it was.
 template <class T>
-void show_unknowns(const Context& context, Session<T>& session, const operations::Solution<T>& solution) {
+void show_unknowns(const Context& context, Session<T>& session, const System<T>& system,
+                   const operations::Solution<T>& solution) {
     console::Console& con = context.con;
     con.pause();
+    session.last_system = system;
     con.put("\t\t\t..........RESULTADOS...............\n");
     for (auto& x : session.names.x) x.reset();
     if (!solution.unknowns) {
         con.put("\n\t¡SISTEMA SIN SOLUCION UNICA!\n");
+        if (context.settings.any() && solution.left_range) warn_of_range<T>(con);
         return;
     }
     context.display.header(con);
@@ -46,18 +53,19 @@ void show_unknowns(const Context& context, Session<T>& session, const operations
         context.display.result(con, Line::unknown, kUnknownLabels[k], unknowns[k]);
         session.names.x[k] = unknowns[k];
     }
-    if (context.settings.any()) warn_of_condition(con, solution.trusted_digits);
+    if (!context.settings.any()) return;
+    warn_of_condition(con, solution.trusted_digits);
+    if (solution.left_range) warn_of_range<T>(con);
 }
 
-// Solves the last system: its determinants, the pause, the unknowns.
+// Solves `system`: its determinants, the pause, the unknowns.
 template <class T>
-void solve_last(const Context& context, Session<T>& session) {
-    const System<T>& system = *session.last_system;
+void solve(const Context& context, Session<T>& session, const System<T>& system) {
     const operations::Solution<T> solution = operations::solve(system.matrix, system.terms);
     context.display.determinant(context.con, "Determinante", solution.coefficients);
     for (int k = 0; k < system.matrix.order(); ++k)
         context.display.determinant(context.con, kReplacedLabels[k], solution.replaced[static_cast<std::size_t>(k)]);
-    show_unknowns(context, session, solution);
+    show_unknowns(context, session, system, solution);
 }
 
 // Reads the `order` independent terms; the guided dialogue shows them back.
@@ -70,18 +78,16 @@ complex::BasicVector<T> read_terms_of(const Context& context, const Session<T>& 
 }
 
 // Writes `heading`, reads a system of `order` equations, its matrix shown
-// back, and solves it. It becomes the last system once it is read whole, so
-// that an operation cancelled meanwhile leaves the one before.
+// back, and solves it.
 template <class T>
 void read_and_solve(const Context& context, Session<T>& session, std::string_view heading, int order) {
     console::Console& con = context.con;
     con.put(heading);
     con.put(kElementsPrompt);
-    complex::BasicMatrix<T> matrix = read_matrix(con, session.names, order);
-    context.display.echo(con, std::as_const(matrix).elements());
-    complex::BasicVector<T> terms = read_terms_of(context, session, order);
-    session.last_system = System<T>{matrix, terms};
-    solve_last(context, session);
+    const complex::BasicMatrix<T> matrix = read_matrix(con, session.names, order);
+    context.display.echo(con, matrix.elements());
+    const complex::BasicVector<T> terms = read_terms_of(context, session, order);
+    solve(context, session, System<T>{matrix, terms});
 }
 
 // Returns whether a system was read before; says that there is none
@@ -113,8 +119,9 @@ template <class T>
 void system_with_other_terms(const Context& context, Session<T>& session) {
     if (!has_last_system(context.con, session)) return;
     context.con.put("\nr) Otros terminos independientes del ultimo sistema.");
-    session.last_system->terms = read_terms_of(context, session, session.last_system->matrix.order());
-    solve_last(context, session);
+    System<T> system = *session.last_system;
+    system.terms = read_terms_of(context, session, system.matrix.order());
+    solve(context, session, system);
 }
 
 template <class T>
@@ -122,8 +129,8 @@ void system_with_changed_element(const Context& context, Session<T>& session) {
     console::Console& con = context.con;
     if (!has_last_system(con, session)) return;
     con.put("\nm) Cambiar un elemento del ultimo sistema.");
-    complex::BasicMatrix<T>& matrix = session.last_system->matrix;
-    const int n = matrix.order();
+    System<T> system = *session.last_system;
+    const int n = system.matrix.order();
     con.put("\nFila y columna del elemento:\n");
     const int row = read_whole(con, session.names, "la fila del elemento", n);
     const int column = read_whole(con, session.names, "la columna del elemento", n);
@@ -133,9 +140,9 @@ void system_with_changed_element(const Context& context, Session<T>& session) {
     con.put(":\n");
     const std::string real_name = std::string("la parte real del elemento ") + position;
     const std::string imaginary_name = std::string("la parte imaginaria del elemento ") + position;
-    matrix(row - 1, column - 1) = read_value(con, session.names, real_name, imaginary_name);
-    context.display.echo(con, std::as_const(matrix).elements());
-    solve_last(context, session);
+    system.matrix(row - 1, column - 1) = read_value(con, session.names, real_name, imaginary_name);
+    context.display.echo(con, std::as_const(system.matrix).elements());
+    solve(context, session, system);
 }
 
 // Floats, and doubles with --double.

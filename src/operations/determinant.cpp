@@ -1,11 +1,10 @@
 #include "operations/determinant.hpp"
 
-#include "complex/rule.hpp"
+#include "operations/stored.hpp"
 
 namespace operations {
 namespace {
 
-using complex::narrow;
 using complex::wide;
 using complex::Wide;
 
@@ -25,12 +24,13 @@ struct Columns {
 };
 
 template <class T>
-Value<T> value_of(const Matrix<T>& m, const Columns& columns);
+Value<T> value_of(const Matrix<T>& m, const Columns& columns, bool& left_range);
 
 // Returns the expansion by the first row of the part of `m` that `columns`
-// make, from its elements and its stored minors.
+// make, from its elements and its stored minors; notes in `left_range` a
+// part stored beyond the normal range.
 template <class T>
-Value<T> expansion(const Matrix<T>& m, const Columns& columns, const Vector<T>& minors) {
+Value<T> expansion(const Matrix<T>& m, const Columns& columns, const Vector<T>& minors, bool& left_range) {
     const int row = m.order() - columns.size;
     const Value<T> a = m(row, columns.index[0]);
     Wide re = wide(a.re) * minors[0].re;
@@ -52,23 +52,24 @@ Value<T> expansion(const Matrix<T>& m, const Columns& columns, const Vector<T>& 
             im = im - wide(minor.re) * e.im;
         }
     }
-    return {narrow<T>(re), narrow<T>(im)};
+    return {stored<T>(re, left_range), stored<T>(im, left_range)};
 }
 
 // Returns the first-row minors of the part of `m` that `columns` make, each
-// stored.
+// stored; notes in `left_range` a part stored beyond the normal range.
 template <class T>
-Vector<T> minors_of(const Matrix<T>& m, const Columns& columns) {
+Vector<T> minors_of(const Matrix<T>& m, const Columns& columns, bool& left_range) {
     Vector<T> minors(columns.size);
-    for (int k = 0; k < columns.size; ++k) minors[k] = value_of(m, columns.without(k));
+    for (int k = 0; k < columns.size; ++k) minors[k] = value_of(m, columns.without(k), left_range);
     return minors;
 }
 
-// Returns the determinant of the part of `m` that `columns` make.
+// Returns the determinant of the part of `m` that `columns` make; notes in
+// `left_range` a part stored beyond the normal range.
 template <class T>
-Value<T> value_of(const Matrix<T>& m, const Columns& columns) {
+Value<T> value_of(const Matrix<T>& m, const Columns& columns, bool& left_range) {
     if (columns.size == 1) return m(m.order() - 1, columns.index[0]);
-    return expansion(m, columns, minors_of(m, columns));
+    return expansion(m, columns, minors_of(m, columns, left_range), left_range);
 }
 
 // Returns every column of `m`.
@@ -85,8 +86,10 @@ template <class T>
 Determinant<T> determinant(const Matrix<T>& m) {
     const Columns all = all_columns(m);
     if (m.order() == 1) return {m(0, 0), Vector<T>(0)};
-    Vector<T> minors = minors_of(m, all);
-    return {expansion(m, all, minors), minors};
+    Determinant<T> d;
+    d.minors = minors_of(m, all, d.left_range);
+    d.value = expansion(m, all, d.minors, d.left_range);
+    return d;
 }
 
 // Floats, and doubles with --double.

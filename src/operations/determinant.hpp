@@ -26,6 +26,7 @@ template <class T>
 struct Determinant {
     Value<T> value;
     Vector<T> minors;  // M11 ... M1n, without the cofactor's sign; none for order 1
+    bool left_range = false;  // a part of it or of a minor, at any depth, stored beyond T's normal range
     friend bool operator==(const Determinant&, const Determinant&) = default;
 };
 

@@ -10,8 +10,14 @@
 
 namespace operations {
 
+template <class T>
+struct Quotient {
+    complex::BasicValue<T> value;
+    bool left_range = false;  // a part stored beyond T's normal range
+};
+
 // Returns `dividend` / `divisor`, or nothing when the divisor is zero.
 template <class T>
-std::optional<complex::BasicValue<T>> quotient(complex::BasicValue<T> dividend, complex::BasicValue<T> divisor);
+std::optional<Quotient<T>> quotient(complex::BasicValue<T> dividend, complex::BasicValue<T> divisor);
 
 }  // namespace operations

@@ -13,12 +13,18 @@ Solution<T> solve(const Matrix<T>& matrix, const Vector<T>& terms) {
     assert(terms.size() == n);
     Solution<T> s;
     s.coefficients = determinant(matrix);
-    for (int k = 0; k < n; ++k) s.replaced[static_cast<std::size_t>(k)] = determinant(matrix.with_column(k, terms));
+    s.left_range = s.coefficients.left_range;
+    for (int k = 0; k < n; ++k) {
+        Determinant<T>& replaced = s.replaced[static_cast<std::size_t>(k)];
+        replaced = determinant(matrix.with_column(k, terms));
+        s.left_range = s.left_range || replaced.left_range;
+    }
     Vector<T> unknowns(n);
     for (int k = 0; k < n; ++k) {
         const auto x = quotient(s.replaced[static_cast<std::size_t>(k)].value, s.coefficients.value);
         if (!x) return s;
-        unknowns[k] = *x;
+        unknowns[k] = x->value;
+        s.left_range = s.left_range || x->left_range;
     }
     s.unknowns = unknowns;
     s.trusted_digits = complex::trusted_digits(matrix);

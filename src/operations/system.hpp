@@ -18,6 +18,7 @@ struct Solution {
     std::array<Determinant<T>, complex::kMaxOrder> replaced;  // with column k replaced, the first `order` of them
     std::optional<Vector<T>> unknowns;  // none where the determinant is zero: no unique solution
     int trusted_digits = 0;  // the digits of the unknowns the matrix's condition leaves, where they exist
+    bool left_range = false;  // a stored minor, determinant or unknown beyond T's normal range
 };
 
 // Returns the solution of `matrix` x = `terms`.
