@@ -670,7 +670,9 @@ TEST(Digits, CombineWithPolar) {
 
 const std::string kExtraList =
     "a)Determinante 2x2.\nb)Determinante 3x3.\nc)Division de rectangulares.\nd)Resolucion de un sistema de 3x3\n"
-    "e)Resolucion de un sistema de 2x2\nr)Repetir el ultimo sistema con otros terminos\nm)Cambiar un elemento del ultimo sistema\nv)Valor de una expresion\ns)SALIR";
+    "e)Resolucion de un sistema de 2x2\n"
+    "f)Determinante de orden n (2 a 8)\ng)Resolucion de un sistema de n ecuaciones (2 a 8)\n"
+    "r)Repetir el ultimo sistema con otros terminos\nm)Cambiar un elemento del ultimo sistema\nv)Valor de una expresion\ns)SALIR";
 const std::string kExtraStart =
     "\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\nSELECCIONE LA OPERACION DESEADA:\n\n" + kExtraList;
 const std::string kExtraMenu = "\n\nSELECCIONE LA OPERACION DESEADA:\n\n" + kExtraList;
@@ -729,7 +731,7 @@ TEST(Extra, SingularTwoByTwoHasNoUniqueSolution) {
 }
 
 TEST(Extra, UpperCaseActsAsLowerCaseAndOtherKeysStayInvalid) {
-    expect_extra("A 1 0 0 0 0 0 1 0 F f r S", kOptionA + echo("1.000,0.000,0.000,1.000,", "0.000,0.000,0.000,0.000,") +
+    expect_extra("A 1 0 0 0 0 0 1 0 H h r S", kOptionA + echo("1.000,0.000,0.000,1.000,", "0.000,0.000,0.000,0.000,") +
                                                   determinant("Determinante", "  1.00      0.00") + kExtraMenu +
                                                   kExtraInvalid + kExtraInvalid + kNoSystem + kExtraMenu);
     // Without the option, e and r are invalid keys, and so are the capitals.

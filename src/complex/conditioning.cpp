@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace complex {
 namespace {
@@ -56,20 +58,12 @@ int largest_exponent(const BasicMatrix<T>& m) {
     return largest;
 }
 
-// Returns the digits left of the matrix `m` stored with the unit roundoff
-// `unit`.
-template <class T>
-int trusted_digits_of(const BasicMatrix<T>& m, double unit) {
-    [[maybe_unused]] const DoublePrecision precision;
-    const int n = m.order();
-    assert(n == 2 || n == 3);
-    // The matrix scaled exactly by a power of two that brings its largest
-    // part to [1/2, 1): kappa does not change, and no square or product of
-    // the parts leaves the range of a double.
-    const int scale = -largest_exponent(m);
-    Z a[3][3];
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) a[i][j] = {std::ldexp(double(m(i, j).re), scale), std::ldexp(double(m(i, j).im), scale)};
+// A matrix of doubles, as the condition is figured in.
+using Square = Z[kMaxOrder][kMaxOrder];
+
+// Returns kappa of the `n` x `n` matrix `a` (n = 2 or 3), with A^-1 as its
+// adjugate over its determinant by the first row.
+double kappa_by_adjugate(const Square& a, int n) {
     // The cofactors c[i][j] of a, and the determinant by the first row.
     Z c[3][3];
     Z det;
@@ -101,7 +95,67 @@ int trusted_digits_of(const BasicMatrix<T>& m, double unit) {
         norm = std::max(norm, row);
         inverse = std::max(inverse, column);
     }
-    const double kappa = norm * (inverse / modulus(det));
+    return norm * (inverse / modulus(det));
+}
+
+// Returns a / b.
+Z quotient(Z a, Z b) {
+    const double d = b.re * b.re + b.im * b.im;
+    return {(a.re * b.re + a.im * b.im) / d, (a.im * b.re - a.re * b.im) / d};
+}
+
+// Returns the largest row sum of moduli of the `n` x `n` matrix `a`.
+double row_norm(const Square& a, int n) {
+    double norm = 0;
+    for (int i = 0; i < n; ++i) {
+        double row = 0;
+        for (int j = 0; j < n; ++j) row = row + modulus(a[i][j]);
+        norm = std::max(norm, row);
+    }
+    return norm;
+}
+
+// Returns kappa of the `n` x `n` matrix `a` (n >= 4), with A^-1 by
+// Gauss-Jordan elimination with partial pivoting; infinite where a pivot is
+// zero.
+double kappa_by_elimination(const Square& a, int n) {
+    Square m, inverse;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) m[i][j] = a[i][j], inverse[i][j] = {i == j ? 1.0 : 0.0, 0};
+    for (int k = 0; k < n; ++k) {
+        int pivot = k;
+        for (int i = k + 1; i < n; ++i)
+            if (modulus(m[i][k]) > modulus(m[pivot][k])) pivot = i;
+        if (modulus(m[pivot][k]) == 0) return std::numeric_limits<double>::infinity();
+        std::swap(m[k], m[pivot]);
+        std::swap(inverse[k], inverse[pivot]);
+        const Z p = m[k][k];
+        for (int j = 0; j < n; ++j) m[k][j] = quotient(m[k][j], p), inverse[k][j] = quotient(inverse[k][j], p);
+        for (int i = 0; i < n; ++i) {
+            if (i == k) continue;
+            const Z f = m[i][k];
+            for (int j = 0; j < n; ++j) m[i][j] = m[i][j] - f * m[k][j], inverse[i][j] = inverse[i][j] - f * inverse[k][j];
+        }
+    }
+    return row_norm(a, n) * row_norm(inverse, n);
+}
+
+// Returns the digits left of the matrix `m` stored with the unit roundoff
+// `unit`.
+template <class T>
+int trusted_digits_of(const BasicMatrix<T>& m, double unit) {
+    [[maybe_unused]] const DoublePrecision precision;
+    const int n = m.order();
+    assert(n >= 2);
+    // The matrix scaled exactly by a power of two that brings its largest
+    // part to [1/2, 1): kappa does not change, and no square or product of
+    // the parts leaves the range of a double.
+    const int scale = -largest_exponent(m);
+    Square a;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            a[i][j] = {std::ldexp(double(m(i, j).re), scale), std::ldexp(double(m(i, j).im), scale)};
+    const double kappa = n <= 3 ? kappa_by_adjugate(a, n) : kappa_by_elimination(a, n);
     const double error = kappa * unit;
     static constexpr double kPowers[] = {1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,
                                          1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0};

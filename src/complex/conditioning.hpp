@@ -8,9 +8,11 @@ namespace complex {
 
 // Returns k, the largest whole number from 0 to 17 with kappa * 2^-24 <=
 // 10^-k, where kappa = |A| |A^-1| in the infinity norm (the largest row sum
-// of moduli) of the matrix A of order 2 or 3, and A^-1 is its adjugate over
-// its determinant. It is computed in double with IEEE operations only, so
-// that every platform agrees.
+// of moduli) of the matrix A of order 2 to 8; A^-1 is its adjugate over its
+// determinant for orders 2 and 3, and comes by Gauss-Jordan elimination with
+// partial pivoting from order 4 on. It is computed in double with IEEE
+// operations only, on A scaled exactly by a power of two, so that every
+// platform agrees and no scale changes it.
 int trusted_digits(const BasicMatrix<float>& a);
 
 // The same for a matrix of doubles, against 2^-53.

@@ -430,7 +430,7 @@ private:
         if (take(marks_.pi) || (starts_with_word(text_.substr(at_), "pi") && (at_ += 2))) return {pi(), T(0.0f)};
         if (starts_with_word(text_.substr(at_), "ans")) return name(3, names_.ans);
         if (starts_with_word(text_.substr(at_), "x") && at_ + 1 < text_.size() && text_[at_ + 1] >= '1' &&
-            text_[at_ + 1] <= '3')
+            text_[at_ + 1] < '1' + kMaxOrder)
             return name(2, names_.x[text_[at_ + 1] - '1']);
         reject(stray());
         return {};

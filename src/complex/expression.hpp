@@ -9,7 +9,7 @@
 //   atom    := number [unit] | unit [number] | name | 'conj(' sum ')' | '(' sum ')'
 //   number  := a number of today's form [prefix]  prefix: f p n u µ μ m k M G T
 //   unit    := j | i | J | I
-//   name    := pi | π | ans | x1 | x2 | x3        (names and conj in any case)
+//   name    := pi | π | ans | x1 ... x8           (names and conj in any case)
 //
 // A prefix is never followed by a unit, and nothing multiplies implicitly.
 // An expression is evaluated by the evaluation rule: pairs of 64-bit

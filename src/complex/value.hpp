@@ -109,7 +109,7 @@ private:
 template <class T>
 struct BasicNames {
     std::optional<BasicValue<T>> ans;
-    std::optional<BasicValue<T>> x[3];
+    std::optional<BasicValue<T>> x[kMaxOrder];
 };
 
 using Value = BasicValue<float>;

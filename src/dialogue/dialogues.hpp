@@ -25,6 +25,11 @@ void determinant_2x2(const Context& context, Session<T>& session);
 template <class T>
 void determinant_3x3(const Context& context, Session<T>& session);
 
+// f: reads an order from 2 to 8 and a matrix of that order, shows it back,
+// its first-row minors and its determinant.
+template <class T>
+void determinant_of_order_n(const Context& context, Session<T>& session);
+
 // c: reads a dividend and a divisor and shows their quotient.
 template <class T>
 void division(const Context& context, Session<T>& session);
@@ -37,6 +42,11 @@ void system_3x3(const Context& context, Session<T>& session);
 // e: the same for two equations.
 template <class T>
 void system_2x2(const Context& context, Session<T>& session);
+
+// g: reads a count of equations from 2 to 8 and a system of them, and
+// solves it as d does.
+template <class T>
+void system_of_order_n(const Context& context, Session<T>& session);
 
 // r: reads other independent terms for the last system and solves it again.
 template <class T>

@@ -140,18 +140,19 @@ complex::BasicVector<T> read_terms(console::Console& con, const complex::BasicNa
 }
 
 template <class T>
-int read_whole(console::Console& con, const complex::BasicNames<T>& names, std::string_view name, int most) {
+int read_whole(console::Console& con, const complex::BasicNames<T>& names, std::string_view name, int least,
+               int most) {
     for (;;) {
         const std::string_view token = con.read_token(name);
         const complex::BasicReading<T> reading =
             complex::read_token(token, complex::Expect::real_part, marks_of(con), names);
         const T v = reading.entry.first;
         if (reading.rejection == complex::Rejection::none && reading.entry.kind == complex::EntryKind::part &&
-            v >= 1 && v <= static_cast<T>(most) && v == static_cast<T>(static_cast<int>(v)))
+            v >= static_cast<T>(least) && v <= static_cast<T>(most) && v == static_cast<T>(static_cast<int>(v)))
             return static_cast<int>(v);
         con.reject_token(name, reading.rejection != complex::Rejection::none
                                    ? reason(reading)
-                                   : "un numero entero de 1 a " + std::to_string(most));
+                                   : "un numero entero de " + std::to_string(least) + " a " + std::to_string(most));
     }
 }
 
@@ -161,7 +162,7 @@ int read_whole(console::Console& con, const complex::BasicNames<T>& names, std::
                                                std::string_view);                                              \
     template complex::BasicMatrix<T> read_matrix(console::Console&, const complex::BasicNames<T>&, int);        \
     template complex::BasicVector<T> read_terms(console::Console&, const complex::BasicNames<T>&, int);         \
-    template int read_whole(console::Console&, const complex::BasicNames<T>&, std::string_view, int);
+    template int read_whole(console::Console&, const complex::BasicNames<T>&, std::string_view, int, int);
 DETCOMPLEJOS_ENTRY_OF(float)
 DETCOMPLEJOS_ENTRY_OF(double)
 #undef DETCOMPLEJOS_ENTRY_OF

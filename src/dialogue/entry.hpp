@@ -27,9 +27,10 @@ complex::BasicMatrix<T> read_matrix(console::Console& con, const complex::BasicN
 template <class T>
 complex::BasicVector<T> read_terms(console::Console& con, const complex::BasicNames<T>& names, int order);
 
-// Returns a whole number from 1 to `most`, named `name`, read as the lists
-// read a value; anything else is rejected and typed again.
+// Returns a whole number from `least` to `most`, named `name`, read as the
+// lists read a value; anything else is rejected and typed again.
 template <class T>
-int read_whole(console::Console& con, const complex::BasicNames<T>& names, std::string_view name, int most);
+int read_whole(console::Console& con, const complex::BasicNames<T>& names, std::string_view name, int least,
+               int most);
 
 }  // namespace dialogue

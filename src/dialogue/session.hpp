@@ -18,7 +18,7 @@ struct System {
 
 template <class T>
 struct Session {
-    complex::BasicNames<T> names;          // ans and x1, x2, x3
+    complex::BasicNames<T> names;          // ans and x1 ... xn
     std::optional<System<T>> last_system;  // the last of d or e, for r and m
 };
 

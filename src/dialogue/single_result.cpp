@@ -40,6 +40,14 @@ void determinant_3x3(const Context& context, Session<T>& session) {
 }
 
 template <class T>
+void determinant_of_order_n(const Context& context, Session<T>& session) {
+    context.con.put("\nf) Determinante de orden n.");
+    context.con.put("\nOrden (2 a 8):\n");
+    const int order = read_whole(context.con, session.names, "el orden", 2, complex::kMaxOrder);
+    show_determinant(context, session, "", "\nDé los elementos por pares, (linea1, linea2, etc):\n", order);
+}
+
+template <class T>
 void division(const Context& context, Session<T>& session) {
     console::Console& con = context.con;
     con.put("\nDivision\n");
@@ -72,6 +80,7 @@ void value(const Context& context, Session<T>& session) {
 #define DETCOMPLEJOS_DIALOGUES_OF(T)                                     \
     template void determinant_2x2(const Context&, Session<T>&);          \
     template void determinant_3x3(const Context&, Session<T>&);          \
+    template void determinant_of_order_n(const Context&, Session<T>&);   \
     template void division(const Context&, Session<T>&);                 \
     template void value(const Context&, Session<T>&);
 DETCOMPLEJOS_DIALOGUES_OF(float)

@@ -14,8 +14,11 @@ namespace {
 
 constexpr std::string_view kElementsPrompt = "\nDé los elementos por pares, (linea1, linea2, etc):\n";
 constexpr std::string_view kTermsPrompt = "\nDé los terminos independientes:\n";
-constexpr std::string_view kReplacedLabels[] = {"Determinante 1", "Determinante 2", "Determinante 3"};
-constexpr std::string_view kUnknownLabels[] = {"Variable 1", "Variable 2", "Variable 3"};
+constexpr std::string_view kReplacedLabels[] = {"Determinante 1", "Determinante 2", "Determinante 3",
+                                                "Determinante 4", "Determinante 5", "Determinante 6",
+                                                "Determinante 7", "Determinante 8"};
+constexpr std::string_view kUnknownLabels[] = {"Variable 1", "Variable 2", "Variable 3", "Variable 4",
+                                               "Variable 5", "Variable 6", "Variable 7", "Variable 8"};
 
 // Writes the warning of an ill-conditioned system, where `digits` are fewer
 // than four.
@@ -116,6 +119,14 @@ void system_2x2(const Context& context, Session<T>& session) {
 }
 
 template <class T>
+void system_of_order_n(const Context& context, Session<T>& session) {
+    context.con.put("\ng) n ecuaciones con n incognitas.");
+    context.con.put("\nNumero de ecuaciones (2 a 8):\n");
+    const int order = read_whole(context.con, session.names, "el numero de ecuaciones", 2, complex::kMaxOrder);
+    read_and_solve(context, session, "", order);
+}
+
+template <class T>
 void system_with_other_terms(const Context& context, Session<T>& session) {
     if (!has_last_system(context.con, session)) return;
     context.con.put("\nr) Otros terminos independientes del ultimo sistema.");
@@ -132,8 +143,8 @@ void system_with_changed_element(const Context& context, Session<T>& session) {
     System<T> system = *session.last_system;
     const int n = system.matrix.order();
     con.put("\nFila y columna del elemento:\n");
-    const int row = read_whole(con, session.names, "la fila del elemento", n);
-    const int column = read_whole(con, session.names, "la columna del elemento", n);
+    const int row = read_whole(con, session.names, "la fila del elemento", 1, n);
+    const int column = read_whole(con, session.names, "la columna del elemento", 1, n);
     const char position[] = {'(', static_cast<char>('0' + row), ',', static_cast<char>('0' + column), ')', '\0'};
     con.put("\nDé el nuevo elemento ");
     con.put(position);
@@ -149,6 +160,7 @@ void system_with_changed_element(const Context& context, Session<T>& session) {
 #define DETCOMPLEJOS_SYSTEMS_OF(T)                                              \
     template void system_3x3(const Context&, Session<T>&);                      \
     template void system_2x2(const Context&, Session<T>&);                      \
+    template void system_of_order_n(const Context&, Session<T>&);               \
     template void system_with_other_terms(const Context&, Session<T>&);         \
     template void system_with_changed_element(const Context&, Session<T>&);
 DETCOMPLEJOS_SYSTEMS_OF(float)

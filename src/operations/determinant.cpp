@@ -1,5 +1,8 @@
 #include "operations/determinant.hpp"
 
+#include <bit>
+#include <cstdint>
+
 #include "operations/stored.hpp"
 
 namespace operations {
@@ -8,87 +11,95 @@ namespace {
 using complex::wide;
 using complex::Wide;
 
-// The columns of a square part of a matrix: its rows are the last `size`
-// of the matrix, its columns these, in order.
-struct Columns {
-    int size;
-    int index[complex::kMaxOrder];
+// A square part of a matrix, by the set of its columns (bit c for column
+// c); its rows are the matrix's last, as many as its columns.
+using Columns = std::uint32_t;
 
-    // Returns these columns but the one at `k`.
-    Columns without(int k) const {
-        Columns rest{size - 1, {}};
-        for (int c = 0, d = 0; c < size; ++c)
-            if (c != k) rest.index[d++] = index[c];
-        return rest;
+// Returns the count of columns in `columns`.
+int size_of(Columns columns) { return std::popcount(columns); }
+
+// The determinants of the square parts of one matrix, each found once:
+// every part's determinant is fixed by its elements, so a part met again
+// under another parent is the same stored value.
+template <class T>
+class Expander {
+public:
+    explicit Expander(const Matrix<T>& m) : m_(m) {}
+
+    // Returns the first-row minors of the part of `columns`, each stored.
+    Vector<T> minors(Columns columns) {
+        Vector<T> minors(size_of(columns));
+        int k = 0;
+        for (Columns rest = columns; rest != 0; rest &= rest - 1)
+            minors[k++] = value(columns & ~(rest & -rest));
+        return minors;
     }
-};
 
-template <class T>
-Value<T> value_of(const Matrix<T>& m, const Columns& columns, bool& left_range);
-
-// Returns the expansion by the first row of the part of `m` that `columns`
-// make, from its elements and its stored minors; notes in `left_range` a
-// part stored beyond the normal range.
-template <class T>
-Value<T> expansion(const Matrix<T>& m, const Columns& columns, const Vector<T>& minors, bool& left_range) {
-    const int row = m.order() - columns.size;
-    const Value<T> a = m(row, columns.index[0]);
-    Wide re = wide(a.re) * minors[0].re;
-    re = re - wide(a.im) * minors[0].im;
-    Wide im = wide(a.re) * minors[0].im;
-    im = im + wide(minors[0].re) * a.im;
-    for (int k = 1; k < columns.size; ++k) {
-        const Value<T> e = m(row, columns.index[k]);
-        const Value<T> minor = minors[k];
-        if (k % 2 == 0) {
-            re = re + wide(e.re) * minor.re;
-            re = re - wide(e.im) * minor.im;
-            im = im + wide(e.re) * minor.im;
-            im = im + wide(minor.re) * e.im;
-        } else {
-            re = re - wide(e.re) * minor.re;
-            re = re + wide(e.im) * minor.im;
-            im = im - wide(e.re) * minor.im;
-            im = im - wide(minor.re) * e.im;
+    // Returns the expansion of the part of `columns` by its first row, from
+    // its elements and its stored minors `minors`, stored.
+    Value<T> expansion(Columns columns, const Vector<T>& minors) {
+        const int row = m_.order() - size_of(columns);
+        Columns rest = columns;
+        const Value<T> first = m_(row, std::countr_zero(rest));
+        Wide re = wide(first.re) * minors[0].re;
+        re = re - wide(first.im) * minors[0].im;
+        Wide im = wide(first.re) * minors[0].im;
+        im = im + wide(minors[0].re) * first.im;
+        int k = 1;
+        for (rest &= rest - 1; rest != 0; rest &= rest - 1, ++k) {
+            const Value<T> e = m_(row, std::countr_zero(rest));
+            const Value<T> minor = minors[k];
+            if (k % 2 == 0) {
+                re = re + wide(e.re) * minor.re;
+                re = re - wide(e.im) * minor.im;
+                im = im + wide(e.re) * minor.im;
+                im = im + wide(minor.re) * e.im;
+            } else {
+                re = re - wide(e.re) * minor.re;
+                re = re + wide(e.im) * minor.im;
+                im = im - wide(e.re) * minor.im;
+                im = im - wide(minor.re) * e.im;
+            }
         }
+        return {stored<T>(re, left_range_), stored<T>(im, left_range_)};
     }
-    return {stored<T>(re, left_range), stored<T>(im, left_range)};
-}
 
-// Returns the first-row minors of the part of `m` that `columns` make, each
-// stored; notes in `left_range` a part stored beyond the normal range.
-template <class T>
-Vector<T> minors_of(const Matrix<T>& m, const Columns& columns, bool& left_range) {
-    Vector<T> minors(columns.size);
-    for (int k = 0; k < columns.size; ++k) minors[k] = value_of(m, columns.without(k), left_range);
-    return minors;
-}
+    // Returns whether a stored part of any determinant found left T's
+    // normal range.
+    bool left_range() const { return left_range_; }
 
-// Returns the determinant of the part of `m` that `columns` make; notes in
-// `left_range` a part stored beyond the normal range.
-template <class T>
-Value<T> value_of(const Matrix<T>& m, const Columns& columns, bool& left_range) {
-    if (columns.size == 1) return m(m.order() - 1, columns.index[0]);
-    return expansion(m, columns, minors_of(m, columns, left_range), left_range);
-}
+private:
+    // Returns the determinant of the part of `columns`, found once.
+    Value<T> value(Columns columns) {
+        if (size_of(columns) == 1) return m_(m_.order() - 1, std::countr_zero(columns));
+        const std::uint32_t bit = std::uint32_t{1} << (columns % 32);
+        std::uint32_t& word = found_[columns / 32];
+        if (!(word & bit)) {
+            const Value<T> v = expansion(columns, minors(columns));
+            parts_[2 * columns] = v.re;
+            parts_[2 * columns + 1] = v.im;
+            word |= bit;
+        }
+        return {parts_[2 * columns], parts_[2 * columns + 1]};
+    }
 
-// Returns every column of `m`.
-template <class T>
-Columns all_columns(const Matrix<T>& m) {
-    Columns all{m.order(), {}};
-    for (int c = 0; c < m.order(); ++c) all.index[c] = c;
-    return all;
-}
+    const Matrix<T>& m_;
+    bool left_range_ = false;
+    std::uint32_t found_[(1u << complex::kMaxOrder) / 32] = {};  // bit `columns`: its parts are found
+    T parts_[2u << complex::kMaxOrder];  // the parts of the determinant of `columns` at 2 columns, 2 columns + 1
+};
 
 }  // namespace
 
 template <class T>
 Determinant<T> determinant(const Matrix<T>& m) {
-    const Columns all = all_columns(m);
     if (m.order() == 1) return {m(0, 0), Vector<T>(0)};
+    Expander<T> expander(m);
+    const Columns all = (Columns{1} << m.order()) - 1;
     Determinant<T> d;
-    d.minors = minors_of(m, all, d.left_range);
-    d.value = expansion(m, all, d.minors, d.left_range);
+    d.minors = expander.minors(all);
+    d.value = expander.expansion(all, d.minors);
+    d.left_range = expander.left_range();
     return d;
 }
 

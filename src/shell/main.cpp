@@ -22,6 +22,7 @@ constexpr std::string_view kOptionList =
 constexpr std::string_view kExtraOptionList =
     "a)Determinante 2x2.\nb)Determinante 3x3.\nc)Division de rectangulares.\n"
     "d)Resolucion de un sistema de 3x3\ne)Resolucion de un sistema de 2x2\n"
+    "f)Determinante de orden n (2 a 8)\ng)Resolucion de un sistema de n ecuaciones (2 a 8)\n"
     "r)Repetir el ultimo sistema con otros terminos\nm)Cambiar un elemento del ultimo sistema\n"
     "v)Valor de una expresion\ns)SALIR";
 
@@ -42,6 +43,8 @@ constexpr Option<T> kOptions[] = {
     {'c', dialogue::division<T>, false},
     {'d', dialogue::system_3x3<T>, false},
     {'e', dialogue::system_2x2<T>, true},
+    {'f', dialogue::determinant_of_order_n<T>, true},
+    {'g', dialogue::system_of_order_n<T>, true},
     {'r', dialogue::system_with_other_terms<T>, true},
     {'m', dialogue::system_with_changed_element<T>, true},
     {'v', dialogue::value<T>, true},
@@ -55,7 +58,7 @@ constexpr int kEndOfTransmissionKey = 4;  // Ctrl+D
 // the options and of "s" act as their lower-case ones.
 unsigned char acting_key(unsigned char key, const settings::Settings& settings) {
     if (!settings.extra) return key;
-    const bool folded = (key >= 'A' && key <= 'E') || key == 'R' || key == 'S' || key == 'M' || key == 'V';
+    const bool folded = (key >= 'A' && key <= 'G') || key == 'R' || key == 'S' || key == 'M' || key == 'V';
     return folded ? static_cast<unsigned char>(key - 'A' + 'a') : key;
 }
 
