@@ -45,17 +45,17 @@ double modulus(Z z) { return std::sqrt(z.re * z.re + z.im * z.im); }
 // (0 for a matrix of zeros).
 template <class T>
 int largest_exponent(const BasicMatrix<T>& m) {
-    int largest = 0;
-    bool any = false;
-    for (const BasicValue<T>& e : m.elements())
-        for (const T part : {e.re, e.im}) {
-            if (part == 0) continue;
-            int exponent = 0;
-            std::frexp(part, &exponent);
-            largest = any ? std::max(largest, exponent) : exponent;
-            any = true;
-        }
-    return largest;
+    T largest = 0;
+    for (const BasicValue<T>& e : m.elements()) largest = std::max({largest, std::fabs(e.re), std::fabs(e.im)});
+    int exponent = 0;
+    std::frexp(largest, &exponent);
+    return exponent;
+}
+
+// Returns `v` times 2^`power`, exactly where the result is normal and
+// rounded once where it is not, as ldexp gives it.
+double scaled(double v, int power, double factor) {
+    return power >= -1022 && power <= 1023 ? v * factor : std::ldexp(v, power);
 }
 
 // A matrix of doubles, as the condition is figured in.
@@ -151,10 +151,11 @@ int trusted_digits_of(const BasicMatrix<T>& m, double unit) {
     // part to [1/2, 1): kappa does not change, and no square or product of
     // the parts leaves the range of a double.
     const int scale = -largest_exponent(m);
+    const double factor = std::ldexp(1.0, std::clamp(scale, -1022, 1023));
     Square a;
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
-            a[i][j] = {std::ldexp(double(m(i, j).re), scale), std::ldexp(double(m(i, j).im), scale)};
+            a[i][j] = {scaled(m(i, j).re, scale, factor), scaled(m(i, j).im, scale, factor)};
     const double kappa = n <= 3 ? kappa_by_adjugate(a, n) : kappa_by_elimination(a, n);
     const double error = kappa * unit;
     static constexpr double kPowers[] = {1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,
