@@ -3,12 +3,22 @@
 # six numbers, then the pause key), ended by "s": two-decimal numbers from
 # -99.99 to 99.99, or with "integers" whole numbers from -20 to 20; or with
 # "expressions" twelve whole values a session, each an impedance at 50 Hz
-# as an engineer types it ("12+j*2*pi*50*35.2m", "1/(j*2*pi*50*4.7u)").
-# Usage: make_sessions.sh N [integers|expressions]
+# as an engineer types it ("12+j*2*pi*50*35.2m", "1/(j*2*pi*50*4.7u)"); or
+# with "order8" N option-g sessions of eight equations (-x), two-decimal
+# complex coefficients and terms, nine lines of sixteen numbers.
+# Usage: make_sessions.sh N [integers|expressions|order8]
 set -euo pipefail
 awk -v sessions="$1" -v kind="${2:-}" 'BEGIN {
   srand(1)
   for (s = 0; s < sessions; s++) {
+    if (kind == "order8") {
+      printf "g 8\n"
+      for (line = 0; line < 9; line++)
+        for (k = 0; k < 16; k++)
+          printf "%d.%02d%s", int(rand() * 199) - 99, int(rand() * 100), (k < 15 ? " " : "\n")
+      printf "k\n"
+      continue
+    }
     printf "d\n"
     if (kind == "expressions") {
       for (k = 0; k < 12; k++)
