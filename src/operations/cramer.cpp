@@ -44,7 +44,7 @@ void replace_column(complex::BasicStorage<T>& s, int k, int n) {
 template <class T>
 void show_unknowns(console::Console& con, const Dialogue& dialogue, complex::BasicStorage<T>& s, int n) {
     const Display& display = dialogue.display;
-    con.pause();
+    con.pause(dialogue.pause_prompt);
     con.put("\t\t\t..........RESULTADOS...............\n");
     s.c = s.ret;
     s.d = s.imt;

@@ -30,6 +30,8 @@ constexpr std::string_view kExtraOptionList =
 
 constexpr std::string_view kSelect = "SELECCIONE LA OPERACION DESEADA:\n\n";
 
+constexpr std::string_view kPausePrompt = "\nPulse una tecla para ver los resultados\n";
+
 // An option key and its operation on storage of `T`.
 template <class T>
 struct Option {
@@ -164,19 +166,11 @@ std::string output_failure(console::Console& con, const console::OutputError& e)
 int run(console::Console& con, const shell::Settings& settings) {
     const operations::Display display({settings.polar, settings.digits, settings.engineering});
     const Menu menu{settings.extra ? kExtraOptionList : kOptionList, settings.extra};
-    if (settings.extra) {
-        con.take_keys_whole();
-        con.explain_rejections();
-        con.interrupt_cancels();
-        con.set_pause_prompt("\nPulse una tecla para ver los resultados\n");
-    }
     std::string failure;
     try {
         try {
-            // Any option brings the warnings; without options the dialogue is the original one.
-            const bool any_option = settings.polar || settings.digits > 0 || settings.extra ||
-                                    settings.engineering || settings.doubles;
-            const operations::Dialogue dialogue{display, settings.extra, any_option};
+            const operations::Dialogue dialogue{display, settings.extra, settings.any(),
+                                                settings.extra ? kPausePrompt : std::string_view()};
             if (settings.doubles) {
                 complex::BasicStorage<double> storage{};
                 key_loop(con, dialogue, storage, menu);
@@ -205,9 +199,10 @@ int main(int argc, char** argv) {
     const auto parsed = shell::parse_options(argc, argv);
     if (const auto* bad = std::get_if<shell::BadArgument>(&parsed)) return refuse(*bad);
     if (const auto* usage = std::get_if<shell::Usage>(&parsed)) return answer(*usage);
+    const shell::Settings& settings = std::get<shell::Settings>(parsed);
     try {
-        console::Console con;
-        return run(con, std::get<shell::Settings>(parsed));
+        console::Console con(settings);
+        return run(con, settings);
     } catch (const std::system_error& e) {
         report(e.what());
         return EXIT_FAILURE;

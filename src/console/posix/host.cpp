@@ -137,7 +137,6 @@ struct Host::State {
     bool output_is_terminal = false;
     bool sigpipe_kills = true;
     bool edits_lines = false;  // lines are edited here, not in the terminal's line mode
-    bool interrupt_cancels = false;
     std::string codeset;
     LineEditor editor;
     // What the program wrote on the screen's row since its last line
@@ -192,7 +191,7 @@ struct Host::State {
     void write_all(std::string_view bytes);
 };
 
-Host::Host(Use use) : state_(std::make_unique<State>()) {
+Host::Host(Use use, Interrupt interrupt) : state_(std::make_unique<State>()) {
     State& s = *state_;
     s.sigpipe_kills = sigpipe_kills();  // before the terminal's owner handles it
     s.codeset = posix::locale_codeset();
@@ -200,7 +199,7 @@ Host::Host(Use use) : state_(std::make_unique<State>()) {
     if (use == Use::output_only) return;
     s.input_is_terminal = isatty(kIn) == 1;
     if (s.input_is_terminal) {
-        s.terminal.emplace(kIn);
+        s.terminal.emplace(kIn, interrupt == Interrupt::cancels);
         if (const int fd = nonblocking_output(); fd >= 0) {
             s.out_fd = fd;
             s.out_nonblocking = true;
@@ -352,7 +351,7 @@ Line Host::State::edit_line(std::size_t begin, bool in_token, bool utf8) {
                     terminal->suspend();  // the screen is drawn again after
                 } else if (edit == Edit::quit) {
                     terminal->die_by(SIGQUIT);
-                } else if (interrupt_cancels) {
+                } else if (terminal->interrupt_cancels()) {
                     // What was typed after it goes with the line, as the
                     // terminal's interrupt takes it (unless noflsh).
                     if ((settings.c_lflag & NOFLSH) == 0) {
@@ -430,10 +429,7 @@ std::size_t Host::read_stream(std::size_t begin) {
     }
 }
 
-void Host::interrupt_cancels() {
-    state_->interrupt_cancels = true;
-    if (state_->terminal) state_->terminal->interrupt_cancels();
-}
+bool Host::interrupt_cancels() const { return state_->terminal && state_->terminal->interrupt_cancels(); }
 
 void Host::die_of_interrupt() {
     if (state_->terminal) state_->terminal->die_by(SIGINT);

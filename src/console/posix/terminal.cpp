@@ -100,7 +100,7 @@ termios key_settings(const termios& saved) {
 
 }  // namespace
 
-Terminal::Terminal(int fd) : fd_(fd) {
+Terminal::Terminal(int fd, bool interrupt_cancels) : fd_(fd), interrupt_cancels_(interrupt_cancels) {
     while (tcgetattr(fd_, &saved_) != 0)
         if (errno != EINTR) fail("tcgetattr");
     keys_ = key_settings(saved_);

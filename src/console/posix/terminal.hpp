@@ -17,8 +17,10 @@ namespace console {
 
 class Terminal {
 public:
-    // Takes charge of the terminal open on `fd`; throws std::system_error.
-    explicit Terminal(int fd);
+    // Takes charge of the terminal open on `fd`; with `interrupt_cancels`,
+    // SIGINT in line mode throws platform::Interrupted out of `wait`, and
+    // the interrupt key typed in a line cancels it. Throws std::system_error.
+    Terminal(int fd, bool interrupt_cancels);
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
@@ -74,8 +76,8 @@ public:
     // hang-up's SIGHUP during the read that saw it).
     void act_on_arrived_signals() { act_on_signals(); }
 
-    // Has SIGINT in line mode throw platform::Interrupted, out of `wait`.
-    void interrupt_cancels() { interrupt_cancels_ = true; }
+    // Returns whether the interrupt key cancels rather than ends the run.
+    bool interrupt_cancels() const { return interrupt_cancels_; }
 
     // Has `last_words(context)` run after the restoring, before any death by
     // a signal.
@@ -108,7 +110,7 @@ private:
     sigset_t mask_before_{};
     void (*last_words_)(void*) noexcept = nullptr;
     void* last_words_context_ = nullptr;
-    bool interrupt_cancels_ = false;
+    bool interrupt_cancels_;
     bool resized_ = false;
     bool continued_ = false;
 };

@@ -251,7 +251,7 @@ struct Host::State {
     }
 };
 
-Host::Host(Use use) : state_(std::make_unique<State>()) {
+Host::Host(Use use, Interrupt interrupt) : state_(std::make_unique<State>()) {
     State& s = *state_;
     DWORD mode = 0;
     s.output_is_console = is_console(s.out, mode);
@@ -264,6 +264,15 @@ Host::Host(Use use) : state_(std::make_unique<State>()) {
     g_saved_mode = s.mode;
     g_saved_input_page = GetConsoleCP();
     g_saved_output_page = GetConsoleOutputCP();
+    if (interrupt == Interrupt::cancels) {
+        // Ctrl+C comes to the dialogue as a key while a key is read, and
+        // ends a line being read as cancelled: the handler answers it so
+        // while they wait.
+        g_interrupt_seen = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        g_line_returned = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        if (!g_interrupt_seen || !g_line_returned) fail("CreateEvent");
+        s.interrupt_cancels = true;
+    }
     if (!SetConsoleCtrlHandler(on_console_event, TRUE)) fail("SetConsoleCtrlHandler");
     s.set_mode((s.mode & ~kNotInKeyMode) | ENABLE_PROCESSED_INPUT);
 }
@@ -288,16 +297,7 @@ std::error_code Host::restore() {
 
 bool Host::broken_pipe_ends_quietly() const { return false; }
 
-// Ctrl+C comes to the dialogue as a key while a key is read, and ends a
-// line being read as cancelled: the handler answers it so while they wait.
-void Host::interrupt_cancels() {
-    State& s = *state_;
-    if (!s.input_is_console || s.interrupt_cancels) return;
-    g_interrupt_seen = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    g_line_returned = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!g_interrupt_seen || !g_line_returned) fail("CreateEvent");
-    s.interrupt_cancels = true;
-}
+bool Host::interrupt_cancels() const { return state_->interrupt_cancels; }
 
 void Host::die_of_interrupt() {
     restore();
