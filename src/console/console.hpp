@@ -1,9 +1,14 @@
-// The console: the four services the calculator runs on.
+// The console: the services the calculator's dialogue runs on.
 //
-//   clrscr       clear the screen
-//   getch        one key, unechoed, straight from the keyboard
-//   print, put   formatted and plain text to standard output
-//   read_token   the next token of a list from the program's buffer of standard input
+//   clrscr          clear the screen
+//   getch, pause    one key, unechoed, straight from the keyboard
+//   print, put      formatted and plain text to standard output
+//   read_token      the next token of a list from the program's buffer of
+//                   standard input; reject_token answers a bad one
+//   end_open_line, flush, restore_terminal, die_of_interrupt,
+//   die_of_broken_pipe
+//                   the ways out: the output written, the screen's line
+//                   ended, the terminal as it was found
 //
 // Standard input is a terminal or a script (a pipe or a file). At a terminal
 // keys come from the keyboard in key mode and numbers a line at a time, each
@@ -139,7 +144,7 @@ private:
     // Appends `bytes` to the output buffer.
     void append(std::string_view bytes);
 
-    // Ends one text: a terminal shows it now.
+    // Ends one text: a terminal shows it at once.
     void end_of_text() {
         if (output_is_terminal_) flush();
     }

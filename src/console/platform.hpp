@@ -2,8 +2,8 @@
 //
 // Standard input and output, the terminal or console on them, and the
 // conversion of texts into a codeset. A POSIX side (posix/) and a Windows
-// side (windows/) implement it; nothing outside them includes a system's
-// headers.
+// side (windows/) implement it; outside them only the shell includes a
+// system's header, <getopt.h>, whose getopt_long every platform has.
 #pragma once
 
 #include <cstddef>
