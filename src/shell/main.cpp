@@ -30,6 +30,8 @@ constexpr std::string_view kExtraOptionList =
 
 constexpr std::string_view kSelect = "SELECCIONE LA OPERACION DESEADA:\n\n";
 
+// Written at the pause of a system with --extra, before the key that
+// releases the unknowns.
 constexpr std::string_view kPausePrompt = "\nPulse una tecla para ver los resultados\n";
 
 // An option key and its operation on storage of `T`.
