@@ -16,6 +16,7 @@
 #include "console/console.hpp"
 #include "console/fixed_format.hpp"
 #include "console/format.hpp"
+#include "settings/settings.hpp"
 
 namespace {
 
@@ -155,6 +156,7 @@ TEST(FixedFormat, RoundsExactTiesToEven) {
 // The console writes to standard output; the test points it at a memory file.
 class ConsoleOutput : public testing::Test {
 protected:
+    const settings::Settings no_options_{};
     void SetUp() override {
         // Standard input is no terminal here, whatever runs the tests.
         saved_in_ = dup(STDIN_FILENO);
@@ -189,7 +191,7 @@ TEST_F(ConsoleOutput, FixedConversionsMatchPrintf) {
     std::mt19937 random(2024);
     std::string expected;
     {
-        console::Console con;
+        console::Console con(no_options_);
         auto check = [&](float v) {
             char line[256];
             const double d = v;
@@ -212,7 +214,7 @@ TEST_F(ConsoleOutput, FixedConversionsMatchPrintf) {
 }
 
 TEST_F(ConsoleOutput, PipedOutputWaitsForAFlush) {
-    console::Console con;
+    console::Console con(no_options_);
     con.print("%d", 7);
     EXPECT_EQ(written(), "");
     con.flush();

@@ -222,6 +222,18 @@ TEST_F(AtTheTerminal, SigtermInKeyModeRestoresTheTerminal) {
     EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
 }
 
+// Waits, for 10 s at the most, until the output that nobody reads fills
+// the terminal (its master holds about 4 KiB): the program then waits for
+// room.
+void expect_output_stalled(PtySession& term) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (term.unread_output() < 4000 && std::chrono::steady_clock::now() < until) {
+        pollfd none{-1, 0, 0};
+        poll(&none, 0, 1);  // the output grows
+    }
+    EXPECT_GE(term.unread_output(), 4000u);
+}
+
 // Nobody reads the terminal: the answers to 3000 keys fill it, and the
 // program waits to write; a kill still ends it at once.
 TEST_F(AtTheTerminal, AKillEndsTheRunWhileTheOutputWaits) {
@@ -229,12 +241,7 @@ TEST_F(AtTheTerminal, AKillEndsTheRunWhileTheOutputWaits) {
         PtySession stalled;
         stalled.wait_mode(true);
         stalled.type(std::string(3000, 'x'));
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (stalled.unread_output() < 4000 && std::chrono::steady_clock::now() < until) {
-            pollfd none{-1, 0, 0};
-            poll(&none, 0, 1);  // the output grows; the program then waits for room
-        }
-        EXPECT_GE(stalled.unread_output(), 4000u);  // the master holds about 4 KiB
+        expect_output_stalled(stalled);
         stalled.send_signal(sig);
         EXPECT_EQ(stalled.wait_status(), -sig);
         EXPECT_TRUE(same_settings(stalled.settings(), stalled.settings_before()));
@@ -244,9 +251,12 @@ TEST_F(AtTheTerminal, AKillEndsTheRunWhileTheOutputWaits) {
 }
 
 // Every signal whose default action ends a program restores the terminal
-// first, and then ends it the same way.
+// first, and then ends it the same way: a fault's too (SIGSEGV, SIGABRT),
+// whose handler cannot wait to be acted on.
 TEST(Terminal, EveryFatalSignalRestoresTheTerminal) {
-    for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGQUIT, SIGRTMIN + 2}) {
+    const rlimit no_core{0, 0};
+    ASSERT_EQ(setrlimit(RLIMIT_CORE, &no_core), 0);
+    for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGQUIT, SIGRTMIN + 2, SIGSEGV, SIGABRT}) {
         PtySession term;
         term.wait_mode(true);
         term.send_signal(sig);
@@ -380,6 +390,20 @@ TEST(Terminal, AKilledScriptShownOnAScreenEndsItsLine) {
     term.send_signal(SIGTERM);
     EXPECT_EQ(term.wait_for_end(), "\r\n");
     EXPECT_EQ(term.wait_status(), -SIGTERM);
+}
+
+// The same, with the answers to 3000 keys filling a screen that nobody
+// reads: a kill still ends the program at once.
+TEST(Terminal, AKillEndsAScriptWhileItsScreenWaits) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        testing_support::PtyOptions options;
+        options.input_from_pipe = true;
+        PtySession term(options);
+        term.feed(std::string(3000, 'x'));
+        expect_output_stalled(term);
+        term.send_signal(sig);
+        EXPECT_EQ(term.wait_status(), -sig) << sig;
+    }
 }
 
 TEST(Terminal, OptionsLeaveTheScreenAndTheSettingsAlone) {

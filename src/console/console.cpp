@@ -36,8 +36,11 @@ constexpr std::string_view kRejectedNumber = "\n\t¡NUMERO INVALIDO!\nEscriba de
 // ---------------------------------------------------------------------------
 // Setting up.
 
-Console::Console()
-    : host_(platform::Host::Use::dialogue),
+Console::Console(const settings::Settings& settings)
+    : settings_(settings),
+      // With --extra the interrupt key cancels the operation.
+      host_(platform::Host::Use::dialogue,
+            settings.extra ? platform::Host::Interrupt::cancels : platform::Host::Interrupt::ends_run),
       input_is_terminal_(host_.input_is_terminal()),
       output_is_terminal_(host_.output_is_terminal()),
       input_encoder_(host_.input_codeset()),
@@ -62,14 +65,14 @@ int Console::terminal_key() {
     flush();
     const DecodedKey key = host_.read_key(input_encoder_.is_utf8());
     if (key.count == 0) return kEndOfInput;
-    if (key.count == 2 && !keys_whole_) second_code_ = key.codes[1];
+    if (key.count == 2 && !settings_.extra) second_code_ = key.codes[1];
     return key.codes[0];
 }
 
-void Console::pause() {
-    if (!pause_prompt_.empty()) put(pause_prompt_);
+void Console::pause(std::string_view prompt) {
+    if (!prompt.empty()) put(prompt);
     constexpr int kInterruptKey = 3;  // Ctrl+C, a key in key mode
-    if (getch() == kInterruptKey && interrupt_cancels_ && input_is_terminal_) {
+    if (getch() == kInterruptKey && host_.interrupt_cancels()) {
         put("^C");
         throw platform::Interrupted{true};
     }
@@ -170,7 +173,7 @@ std::string_view Console::read_token(std::string_view name) {
 }
 
 void Console::reject_token(std::string_view name, std::string_view reason) {
-    if (explain_rejections_) {
+    if (settings_.extra) {
         // The token as typed, to 24 characters, its control bytes shown as
         // "?": quoted in the answer, with the reason.
         const std::string_view token = finder_.token();

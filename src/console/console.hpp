@@ -1,9 +1,14 @@
-// The console: the four services the calculator runs on.
+// The console: the services the calculator's dialogue runs on.
 //
-//   clrscr       clear the screen
-//   getch        one key, unechoed, straight from the keyboard
-//   print, put   formatted and plain text to standard output
-//   read_token   the next token of a list from the program's buffer of standard input
+//   clrscr          clear the screen
+//   getch, pause    one key, unechoed, straight from the keyboard
+//   print, put      formatted and plain text to standard output
+//   read_token      the next token of a list from the program's buffer of
+//                   standard input; reject_token answers a bad one
+//   end_open_line, flush, restore_terminal, die_of_interrupt,
+//   die_of_broken_pipe
+//                   the ways out: the output written, the screen's line
+//                   ended, the terminal as it was found
 //
 // Standard input is a terminal or a script (a pipe or a file). At a terminal
 // keys come from the keyboard in key mode and numbers a line at a time, each
@@ -23,6 +28,7 @@
 #include "console/key_decoder.hpp"
 #include "console/platform.hpp"
 #include "console/token_finder.hpp"
+#include "settings/settings.hpp"
 
 namespace console {
 
@@ -37,8 +43,10 @@ struct InputEnded {
 
 class Console {
 public:
-    // Takes standard input and output; throws std::system_error.
-    Console();
+    // Takes standard input and output for a run with `settings`, which it
+    // reads while it lasts; throws std::system_error.
+    explicit Console(const settings::Settings& settings);
+    Console(const settings::Settings&&) = delete;  // the settings outlive the console
     ~Console();
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -46,18 +54,14 @@ public:
     // Clears a terminal screen (not a dumb one, nor a pipe or file).
     void clrscr();
 
-    // Returns the next key code (0 to 255), or kEndOfInput.
+    // Returns the next key code (0 to 255), or kEndOfInput. A key that the
+    // PC gives as two codes, 0 and a scan code, comes as two keys, or with
+    // --extra as one: 0, its scan code dropped.
     int getch();
 
-    // Makes a key that the PC gives as two codes, 0 and a scan code, come as
-    // one: 0, with its scan code dropped.
-    void take_keys_whole() { keys_whole_ = true; }
-
-    // Has `pause` write `prompt` first.
-    void set_pause_prompt(std::string_view prompt) { pause_prompt_ = prompt; }
-
-    // Waits for any key, which is not used.
-    void pause();
+    // Writes `prompt`, then waits for any key, which is not used. Where the
+    // interrupt key cancels, Ctrl+C throws platform::Interrupted.
+    void pause(std::string_view prompt);
 
     // Writes `text` (UTF-8) in the output encoding.
     void put(std::string_view text);
@@ -81,16 +85,9 @@ public:
     std::string_view read_token(std::string_view name);
 
     // Answers the token read last as rejected, naming the value `name` to
-    // type again, and drops the rest of its line. Where rejections are
-    // explained, the answer quotes the token and gives `reason` (UTF-8).
+    // type again, and drops the rest of its line. With --extra the answer
+    // quotes the token and gives `reason` (UTF-8).
     void reject_token(std::string_view name, std::string_view reason);
-
-    // Has the interrupt key (Ctrl+C) cancel, at a terminal, while a line is
-    // typed or at the pause: they throw platform::Interrupted.
-    void interrupt_cancels() {
-        interrupt_cancels_ = true;
-        host_.interrupt_cancels();
-    }
 
     // Forgets the input read and not yet used: after a cancel, what was
     // typed is gone.
@@ -101,9 +98,6 @@ public:
 
     // Ends the run as the interrupt key does, the terminal restored.
     [[noreturn]] void die_of_interrupt();
-
-    // Has `reject_token` quote the token and give the reason.
-    void explain_rejections() { explain_rejections_ = true; }
 
     // Returns `text` (UTF-8) in the input's encoding: how a character of it
     // is typed; empty where the encoding lacks a character of it.
@@ -150,7 +144,7 @@ private:
     // Appends `bytes` to the output buffer.
     void append(std::string_view bytes);
 
-    // Ends one text: a terminal shows it now.
+    // Ends one text: a terminal shows it at once.
     void end_of_text() {
         if (output_is_terminal_) flush();
     }
@@ -172,6 +166,7 @@ private:
     // Returns the bytes read but not yet used by `read_entry` or `script_key`.
     std::span<const char> unread() const;
 
+    const settings::Settings& settings_;
     platform::Host host_;
     bool input_is_terminal_;
     bool output_is_terminal_;
@@ -190,10 +185,6 @@ private:
 
     // Keys from the terminal: the second code of a two-code key.
     int second_code_ = -1;
-    bool keys_whole_ = false;
-    bool explain_rejections_ = false;
-    bool interrupt_cancels_ = false;
-    std::string_view pause_prompt_;
 
     // Standard output: the bytes wait in one buffer of the process's
     // (console.cpp).

@@ -2,8 +2,8 @@
 //
 // Standard input and output, the terminal or console on them, and the
 // conversion of texts into a codeset. A POSIX side (posix/) and a Windows
-// side (windows/) implement it; nothing outside them includes a system's
-// headers.
+// side (windows/) implement it; outside them only the shell includes a
+// system's header, <getopt.h>, whose getopt_long every platform has.
 #pragma once
 
 #include <cstddef>
@@ -47,8 +47,16 @@ public:
         output_only,  // a text to write, and nothing read
     };
 
-    // Takes standard input and output for `use`; throws std::system_error.
-    explicit Host(Use use);
+    // What the interrupt key (Ctrl+C) does at a terminal while a line is
+    // typed or at the pause.
+    enum class Interrupt {
+        ends_run,  // as the terminal's own key does
+        cancels,   // the read throws Interrupted: the operation is cancelled
+    };
+
+    // Takes standard input and output for `use`, the interrupt key doing
+    // what `interrupt` says; throws std::system_error.
+    explicit Host(Use use, Interrupt interrupt = Interrupt::ends_run);
     ~Host();
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
@@ -101,9 +109,9 @@ public:
     // Ends the program as a write to a pipe with no reader ends it quietly.
     [[noreturn]] void die_of_broken_pipe();
 
-    // Has the interrupt key typed in a line throw Interrupted rather than
-    // end the run (where the terminal gives it as a signal).
-    void interrupt_cancels();
+    // Returns whether the interrupt key cancels: it was asked to, and
+    // standard input is a terminal.
+    bool interrupt_cancels() const;
 
     // Ends the program as the interrupt key does, the terminal restored.
     [[noreturn]] void die_of_interrupt();

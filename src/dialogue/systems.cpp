@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::string_view kElementsPrompt = "\nDé los elementos por pares, (linea1, linea2, etc):\n";
 constexpr std::string_view kTermsPrompt = "\nDé los terminos independientes:\n";
+// Written at the pause with -x, before the key that releases the unknowns.
+constexpr std::string_view kPausePrompt = "\nPulse una tecla para ver los resultados\n";
 constexpr std::string_view kReplacedLabels[] = {"Determinante 1", "Determinante 2", "Determinante 3",
                                                 "Determinante 4", "Determinante 5", "Determinante 6",
                                                 "Determinante 7", "Determinante 8"};
@@ -41,7 +43,7 @@ template <class T>
 void show_unknowns(const Context& context, Session<T>& session, const System<T>& system,
                    const operations::Solution<T>& solution) {
     console::Console& con = context.con;
-    con.pause();
+    con.pause(context.settings.extra ? kPausePrompt : std::string_view());
     session.last_system = system;
     con.put("\t\t\t..........RESULTADOS...............\n");
     for (auto& x : session.names.x) x.reset();

@@ -164,12 +164,6 @@ std::string output_failure(console::Console& con, const console::OutputError& e)
 // Returns the exit status of a run on `con` with `settings`.
 int run(console::Console& con, const shell::Settings& settings) {
     const dialogue::Display display(settings);
-    if (settings.extra) {
-        con.take_keys_whole();
-        con.explain_rejections();
-        con.interrupt_cancels();
-        con.set_pause_prompt("\nPulse una tecla para ver los resultados\n");
-    }
     std::string failure;
     try {
         try {
@@ -197,9 +191,10 @@ int main(int argc, char** argv) {
     const auto parsed = shell::parse_options(argc, argv);
     if (const auto* bad = std::get_if<shell::BadArgument>(&parsed)) return refuse(*bad);
     if (const auto* usage = std::get_if<shell::Usage>(&parsed)) return answer(*usage);
+    const shell::Settings& settings = std::get<shell::Settings>(parsed);
     try {
-        console::Console con;
-        return run(con, std::get<shell::Settings>(parsed));
+        console::Console con(settings);
+        return run(con, settings);
     } catch (const std::system_error& e) {
         report(e.what());
         return EXIT_FAILURE;

@@ -1,6 +1,6 @@
 #include "shell/options.hpp"
 
-#include <getopt.h>
+#include <getopt.h>  // getopt_long, in glibc and in MinGW-w64 alike
 
 #include <charconv>
 #include <cstring>

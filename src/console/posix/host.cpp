@@ -4,6 +4,7 @@
 #include "console/input_buffer.hpp"
 #include "console/line_editor.hpp"
 #include "console/posix/locale.hpp"
+#include "console/posix/signals.hpp"
 #include "console/posix/terminal.hpp"
 
 #include <fcntl.h>
@@ -84,34 +85,6 @@ bool sigpipe_kills() {
     return sigaction(SIGPIPE, nullptr, &action) == 0 && action.sa_handler == SIG_DFL;
 }
 
-// Whether the line on a screen that no terminal owner looks after is open,
-// for the handler below.
-volatile std::sig_atomic_t g_screen_line_open = 0;
-
-// Ends the open line on the screen, then lets `signal` end the program: a
-// script's run shown on a screen has no terminal settings to restore, and
-// write is safe in a handler.
-extern "C" void end_line_and_die(int signal) {
-    if (g_screen_line_open) {
-        const ssize_t ignored = write(STDOUT_FILENO, "\n", 1);
-        (void)ignored;  // dying: nothing is left to tell
-    }
-    std::signal(signal, SIG_DFL);
-    raise(signal);
-}
-
-// Has `end_line_and_die` answer the signals that end a program, unless the
-// caller had them ignored.
-void end_the_screen_line_on_kills() {
-    for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
-        struct sigaction action {}, old{};
-        action.sa_handler = end_line_and_die;
-        sigemptyset(&action.sa_mask);
-        if (sigaction(s, &action, &old) != 0) fail("sigaction");
-        if (old.sa_handler == SIG_IGN) sigaction(s, &old, nullptr);
-    }
-}
-
 // Returns a description of standard output of its own that does not block,
 // or -1 where there is none to be had: only for a terminal or a pipe (a
 // file's own description would have its own offset).
@@ -132,12 +105,16 @@ void poll_plainly(int fd, short events) {
 }  // namespace
 
 struct Host::State {
+    // Where a terminal is on standard input or output, the signals are
+    // obeyed at one place, and a death by one leaves the terminal and the
+    // screen's line as found: by the terminal's owner on standard input,
+    // or, with a screen only, by dying of each.
+    std::optional<Signals> signals;
     std::optional<Terminal> terminal;
     bool input_is_terminal = false;
     bool output_is_terminal = false;
     bool sigpipe_kills = true;
     bool edits_lines = false;  // lines are edited here, not in the terminal's line mode
-    bool interrupt_cancels = false;
     std::string codeset;
     LineEditor editor;
     // What the program wrote on the screen's row since its last line
@@ -151,8 +128,8 @@ struct Host::State {
     bool keyboard_ended = false;
 
     // Standard output, written through a description of its own that does
-    // not block (a terminal or a pipe, when standard input is a terminal):
-    // waiting for room is then a wait in which signals are obeyed.
+    // not block (a terminal or a pipe, where signals are obeyed): waiting
+    // for room is then a wait in which they are.
     int out_fd = kOut;
     // Standard input at a terminal, read through a description of its own
     // that does not block: the reads, which let signals in, come only after
@@ -160,12 +137,24 @@ struct Host::State {
     // it away meanwhile.
     int in_fd = kIn;
     bool out_nonblocking = false;
-    bool dying = false;       // the last words: no waiting for room
-    bool line_open = false;   // the last byte out was not a line break
+
+    // Records the signals, to obey them at one place: they leave the
+    // terminal and the screen's line as found. Standard output is then
+    // written through a description that does not block, so that a wait
+    // for room lets them in.
+    void obey_signals();
+
+    // Takes charge of the terminal on standard input, in key mode, with the
+    // interrupt key doing what `interrupt` says.
+    void take_terminal(Interrupt interrupt);
+
+    // Waits until `fd` is ready for `events`, obeying the signals that come
+    // meanwhile where they are obeyed.
+    void wait_until_ready(int fd, short events);
 
     // Returns what one read of a byte at the terminal into `at` returned,
     // errno kept: the handled signals are let in during the read, and acted
-    // on after one that read nothing.
+    // on after it.
     ssize_t read_terminal_byte(void* at);
 
     // Returns whether a byte arrived from the terminal within `timeout_ms`
@@ -192,43 +181,38 @@ struct Host::State {
     void write_all(std::string_view bytes);
 };
 
-Host::Host(Use use) : state_(std::make_unique<State>()) {
+Host::Host(Use use, Interrupt interrupt) : state_(std::make_unique<State>()) {
     State& s = *state_;
     s.sigpipe_kills = sigpipe_kills();  // before the terminal's owner handles it
     s.codeset = posix::locale_codeset();
     s.output_is_terminal = isatty(kOut) == 1;
     if (use == Use::output_only) return;
     s.input_is_terminal = isatty(kIn) == 1;
-    if (s.input_is_terminal) {
-        s.terminal.emplace(kIn);
-        if (const int fd = nonblocking_output(); fd >= 0) {
-            s.out_fd = fd;
-            s.out_nonblocking = true;
-        }
-        if (const int fd = open("/proc/self/fd/0", O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); fd >= 0)
-            s.in_fd = fd;
-        s.terminal->set_last_words(
-            [](void* context) noexcept {
-                auto* host = static_cast<Host*>(context);
-                host->state_->dying = true;
-                try {
-                    host->end_open_line();
-                } catch (const OutputError&) {
-                    // dying already: a terminal that cannot be written to keeps its line
-                }
-            },
-            this);
-        s.terminal->key_mode();
-        // The program edits lines where the terminal's own line mode would
-        // have echoed and edited them, and the screen can show its editing.
-        const tcflag_t line_mode = s.terminal->saved().c_lflag & (ECHO | ICANON);
-        s.edits_lines = s.output_is_terminal && cursor_can_move() && line_mode == (ECHO | ICANON);
-    } else if (s.output_is_terminal) {
-        end_the_screen_line_on_kills();
+    if (s.input_is_terminal || s.output_is_terminal) s.obey_signals();  // a filter keeps their own actions
+    if (s.input_is_terminal) s.take_terminal(interrupt);
+}
+
+void Host::State::obey_signals() {
+    signals.emplace(input_is_terminal ? Signals::Handled::ending_and_terminal : Signals::Handled::ending);
+    if (const int fd = nonblocking_output(); fd >= 0) {
+        out_fd = fd;
+        out_nonblocking = true;
     }
+    if (output_is_terminal) prepare_line_ending(out_fd);
+}
+
+void Host::State::take_terminal(Interrupt interrupt) {
+    terminal.emplace(kIn, *signals, interrupt == Interrupt::cancels);
+    if (const int fd = open("/proc/self/fd/0", O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); fd >= 0) in_fd = fd;
+    terminal->key_mode();
+    // The program edits lines where the terminal's own line mode would
+    // have echoed and edited them, and the screen can show its editing.
+    const tcflag_t line_mode = terminal->saved().c_lflag & (ECHO | ICANON);
+    edits_lines = output_is_terminal && cursor_can_move() && line_mode == (ECHO | ICANON);
 }
 
 Host::~Host() {
+    if (state_->signals) prepare_line_ending(-1);  // the screen's description is closed below
     if (state_->out_fd != kOut) close(state_->out_fd);
     if (state_->in_fd != kIn) close(state_->in_fd);
 }
@@ -245,16 +229,22 @@ std::error_code Host::restore() {
 
 bool Host::broken_pipe_ends_quietly() const { return state_->sigpipe_kills; }
 
-void Host::die_of_broken_pipe() {
-    if (state_->terminal) state_->terminal->die_by(SIGPIPE);
-    // SIGPIPE may be blocked (by the caller): let in, it ends the program.
-    std::signal(SIGPIPE, SIG_DFL);
-    sigset_t pipe;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    std::raise(SIGPIPE);
-    sigprocmask(SIG_UNBLOCK, &pipe, nullptr);
-    _exit(128 + SIGPIPE);
+void Host::die_of_broken_pipe() { die_by(SIGPIPE); }
+
+void Host::die_of_interrupt() { die_by(SIGINT); }
+
+void Host::State::wait_until_ready(int fd, short events) {
+    if (terminal) {
+        terminal->wait(fd, events, -1);
+    } else if (signals) {
+        // A screen only: each signal that came ends the program.
+        for (;;) {
+            if (const int s = signals->take_ending()) die_by(s);
+            if (signals->wait(fd, events, nullptr) > 0) return;
+        }
+    } else {
+        poll_plainly(fd, events);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -264,11 +254,11 @@ ssize_t Host::State::read_terminal_byte(void* at) {
     ssize_t n;
     int error;
     {
-        const Terminal::SignalsLetIn in(*terminal);
+        const Signals::LetIn in(*signals);
         n = read(in_fd, at, 1);  // one byte: typeahead stays queued
         error = errno;
     }
-    if (n <= 0) terminal->act_on_arrived_signals();
+    terminal->act_on_arrived_signals();
     errno = error;
     return n;
 }
@@ -351,8 +341,8 @@ Line Host::State::edit_line(std::size_t begin, bool in_token, bool utf8) {
                 if (edit == Edit::suspend) {
                     terminal->suspend();  // the screen is drawn again after
                 } else if (edit == Edit::quit) {
-                    terminal->die_by(SIGQUIT);
-                } else if (interrupt_cancels) {
+                    die_by(SIGQUIT);
+                } else if (terminal->interrupt_cancels()) {
                     // What was typed after it goes with the line, as the
                     // terminal's interrupt takes it (unless noflsh).
                     if ((settings.c_lflag & NOFLSH) == 0) {
@@ -361,7 +351,7 @@ Line Host::State::edit_line(std::size_t begin, bool in_token, bool utf8) {
                     }
                     throw Interrupted{!echo.empty()};
                 } else {
-                    terminal->die_by(SIGINT);
+                    die_by(SIGINT);
                 }
                 break;
             }
@@ -422,25 +412,19 @@ Line Host::State::read_kernel_line(std::size_t begin, bool in_token) {
 }
 
 std::size_t Host::read_stream(std::size_t begin) {
+    State& s = *state_;
     for (;;) {
+        // Where signals are obeyed, they come in while the read waits, not
+        // during it.
+        if (s.signals) s.wait_until_ready(kIn, POLLIN);
         const ssize_t n = read(kIn, g_input + begin, kInputSize - begin);
         if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno == EAGAIN) poll_plainly(kIn, POLLIN);
-        else if (errno != EINTR) fail("read");
+        if (errno != EAGAIN && errno != EINTR) fail("read");
+        if (errno == EAGAIN && !s.signals) poll_plainly(kIn, POLLIN);
     }
 }
 
-void Host::interrupt_cancels() {
-    state_->interrupt_cancels = true;
-    if (state_->terminal) state_->terminal->interrupt_cancels();
-}
-
-void Host::die_of_interrupt() {
-    if (state_->terminal) state_->terminal->die_by(SIGINT);
-    std::signal(SIGINT, SIG_DFL);
-    raise(SIGINT);
-    std::_Exit(128 + SIGINT);
-}
+bool Host::interrupt_cancels() const { return state_->terminal && state_->terminal->interrupt_cancels(); }
 
 // ---------------------------------------------------------------------------
 // Output.
@@ -462,24 +446,18 @@ void Host::State::write_all(std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-        if (terminal && !out_nonblocking) terminal->wait(out_fd, POLLOUT, -1);
-        // The handler that ends the screen's line may run as soon as the
-        // bytes are out, before the line is known from what was written:
-        // it is told first what the whole write leaves.
-        g_screen_line_open = p[left - 1] != '\n';
+        // Where signals are obeyed, a write that may block waits for room
+        // first: they come in while it waits, not during the write.
+        if (signals && !out_nonblocking) wait_until_ready(out_fd, POLLOUT);
         const ssize_t n = ::write(out_fd, p, left);
         if (n > 0) {
             p += n;
             left -= static_cast<std::size_t>(n);
-            line_open = p[-1] != '\n';
+            note_line_open(p[-1] != '\n');
+            continue;
         }
-        g_screen_line_open = line_open;  // as far as it was written
-        if (n > 0) continue;
         if (n < 0 && errno == EAGAIN) {
-            if (dying) throw output_error(EAGAIN);  // the last words do not wait
-            // A wait in which the signals are obeyed, where there is an owner.
-            if (terminal) terminal->wait(out_fd, POLLOUT, -1);
-            else poll_plainly(out_fd, POLLOUT);
+            wait_until_ready(out_fd, POLLOUT);
         } else if (n == 0 || errno != EINTR) {
             throw output_error(n == 0 ? EIO : errno);
         }
@@ -488,8 +466,8 @@ void Host::State::write_all(std::string_view bytes) {
 
 void Host::end_open_line() {
     State& s = *state_;
-    if (!s.output_is_terminal || !s.line_open) return;
-    s.line_open = false;
+    if (!s.output_is_terminal || !line_open()) return;
+    note_line_open(false);
     s.row.clear();
     s.write_all("\n");
 }

@@ -2,23 +2,26 @@
 //
 // It saves the settings it finds, switches between key mode (no echo, no
 // line editing, no signal keys) and the saved line mode, and restores the
-// saved settings on every way out: its destruction, and the signals that end
-// or stop the program. Those signals are blocked except while the program
-// waits for the terminal, so their handlers only record them and this owner
-// acts on them at one place.
+// saved settings on every way out: its destruction, a stop, and every death
+// by a signal (through `die_by`, which it prepares). It acts on the signals
+// recorded by `Signals` at one place: each wait for the terminal.
 #pragma once
 
-#include <signal.h>
 #include <termios.h>
 
 #include <utility>
+
+#include "console/posix/signals.hpp"
 
 namespace console {
 
 class Terminal {
 public:
-    // Takes charge of the terminal open on `fd`; throws std::system_error.
-    explicit Terminal(int fd);
+    // Takes charge of the terminal open on `fd`, obeying `signals` (which
+    // record the terminal's); with `interrupt_cancels`, SIGINT in line mode
+    // throws platform::Interrupted out of `wait`, and the interrupt key
+    // typed in a line cancels it. Throws std::system_error.
+    Terminal(int fd, Signals& signals, bool interrupt_cancels);
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
@@ -53,36 +56,12 @@ public:
     // Returns whether the saved settings are back in force.
     bool restore();
 
-    // Restores the terminal, then dies by `signal` with its default action.
-    [[noreturn]] void die_by(int signal);
-
-    // For the scope of one, the handled signals are let in: a job in the
-    // background that stops in a read (SIGTTIN) is then ended by a kill, and
-    // a signal that comes during the read ends it with EINTR.
-    class SignalsLetIn {
-    public:
-        explicit SignalsLetIn(const Terminal& terminal);
-        ~SignalsLetIn();
-        SignalsLetIn(const SignalsLetIn&) = delete;
-        SignalsLetIn& operator=(const SignalsLetIn&) = delete;
-
-    private:
-        sigset_t blocked_{};
-    };
-
     // Acts on the signals that came during a call that let them in (a
     // hang-up's SIGHUP during the read that saw it).
     void act_on_arrived_signals() { act_on_signals(); }
 
-    // Has SIGINT in line mode throw platform::Interrupted, out of `wait`.
-    void interrupt_cancels() { interrupt_cancels_ = true; }
-
-    // Has `last_words(context)` run after the restoring, before any death by
-    // a signal.
-    void set_last_words(void (*last_words)(void*) noexcept, void* context) {
-        last_words_ = last_words;
-        last_words_context_ = context;
-    }
+    // Returns whether the interrupt key cancels rather than ends the run.
+    bool interrupt_cancels() const { return interrupt_cancels_; }
 
 private:
     enum class Mode { line, key };
@@ -93,22 +72,16 @@ private:
     // Applies `settings` at once; throws std::system_error.
     void apply(const termios& settings);
 
-    // Returns whether the program's job has the terminal (or whether that
-    // cannot be told).
-    bool in_foreground() const;
-
     // Acts on the signals recorded since the last call; `reading_line` says
     // that a line is awaited, where an interrupt may cancel.
     void act_on_signals(bool reading_line = false);
 
     int fd_;
+    Signals& signals_;
+    bool interrupt_cancels_;
     Mode mode_ = Mode::line;
     termios saved_{};
     termios keys_{};
-    sigset_t mask_before_{};
-    void (*last_words_)(void*) noexcept = nullptr;
-    void* last_words_context_ = nullptr;
-    bool interrupt_cancels_ = false;
     bool resized_ = false;
     bool continued_ = false;
 };

@@ -168,7 +168,8 @@ bool cancel_the_read() {
         return false;
     }
 }
-// Held while the input mode changes: the handler below, once it holds it,
+
+// Held while the input mode changes: `die_with` (below), once it holds it,
 // keeps it to the end, so that no change comes after its restoring.
 SRWLOCK g_mode_lock = SRWLOCK_INIT;
 
@@ -198,19 +199,27 @@ bool screen_line_open() {
     return GetConsoleScreenBufferInfo(g_console_output, &info) && info.dwCursorPosition.X != 0;
 }
 
-// Answers Ctrl+C, Ctrl+Break and the closing of the window. The handler runs
-// on a thread of its own while the program may wait in a console read, so it
-// restores the console itself, ends the screen's line, and ends the program
-// as Windows ends an interrupted one.
-BOOL WINAPI on_console_event(DWORD event) {
-    if (event == CTRL_C_EVENT && cancel_the_read()) return TRUE;
-    AcquireSRWLockExclusive(&g_mode_lock);  // kept: the program ends holding it
+// Ends the program with `status`: the console's input mode and code pages
+// put back as they were found, and the screen's open line ended, so that
+// the shell's prompt starts at the left. The mode lock is kept to the end:
+// no change comes after the restoring. Every way out comes here, the
+// console handler's thread too; dying, it has no one to tell of a failure.
+[[noreturn]] void die_with(UINT status) {
+    AcquireSRWLockExclusive(&g_mode_lock);
     restore_console_locked();
     if (g_console_output && screen_line_open()) {
         DWORD written;
         WriteConsoleW(g_console_output, L"\n", 1, &written, nullptr);
     }
-    ExitProcess(event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? STATUS_CONTROL_C_EXIT : EXIT_FAILURE);
+    ExitProcess(status);
+}
+
+// Answers Ctrl+C, Ctrl+Break and the closing of the window. The handler runs
+// on a thread of its own while the program may wait in a console read, so it
+// ends the program itself, as Windows ends an interrupted one.
+BOOL WINAPI on_console_event(DWORD event) {
+    if (event == CTRL_C_EVENT && cancel_the_read()) return TRUE;
+    die_with(event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? STATUS_CONTROL_C_EXIT : EXIT_FAILURE);
 }
 
 }  // namespace
@@ -251,7 +260,7 @@ struct Host::State {
     }
 };
 
-Host::Host(Use use) : state_(std::make_unique<State>()) {
+Host::Host(Use use, Interrupt interrupt) : state_(std::make_unique<State>()) {
     State& s = *state_;
     DWORD mode = 0;
     s.output_is_console = is_console(s.out, mode);
@@ -264,6 +273,15 @@ Host::Host(Use use) : state_(std::make_unique<State>()) {
     g_saved_mode = s.mode;
     g_saved_input_page = GetConsoleCP();
     g_saved_output_page = GetConsoleOutputCP();
+    if (interrupt == Interrupt::cancels) {
+        // Ctrl+C comes to the dialogue as a key while a key is read, and
+        // ends a line being read as cancelled: the handler answers it so
+        // while they wait.
+        g_interrupt_seen = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        g_line_returned = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        if (!g_interrupt_seen || !g_line_returned) fail("CreateEvent");
+        s.interrupt_cancels = true;
+    }
     if (!SetConsoleCtrlHandler(on_console_event, TRUE)) fail("SetConsoleCtrlHandler");
     s.set_mode((s.mode & ~kNotInKeyMode) | ENABLE_PROCESSED_INPUT);
 }
@@ -288,26 +306,11 @@ std::error_code Host::restore() {
 
 bool Host::broken_pipe_ends_quietly() const { return false; }
 
-// Ctrl+C comes to the dialogue as a key while a key is read, and ends a
-// line being read as cancelled: the handler answers it so while they wait.
-void Host::interrupt_cancels() {
-    State& s = *state_;
-    if (!s.input_is_console || s.interrupt_cancels) return;
-    g_interrupt_seen = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    g_line_returned = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!g_interrupt_seen || !g_line_returned) fail("CreateEvent");
-    s.interrupt_cancels = true;
-}
+bool Host::interrupt_cancels() const { return state_->interrupt_cancels; }
 
-void Host::die_of_interrupt() {
-    restore();
-    ExitProcess(STATUS_CONTROL_C_EXIT);
-}
+void Host::die_of_interrupt() { die_with(STATUS_CONTROL_C_EXIT); }
 
-void Host::die_of_broken_pipe() {
-    restore();
-    std::_Exit(EXIT_FAILURE);
-}
+void Host::die_of_broken_pipe() { die_with(EXIT_FAILURE); }
 
 // ---------------------------------------------------------------------------
 // Keys and lines at the console.
