@@ -18,10 +18,10 @@ void show_determinant(const Context& context, Session<T>& session, std::string_v
     con.put(heading);
     con.put(prompt);
     const complex::BasicMatrix<T> m = read_matrix(con, session.names, order);
-    context.display.echo(con, m.elements());
+    context.display.echo(con, m.elements(), order);
     const operations::Determinant<T> d = operations::determinant(m);
     context.display.determinant(con, "Determinante", d);
-    if (context.settings.any() && d.left_range) warn_of_range<T>(con);
+    if (context.settings.any() && d.left_range) warn_of_range<T>(context);
     session.names.ans = d.value;
 }
 

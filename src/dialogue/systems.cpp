@@ -19,21 +19,18 @@ constexpr std::string_view kPausePrompt = "\nPulse una tecla para ver los result
 constexpr std::string_view kReplacedLabels[] = {"Determinante 1", "Determinante 2", "Determinante 3",
                                                 "Determinante 4", "Determinante 5", "Determinante 6",
                                                 "Determinante 7", "Determinante 8"};
-constexpr std::string_view kUnknownLabels[] = {"Variable 1", "Variable 2", "Variable 3", "Variable 4",
-                                               "Variable 5", "Variable 6", "Variable 7", "Variable 8"};
 
 // Writes the warning of an ill-conditioned system, where `digits` are fewer
 // than four.
-void warn_of_condition(console::Console& con, int digits) {
-    if (digits == 0) {
-        con.put("\n\t¡ATENCION! Sistema mal condicionado: ninguna cifra de las incognitas es fiable.\n");
-    } else if (digits == 1) {
-        con.put("\n\t¡ATENCION! Sistema mal condicionado: solo una cifra de las incognitas es fiable.\n");
-    } else if (digits < 4) {
-        con.put("\n\t¡ATENCION! Sistema mal condicionado: solo unas ");
-        con.print("%d", digits);
-        con.put(" cifras de las incognitas son fiables.\n");
-    }
+void warn_of_condition(const Context& context, int digits) {
+    const std::string_view kWarning = "¡ATENCION! Sistema mal condicionado: ";
+    if (digits == 0)
+        context.display.message(context.con, std::string(kWarning) + "ninguna cifra de las incognitas es fiable.");
+    else if (digits == 1)
+        context.display.message(context.con, std::string(kWarning) + "solo una cifra de las incognitas es fiable.");
+    else if (digits < 4)
+        context.display.message(context.con, std::string(kWarning) + "solo unas " + std::to_string(digits) +
+                                                 " cifras de las incognitas son fiables.");
 }
 
 // Waits for the key that releases the results, then writes the unknowns of
@@ -49,18 +46,15 @@ void show_unknowns(const Context& context, Session<T>& session, const System<T>&
     for (auto& x : session.names.x) x.reset();
     if (!solution.unknowns) {
         con.put("\n\t¡SISTEMA SIN SOLUCION UNICA!\n");
-        if (context.settings.any() && solution.left_range) warn_of_range<T>(con);
+        if (context.settings.any() && solution.left_range) warn_of_range<T>(context);
         return;
     }
-    context.display.header(con);
     const complex::BasicVector<T>& unknowns = *solution.unknowns;
-    for (int k = 0; k < unknowns.size(); ++k) {
-        context.display.result(con, Line::unknown, kUnknownLabels[k], unknowns[k]);
-        session.names.x[k] = unknowns[k];
-    }
+    context.display.unknowns(con, unknowns);
+    for (int k = 0; k < unknowns.size(); ++k) session.names.x[k] = unknowns[k];
     if (!context.settings.any()) return;
-    warn_of_condition(con, solution.trusted_digits);
-    if (solution.left_range) warn_of_range<T>(con);
+    warn_of_condition(context, solution.trusted_digits);
+    if (solution.left_range) warn_of_range<T>(context);
 }
 
 // Solves `system`: its determinants, the pause, the unknowns.
@@ -90,7 +84,7 @@ void read_and_solve(const Context& context, Session<T>& session, std::string_vie
     con.put(heading);
     con.put(kElementsPrompt);
     const complex::BasicMatrix<T> matrix = read_matrix(con, session.names, order);
-    context.display.echo(con, matrix.elements());
+    context.display.echo(con, matrix.elements(), order);
     const complex::BasicVector<T> terms = read_terms_of(context, session, order);
     solve(context, session, System<T>{matrix, terms});
 }
@@ -154,7 +148,7 @@ void system_with_changed_element(const Context& context, Session<T>& session) {
     const std::string real_name = std::string("la parte real del elemento ") + position;
     const std::string imaginary_name = std::string("la parte imaginaria del elemento ") + position;
     system.matrix(row - 1, column - 1) = read_value(con, session.names, real_name, imaginary_name);
-    context.display.echo(con, std::as_const(system.matrix).elements());
+    context.display.echo(con, std::as_const(system.matrix).elements(), n);
     solve(context, session, system);
 }
 

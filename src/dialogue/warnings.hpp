@@ -3,16 +3,19 @@
 
 #include <type_traits>
 
-#include "console/console.hpp"
+#include "dialogue/dialogues.hpp"
 
 namespace dialogue {
 
 // Writes that a stored minor, determinant or unknown left the normal range
 // of `T`, the stored type (float, or double with --double).
 template <class T>
-void warn_of_range(console::Console& con) {
-    con.put("\n\t¡ATENCION! Los determinantes salen del rango de la precision: escale el sistema");
-    con.put(std::is_same_v<T, float> ? " o use --double.\n" : ".\n");
+void warn_of_range(const Context& context) {
+    context.display.message(context.con, std::is_same_v<T, float>
+                                             ? "¡ATENCION! Los determinantes salen del rango de la precision: "
+                                               "escale el sistema o use --double."
+                                             : "¡ATENCION! Los determinantes salen del rango de la precision: "
+                                               "escale el sistema.");
 }
 
 }  // namespace dialogue

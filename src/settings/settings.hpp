@@ -14,6 +14,10 @@ struct Settings {
 
     // Returns whether any option was given: each brings the warnings.
     bool any() const { return polar || digits > 0 || extra || engineering || doubles; }
+
+    // Returns whether an option of the display was given: each has every
+    // line laid out within 80 columns, its columns lined up.
+    bool lays_out() const { return polar || digits > 0 || engineering || doubles; }
 };
 
 }  // namespace settings
