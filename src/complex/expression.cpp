@@ -472,27 +472,13 @@ private:
 
     // Returns the number at the reading point, with its prefix.
     T number() {
-        const std::size_t start = at_;
-        while (at_ < text_.size() && is_digit(text_[at_])) ++at_;
-        if (at_ < text_.size() && text_[at_] == '.')
-            for (++at_; at_ < text_.size() && is_digit(text_[at_]); ++at_) {}
-        const std::string_view digits = text_.substr(start, at_ - start);
-        if (digits == ".") {
+        const ScannedNumber scanned = scan_number(text_.substr(at_), false);
+        if (scanned.length == 0) {
             reject(Rejection::malformed);
             return T(0.0f);
         }
-        long exponent = 0;
-        if (at_ + 1 < text_.size() && (text_[at_] == 'e' || text_[at_] == 'E')) {
-            std::size_t k = at_ + 1;
-            const bool negative = text_[k] == '-';
-            if (text_[k] == '+' || text_[k] == '-') ++k;
-            if (k < text_.size() && is_digit(text_[k])) {
-                for (; k < text_.size() && is_digit(text_[k]); ++k)
-                    if (exponent < 1'000'000) exponent = exponent * 10 + (text_[k] - '0');
-                if (negative) exponent = -exponent;
-                at_ = k;
-            }
-        }
+        at_ += scanned.length;
+        long exponent = scanned.exponent;
         prefixed_ = false;
         if (at_ < text_.size() && prefix_power(text_[at_]) != 0) {
             exponent += prefix_power(text_[at_++]);
@@ -505,7 +491,7 @@ private:
             reject(Rejection::malformed);
             return T(0.0f);
         }
-        const std::optional<Extended> v = exact_decimal(digits, exponent);
+        const std::optional<Extended> v = exact_decimal(scanned.digits, exponent);
         if (!v) {
             reject(Rejection::out_of_range);
             return T(0.0f);
@@ -561,22 +547,13 @@ std::optional<std::optional<S>> lone_prefixed(std::string_view token, const Mark
     } else {
         return std::nullopt;
     }
+    const ScannedNumber scanned = scan_number(number, true);
+    if (scanned.length == 0 || scanned.length != number.size()) return std::nullopt;
+    // A mantissa beyond the float range is read as an expression.
+    const std::string_view mantissa = number.substr(0, scanned.sign.size() + scanned.digits.size());
+    if (!parse_number(mantissa)) return std::nullopt;
     // The number's own exponent, if any, gains the prefix's power.
-    std::size_t e = number.find_first_of("eE");
-    if (e == std::string_view::npos) e = number.size();
-    const std::string_view mantissa = number.substr(0, e);
-    if (mantissa.empty() || !parse_number(mantissa)) return std::nullopt;
-    long exponent = 0;
-    if (e < number.size()) {
-        const std::string_view written = number.substr(e + 1);
-        const bool negative = !written.empty() && written[0] == '-';
-        const std::string_view digits = written.substr(!written.empty() && (written[0] == '-' || written[0] == '+'));
-        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), is_digit)) return std::nullopt;
-        for (const char c : digits)
-            if (exponent < 1'000'000) exponent = exponent * 10 + (c - '0');
-        if (negative) exponent = -exponent;
-    }
-    const std::string text = sign + std::string(mantissa) + "e" + std::to_string(exponent + power);
+    const std::string text = sign + std::string(mantissa) + "e" + std::to_string(scanned.exponent + power);
     return parse_number<S>(text);
 }
 
@@ -601,18 +578,14 @@ std::optional<Extended> exact_decimal(std::string_view digits, long exponent) {
     const std::size_t point = std::min(digits.find('.'), digits.size());
     Natural n;
     long scale = exponent;
-    long order = 0;  // the decimal order of the first significant digit, plus one
-    bool significant = false;
     for (std::size_t k = 0; k < digits.size(); ++k) {
         if (k == point) continue;
         if (k > point) --scale;
-        if (digits[k] != '0') significant = true;
-        if (!significant) continue;
-        if (n.is_zero()) order = k < point ? static_cast<long>(point - k) : -static_cast<long>(k - point - 1);
         n.multiply_add(10, static_cast<std::uint32_t>(digits[k] - '0'));
     }
     if (n.is_zero()) return Extended();
-    if (order + exponent > kMostOrder || order + exponent < -kMostOrder) return std::nullopt;
+    const long order = decimal_order(digits) + exponent;
+    if (order > kMostOrder || order < -kMostOrder) return std::nullopt;
     Extended v;
     if (scale >= 0) {
         for (long k = scale; k > 0; k -= 9) n.multiply_add(k >= 9 ? 1000000000u : power_of_ten_small(k), 0);
@@ -644,7 +617,8 @@ template <class T, class S>
 BasicReading<S> read_token_in(std::string_view token, Expect expect, const Marks& marks,
                               const BasicNames<S>& names) {
     if (token.empty()) return rejected<S>(Rejection::too_long);
-    // Today's forms keep today's values, bit for bit.
+    // A plain form, and a lone number with a prefix, are rounded once from
+    // their decimal value.
     if (const auto entry = parse_entry<S>(token, expect, marks)) {
         if (entry->kind != EntryKind::polar) return accepted<S>(*entry);
         const BasicRectangular<S> z = from_polar(entry->first, entry->second);
