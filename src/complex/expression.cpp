@@ -1,11 +1,8 @@
 #include "complex/expression.hpp"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "complex/natural.hpp"
@@ -53,47 +50,7 @@ Extended rounded(const Natural& n, int power, bool sticky) {
 constexpr long kMostOrder = 2500;
 constexpr int kRange = 8000;  // intermediate values lie within 2^-8000 to 2^8000
 
-// ---------------------------------------------------------------------------
-// The two number types of the rule.
-
-// Returns the portable value `v` as a `T`.
-template <class T>
-T from_extended(Extended v);
-
-template <>
-Extended from_extended<Extended>(Extended v) {
-    return v;
-}
-
-// Returns whether `v` is zero.
-bool is_zero(Extended v) { return v.is_zero(); }
-
-// Returns whether `v` is zero or within the intermediate range.
-bool in_range(Extended v) { return v.within(kRange); }
-
-#if defined(__x86_64__) || defined(__i386__)
-static_assert(__LDBL_MANT_DIG__ != 64 || sizeof(long double) >= 10, "the x87's 80-bit layout");
-
-template <>
-[[maybe_unused]] long double from_extended<long double>(Extended v) {
-    const Extended::Bits b = v.bits();
-    long double x = 0;
-    unsigned char bytes[sizeof x] = {};
-    std::memcpy(bytes, &b.significand, 8);
-    std::memcpy(bytes + 8, &b.sign_exponent, 2);
-    std::memcpy(&x, bytes, sizeof x);
-    return x;
-}
-
-[[maybe_unused]] bool is_zero(long double v) { return v == 0; }
-
-[[maybe_unused]] bool in_range(long double v) {
-    const long double a = v < 0 ? -v : v;
-    return a == 0 || (a >= 0x1p-8000L && a < 0x1p8000L);
-}
-#endif
-
-// Returns the value of the unit.
+// A complex value as the evaluator holds it, its parts `T`s.
 template <class T>
 struct Pair {
     T re, im;
@@ -193,7 +150,7 @@ private:
     // --- Arithmetic, every result checked against the range.
 
     T checked(T v) {
-        if (!in_range(v)) reject(Rejection::out_of_range);
+        if (!within(v, kRange)) reject(Rejection::out_of_range);
         return v;
     }
     T add(T a, T b) { return checked(a + b); }
@@ -361,7 +318,7 @@ private:
     }
 
     // Returns pi rounded to 64 bits.
-    static T pi() { return from_extended<T>(Extended::from_bits(false, 1, 0xC90FDAA22168C235u)); }
+    static T pi() { return as_wide<T>(Extended::from_bits(false, 1, 0xC90FDAA22168C235u)); }
 
     // Returns the number at the reading point, with its prefix.
     T number() {
@@ -389,7 +346,7 @@ private:
             reject(Rejection::out_of_range);
             return T(0.0f);
         }
-        return from_extended<T>(*v);
+        return as_wide<T>(*v);
     }
 
     std::string_view text_;

@@ -1,9 +1,5 @@
-// The working storage of the calculator and the rule by which it is computed.
-//
-// Evaluation rule: every stored quantity is one expression over stored
-// floats, evaluated left to right with a 64-bit significand as the x87's
-// extended format does (so a product of two floats is exact) and rounded to
-// float once, when it is stored. Later expressions read the stored float.
+// The working storage of the calculator, every quantity of it computed by
+// the evaluation rule (rule.hpp).
 #pragma once
 
 #include "complex/rule.hpp"
