@@ -156,6 +156,8 @@ T atan_degrees(T t) {
     return T(45.0f) - atan_small_degrees(T(0.0f) - u);
 }
 
+}  // namespace
+
 template <class T, class S>
 BasicRectangular<S> from_polar_in(S m, S theta_degrees) {
     const Reduced r = reduce(theta_degrees);
@@ -204,8 +206,6 @@ S angle_degrees_in(S re, S im) {
     return degrees == S(-180) ? S(180) : degrees;  // the same direction, within (-180, 180]
 }
 
-}  // namespace
-
 Rectangular from_polar(float m, float theta_degrees) { return from_polar_in<Wide>(m, theta_degrees); }
 float magnitude(float re, float im) { return magnitude_in<Wide>(re, im); }
 float angle_degrees(float re, float im) { return angle_degrees_in<Wide>(re, im); }
@@ -213,17 +213,11 @@ BasicRectangular<double> from_polar(double m, double theta_degrees) { return fro
 double magnitude(double re, double im) { return magnitude_in<Wide>(re, im); }
 double angle_degrees(double re, double im) { return angle_degrees_in<Wide>(re, im); }
 
-namespace portable {
-
-Rectangular from_polar(float m, float theta_degrees) { return from_polar_in<Extended>(m, theta_degrees); }
-float magnitude(float re, float im) { return magnitude_in<Extended>(re, im); }
-float angle_degrees(float re, float im) { return angle_degrees_in<Extended>(re, im); }
-BasicRectangular<double> from_polar(double m, double theta_degrees) {
-    return from_polar_in<Extended>(m, theta_degrees);
-}
-double magnitude(double re, double im) { return magnitude_in<Extended>(re, im); }
-double angle_degrees(double re, double im) { return angle_degrees_in<Extended>(re, im); }
-
-}  // namespace portable
+template BasicRectangular<float> from_polar_in<Extended>(float, float);
+template BasicRectangular<double> from_polar_in<Extended>(double, double);
+template float magnitude_in<Extended>(float, float);
+template double magnitude_in<Extended>(double, double);
+template float angle_degrees_in<Extended>(float, float);
+template double angle_degrees_in<Extended>(double, double);
 
 }  // namespace complex
