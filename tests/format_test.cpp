@@ -14,8 +14,8 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/fixed_format.hpp"
 #include "console/format.hpp"
+#include "console/number_format.hpp"
 
 namespace {
 

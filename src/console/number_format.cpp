@@ -1,4 +1,4 @@
-#include "console/fixed_format.hpp"
+#include "console/number_format.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -102,6 +102,36 @@ bool round_digits(char* begin, int count, char next, bool sticky) {
     return false;
 }
 
+// Returns the significant digits of zero: all zeros, exponent 0.
+Significant zero_digits() {
+    Significant s;
+    std::memset(s.digits, '0', sizeof s.digits);
+    return s;
+}
+
+// Returns the first `count` of the significant digits `digits`, which holds
+// one more, rounded to nearest, ties to even, on that one and `sticky`
+// (more beyond it); `exponent` is the decimal exponent of the first.
+Significant rounded_digits(char* digits, int count, bool sticky, int exponent) {
+    if (round_digits(digits, count, digits[count], sticky)) {  // 99..9 became 100..0
+        digits[0] = '1';
+        ++exponent;
+    }
+    Significant s;
+    std::memcpy(s.digits, digits, static_cast<std::size_t>(count));
+    s.exponent = exponent;
+    return s;
+}
+
+// Appends the digits [begin, end) to the `n` of `digits` while it holds at
+// most `count`, and tells of any other than 0 beyond them in `sticky`.
+void append_digits(const char* begin, const char* end, char* digits, int& n, int count, bool& sticky) {
+    for (; begin < end; ++begin) {
+        if (n <= count) digits[n++] = *begin;
+        else sticky = sticky || *begin != '0';
+    }
+}
+
 // Returns `scaled` / 2^`k` (k > 0) rounded to nearest, ties to even: 0 once
 // k is 64 or more, the value then below a half.
 std::uint64_t halved_rounded(std::uint64_t scaled, int k) {
@@ -147,11 +177,7 @@ std::pair<char*, bool> start_number(T value, char* out) {
 
 Significant significant_digits(float value, int count) {
     const auto [m, e] = binary_of(value);
-    Significant s;
-    if (m == 0) {
-        std::memset(s.digits, '0', sizeof s.digits);
-        return s;
-    }
+    if (m == 0) return zero_digits();
     // The digits of the integer part, then those of the fraction, until one
     // more than `count` significant ones are known; the rest only as sticky.
     char digits[64];
@@ -164,10 +190,7 @@ Significant significant_digits(float value, int count) {
                                                   : digits_backwards(m << e, 1, end))
                                    : digits_backwards(m >> -e, 1, end);
         exponent = static_cast<int>(end - begin) - 1;
-        for (; begin < end; ++begin) {
-            if (n <= count) digits[n++] = *begin;
-            else sticky = sticky || *begin != '0';
-        }
+        append_digits(begin, end, digits, n, count, sticky);
     }
     if (e < 0 && e >= -60) {
         // The fraction f / 2^-e, f below 2^60: its digits in 64-bit steps.
@@ -200,14 +223,7 @@ Significant significant_digits(float value, int count) {
         sticky = sticky || !f.is_zero();
     }
     while (n <= count) digits[n++] = '0';
-    // Rounded to `count` digits, to nearest, ties to even.
-    if (round_digits(digits, count, digits[count], sticky)) {  // 99..9 became 100..0
-        digits[0] = '1';
-        ++exponent;
-    }
-    std::memcpy(s.digits, digits, static_cast<std::size_t>(count));
-    s.exponent = exponent;
-    return s;
+    return rounded_digits(digits, count, sticky, exponent);
 }
 
 std::size_t format_fixed(float value, int precision, char* out) {
@@ -238,13 +254,17 @@ namespace {
 class Expansion {
 public:
     explicit Expansion(double value) {
-        const auto [m, e] = binary_of(value);
+        auto [m, e] = binary_of(value);
         char* const end = integer_ + sizeof integer_;
         begin_ = end;
         if (m == 0) return;
+        // m odd: the fewest fraction bits, as those of a float's value.
+        const int zeros = std::countr_zero(m);
+        m >>= zeros;
+        e += zeros;
         std::uint64_t whole = 0, fraction = 0;
         if (e >= 0) {
-            if (e >= 11) {
+            if (e >= 64 - static_cast<int>(std::bit_width(m))) {
                 begin_ = scaled_digits_backwards(m, e, 1, end);
                 return;
             }
@@ -360,35 +380,21 @@ std::size_t engineering_of(T value, int precision, std::string_view micro, char*
 }  // namespace
 
 Significant significant_digits(double value, int count) {
-    Significant s;
-    if (value == 0) {
-        std::memset(s.digits, '0', sizeof s.digits);
-        return s;
-    }
+    if (value == 0) return zero_digits();
     Expansion x(value);
     char digits[40];
     int n = 0;
     bool sticky = false;
     const std::string_view whole = x.integer();
     int exponent = static_cast<int>(whole.size()) - 1;
-    for (const char c : whole) {
-        if (n <= count) digits[n++] = c;
-        else sticky = sticky || c != '0';
-    }
+    append_digits(whole.data(), whole.data() + whole.size(), digits, n, count, sticky);
     if (whole.empty()) {
         char d = x.next();
         for (; d == '0'; d = x.next()) --exponent;  // leading zeros of the fraction
         digits[n++] = d;
     }
     while (n <= count) digits[n++] = x.next();
-    sticky = sticky || x.more();
-    if (round_digits(digits, count, digits[count], sticky)) {
-        digits[0] = '1';
-        ++exponent;
-    }
-    std::memcpy(s.digits, digits, static_cast<std::size_t>(count));
-    s.exponent = exponent;
-    return s;
+    return rounded_digits(digits, count, sticky || x.more(), exponent);
 }
 
 std::size_t format_fixed(double value, int precision, char* out) {
