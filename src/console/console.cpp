@@ -1,7 +1,7 @@
 #include "console/console.hpp"
 
-#include "console/fixed_format.hpp"
 #include "console/input_buffer.hpp"
+#include "console/number_format.hpp"
 
 #include <algorithm>
 #include <charconv>

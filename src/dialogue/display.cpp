@@ -5,7 +5,7 @@
 #include <string>
 
 #include "complex/polar.hpp"
-#include "console/fixed_format.hpp"
+#include "console/number_format.hpp"
 
 namespace dialogue {
 namespace {
