@@ -75,6 +75,17 @@ int columns_of_text(std::string_view text) {
     return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
+// Writes `v` in `conversion`, unpadded, `micro` standing for µ, into `out`
+// (room for kMaxDoubleLength characters); returns the text's length.
+template <class T>
+std::size_t formatted(T v, Conversion conversion, std::string_view micro, char* out) {
+    switch (conversion.type) {
+    case 'f': return console::format_fixed(v, conversion.precision, out);
+    case 'g': return console::format_general(v, conversion.precision, out);
+    default: return console::format_engineering(v, conversion.precision, micro, out);
+    }
+}
+
 // The labels of an echo's lists, each 15 columns wide.
 constexpr std::string_view kEchoLabels[] = {" Reales=      (", " Imaginarios= (", " Modulos=     (", " Angulos=     ("};
 constexpr int kEchoStart = 15;
@@ -115,11 +126,7 @@ Conversion Display::angle_conversion(int width, int precision) const {
 template <class T>
 int Display::columns_of(T v, Conversion conversion) {
     char text[console::kMaxDoubleLength];
-    switch (conversion.type) {
-    case 'f': return static_cast<int>(console::format_fixed(v, conversion.precision, text));
-    case 'g': return static_cast<int>(console::format_general(v, conversion.precision, text));
-    default: return static_cast<int>(console::format_engineering(v, conversion.precision, "u", text));  // µ: one column
-    }
+    return static_cast<int>(formatted(v, conversion, "u", text));  // µ: one column
 }
 
 template <class T>
@@ -320,6 +327,18 @@ void Display::echo(console::Console& con, std::span<const complex::BasicValue<T>
     }
 }
 
+template <class T>
+std::string Display::text(Line kind, complex::BasicValue<T> v, int part) const {
+    const Shape& shape = shape_of(kind, polar_);
+    const Conversion c = part == 1   ? conversion(shape.im_width, shape.im_precision)
+                         : part == 3 ? angle_conversion(shape.re_width, shape.re_precision)
+                                     : conversion(shape.re_width, shape.re_precision);
+    const T x = part == 0 ? v.re : part == 1 ? v.im : part == 2 ? complex::magnitude(v.re, v.im)
+                                                               : complex::angle_degrees(v.re, v.im);
+    char out[console::kMaxDoubleLength];
+    return std::string(out, formatted(x, c, "µ", out));
+}
+
 void Display::message(console::Console& con, std::string_view text) const {
     con.put("\n\t");
     if (!lays_out_) {
@@ -355,7 +374,8 @@ void Display::message(console::Console& con, std::string_view text) const {
     template void Display::determinant(console::Console&, std::string_view, const operations::Determinant<T>&) \
         const;                                                                                                 \
     template void Display::unknowns(console::Console&, const complex::BasicVector<T>&) const;                 \
-    template void Display::echo(console::Console&, std::span<const complex::BasicValue<T>>, int) const;
+    template void Display::echo(console::Console&, std::span<const complex::BasicValue<T>>, int) const;       \
+    template std::string Display::text(Line, complex::BasicValue<T>, int) const;
 DETCOMPLEJOS_DISPLAY_OF(float)
 DETCOMPLEJOS_DISPLAY_OF(double)
 #undef DETCOMPLEJOS_DISPLAY_OF

@@ -60,6 +60,12 @@ public:
     template <class T>
     void echo(console::Console& con, std::span<const complex::BasicValue<T>> values, int order = 0) const;
 
+    // Returns part `part` of `v` (0 the real part, 1 the imaginary part, 2
+    // the magnitude, 3 the angle) as a line of `kind` shows it, unpadded,
+    // in UTF-8.
+    template <class T>
+    std::string text(Line kind, complex::BasicValue<T> v, int part) const;
+
     // Writes `text` (UTF-8) after a line break and a tab, and a line break
     // after it; laid out, its words go on below the tab where the line
     // would pass 80 columns.

@@ -11,12 +11,14 @@ namespace {
 
 constexpr int kVersion = 256;  // long options with no short one
 constexpr int kDouble = 257;
+constexpr int kReport = 258;
 
 constexpr option kLongOptions[] = {
     {"polar", no_argument, nullptr, 'p'},     {"digits", required_argument, nullptr, 'd'},
     {"extra", no_argument, nullptr, 'x'},     {"eng", no_argument, nullptr, 'e'},
     {"double", no_argument, nullptr, kDouble}, {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, kVersion}, {nullptr, 0, nullptr, 0},
+    {"version", no_argument, nullptr, kVersion}, {"report", required_argument, nullptr, kReport},
+    {nullptr, 0, nullptr, 0},
 };
 
 // Returns the count of digits that `text` asks for, or 0 unless it is a
@@ -83,9 +85,16 @@ std::variant<Settings, Usage, BadArgument> parse_options(int argc, char** argv) 
         case kDouble:
             settings.doubles = true;
             break;
+        case kReport:
+            // Standard output is the dialogue's.
+            if (std::string_view(optarg).empty() || std::string_view(optarg) == "-")
+                return BadArgument{Problem::bad_report, optarg};
+            settings.report = optarg;
+            break;
         default:
             if (value_not_taken(optopt, argv[optind - 1]))
                 return BadArgument{Problem::value_not_taken, std::string("--") + long_option(optopt)->name};
+            if (c == ':' && optopt == kReport) return BadArgument{Problem::bad_report, ""};
             if (c == ':') return BadArgument{Problem::missing_digits, written(optopt, argv[optind - 1])};
             return BadArgument{Problem::unknown_option, written(optopt, argv[optind - 1])};
         }
@@ -114,6 +123,10 @@ std::string bad_argument_text(const BadArgument& bad, bool spanish) {
     case Problem::bad_digits:
         text = spanish ? "número de cifras no válido: «" + a + "» (de 1 a 9, o a 17 con --double)"
                        : "invalid number of digits: '" + a + "' (from 1 to 9, or to 17 with --double)";
+        break;
+    case Problem::bad_report:
+        text = spanish ? "el informe necesita un fichero, no «" + a + "» (la salida estándar es el diálogo)"
+                       : "the report needs a file, not '" + a + "' (standard output is the dialogue)";
         break;
     case Problem::operand:
         text = spanish ? "argumento de más: «" + a + "»" : "unexpected argument '" + a + "'";

@@ -13,7 +13,7 @@ using Settings = settings::Settings;
 
 // An argument the program cannot take, with what is wrong with it.
 struct BadArgument {
-    enum class Problem { unknown_option, value_not_taken, missing_digits, bad_digits, operand };
+    enum class Problem { unknown_option, value_not_taken, missing_digits, bad_digits, bad_report, operand };
     Problem problem;
     std::string argument;
 };
