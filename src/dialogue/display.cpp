@@ -98,6 +98,7 @@ struct Display::Widths {
     int re, im, magnitude, angle;
     bool below;
     bool split = false;  // the parts too wide for one line: each number on a line of its own, in one column
+    friend bool operator==(const Widths&, const Widths&) = default;
 };
 
 Display::Display(const settings::Settings& settings)
@@ -109,6 +110,14 @@ Display::Display(const settings::Settings& settings)
       // Parts, magnitude and angle of width_ each, their spaces, " j" and "°".
       polar_below_(polar_ && kNumbersStart + 4 * width_ + 16 > kLineWidth) {
     assert(digits_ >= 0 && digits_ <= 17);
+    for (int kind = 0; kind < 5; ++kind) {
+        const Shape& shape = shape_of(static_cast<Line>(kind), polar_);
+        conversions_[kind] = {conversion(shape.re_width, shape.re_precision),
+                              conversion(shape.im_width, shape.im_precision),
+                              angle_conversion(shape.re_width, shape.re_precision)};
+    }
+    const Conversions& d = conversions_[static_cast<int>(Line::determinant)];
+    header_ = header_text({d.re.width, d.im.width, d.re.width, d.angle.width, polar_below_});
 }
 
 Conversion Display::conversion(int width, int precision) const {
@@ -124,26 +133,40 @@ Conversion Display::angle_conversion(int width, int precision) const {
 }
 
 template <class T>
-int Display::columns_of(T v, Conversion conversion) {
-    char text[console::kMaxDoubleLength];
-    return static_cast<int>(formatted(v, conversion, "u", text));  // µ: one column
+Display::Shown<T> Display::shown(const console::Console& con, Line kind, complex::BasicValue<T> v,
+                                 std::string& texts) const {
+    const Conversions& c = conversions_[static_cast<int>(kind)];
+    Shown<T> s;
+    const auto put = [&](int part, T x, Conversion conversion) {
+        s.numbers[part] = x;
+        if (!lays_out_) return;
+        char out[console::kMaxDoubleLength];
+        const std::string_view text(out, formatted(x, conversion, con.micro(), out));
+        s.begin[part] = texts.size();
+        s.length[part] = text.size();
+        s.columns[part] = static_cast<int>(engineering_ ? con.columns_of(text) : text.size());
+        texts += text;
+    };
+    put(0, v.re, c.re);
+    put(1, v.im, c.im);
+    if (polar_) {
+        put(2, complex::magnitude(v.re, v.im), c.re);
+        put(3, complex::angle_degrees(v.re, v.im), c.angle);
+    }
+    return s;
 }
 
 template <class T>
-Display::Widths Display::widths(Line kind, std::string_view label,
-                                std::span<const complex::BasicValue<T>> values) const {
+Display::Widths Display::widths(Line kind, std::string_view label, std::span<const Shown<T>> values) const {
     const Shape& shape = shape_of(kind, polar_);
-    const Conversion re = conversion(shape.re_width, shape.re_precision);
-    const Conversion im = conversion(shape.im_width, shape.im_precision);
-    const Conversion angle = angle_conversion(shape.re_width, shape.re_precision);
-    Widths w{re.width, im.width, re.width, angle.width, polar_below_};
+    const Conversions& c = conversions_[static_cast<int>(kind)];
+    Widths w{c.re.width, c.im.width, c.re.width, c.angle.width, polar_below_};
     if (!lays_out_) return w;
-    for (const complex::BasicValue<T> v : values) {
-        w.re = std::max(w.re, columns_of(v.re, re));
-        w.im = std::max(w.im, columns_of(v.im, im));
-        if (!polar_) continue;
-        w.magnitude = std::max(w.magnitude, columns_of(complex::magnitude(v.re, v.im), re));
-        w.angle = std::max(w.angle, columns_of(complex::angle_degrees(v.re, v.im), angle));
+    for (const Shown<T>& s : values) {
+        w.re = std::max(w.re, s.columns[0]);
+        w.im = std::max(w.im, s.columns[1]);
+        w.magnitude = std::max(w.magnitude, s.columns[2]);
+        w.angle = std::max(w.angle, s.columns[3]);
     }
     const int parts_end = after(numbers_start(kind, label) + w.re, shape.between) + w.im + 2;
     if (parts_end > kLineWidth) {  // one column for every number
@@ -175,13 +198,10 @@ W widest(const W& a, const W& b) {
     return w;
 }
 
-void Display::header(console::Console& con, const Widths& w) const {
+std::string Display::header_text(const Widths& w) const {
     std::string header(kHeader);
     const int header_end = 16 + static_cast<int>(kHeader.size()) - 3;  // after "\n\t\t", column 16
-    if (w.split) {  // each number on a line of its own, as the header's words follow one another
-        con.put(header + "\n");
-        return;
-    }
+    if (w.split) return header + "\n";  // each number on a line of its own, as the header's words follow one another
     if (polar_ && !w.below) {
         // "Modulo" and "Angulo" end where the magnitude and the angle of a
         // determinant line end.
@@ -198,28 +218,46 @@ void Display::header(console::Console& con, const Widths& w) const {
         header += ending_at("Angulo", angle_end, magnitude_end);
         header += '\n';
     }
-    con.put(header);
+    return header;
+}
+
+void Display::header(console::Console& con, const Widths& w) const {
+    const Conversions& d = conversions_[static_cast<int>(Line::determinant)];
+    if (w == Widths{d.re.width, d.im.width, d.re.width, d.angle.width, polar_below_}) con.put(header_);
+    else con.put(header_text(w));
 }
 
 template <class T>
-void Display::line(console::Console& con, Line kind, std::string_view label, complex::BasicValue<T> v,
-                   const Widths& w) const {
+void Display::line(console::Console& con, Line kind, std::string_view label, const Shown<T>& s,
+                   std::string_view texts, const Widths& w) const {
     const Shape& shape = shape_of(kind, polar_);
-    Conversion re = conversion(shape.re_width, shape.re_precision), im = conversion(shape.im_width, shape.im_precision);
+    const Conversions& c = conversions_[static_cast<int>(kind)];
+    Conversion re = c.re, im = c.im, magnitude = c.re, angle = c.angle;
     re.width = w.re;
     im.width = w.im;
+    magnitude.width = w.magnitude;
+    angle.width = w.angle;
+    // Laid out, the numbers are written already; otherwise they are
+    // written in place.
+    const auto print = [&](std::span<const Piece> pieces) {
+        if (lays_out_) {
+            std::string_view numbers[4];
+            for (int k = 0; k < 4; ++k) numbers[k] = texts.substr(s.begin[k], s.length[k]);
+            con.print_formatted(pieces, numbers, s.columns);
+        }
+        else con.print_values(pieces, std::span<const T>(s.numbers));
+    };
     // Where a number goes on a line of its own: the parts' column.
-    std::string column = "\n";
-    if (kind == Line::quotient || kind == Line::value) column.append(label.size() + 3, ' ');  // "Division = "
-    else column += "\t\t\t";
+    std::string column;
+    if (w.split || w.below) {
+        column = "\n";
+        if (kind == Line::quotient || kind == Line::value) column.append(label.size() + 3, ' ');  // "Division = "
+        else column += "\t\t\t";
+    }
     if (w.split) {
-        Conversion magnitude = re, angle = angle_conversion(shape.re_width, shape.re_precision);
-        angle.width = w.angle;
-        const Piece pieces[] = {{shape.before_label, {}}, {label, {}},          {shape.after_label, re},
-                                {column, im},             {" j", {}},           {column, magnitude},
-                                {column, angle}};
-        const T values[] = {v.re, v.im, complex::magnitude(v.re, v.im), complex::angle_degrees(v.re, v.im)};
-        con.print_values(std::span<const Piece>(pieces, polar_ ? 7 : 5), std::span<const T>(values, polar_ ? 4 : 2));
+        const Piece pieces[] = {{shape.before_label, {}}, {label, {}}, {shape.after_label, re}, {column, im},
+                                {" j", {}},               {column, magnitude},             {column, angle}};
+        print(std::span<const Piece>(pieces, polar_ ? 7 : 5));
         if (polar_) con.put("°");
         con.put(shape.end);
         return;
@@ -227,32 +265,28 @@ void Display::line(console::Console& con, Line kind, std::string_view label, com
     if (!polar_) {
         const Piece pieces[] = {{shape.before_label, {}}, {label, {}}, {shape.after_label, re},
                                 {shape.between, im},      {" j", {}}, {shape.end, {}}};
-        const T values[] = {v.re, v.im};
-        con.print_values(pieces, std::span<const T>(values));
+        print(pieces);
         return;
     }
     // The magnitude and the angle beside the parts or below them, and the
     // line's end after the encoded degree sign.
-    Conversion magnitude = re, angle = angle_conversion(shape.re_width, shape.re_precision);
-    magnitude.width = w.magnitude;
-    angle.width = w.angle;
-    const std::string below = w.below ? column : "";  // what starts the line below the parts
     const Piece pieces[] = {{shape.before_label, {}},
                             {label, {}},
                             {shape.after_label, re},
                             {shape.between, im},
                             {" j", {}},
-                            w.below ? Piece{below, magnitude} : Piece{shape.before_magnitude, magnitude},
+                            w.below ? Piece{column, magnitude} : Piece{shape.before_magnitude, magnitude},
                             {w.below ? shape.between : shape.before_angle, angle}};
-    const T values[] = {v.re, v.im, complex::magnitude(v.re, v.im), complex::angle_degrees(v.re, v.im)};
-    con.print_values(pieces, std::span<const T>(values));
+    print(pieces);
     con.put("°");
     con.put(shape.end);
 }
 
 template <class T>
 void Display::result(console::Console& con, Line kind, std::string_view label, complex::BasicValue<T> v) const {
-    line(con, kind, label, v, widths(kind, label, std::span<const complex::BasicValue<T>>(&v, 1)));
+    std::string texts;
+    const Shown<T> s = shown(con, kind, v, texts);
+    line(con, kind, label, s, texts, widths(kind, label, std::span<const Shown<T>>(&s, 1)));
 }
 
 template <class T>
@@ -260,23 +294,33 @@ void Display::determinant(console::Console& con, std::string_view label, const o
     static constexpr std::string_view kMinorLabels[] = {"cofactor 11", "cofactor 12", "cofactor 13", "cofactor 14",
                                                         "cofactor 15", "cofactor 16", "cofactor 17", "cofactor 18"};
     const bool minors = d.minors.size() >= 3;
-    Widths w = widths(Line::determinant, label, std::span<const complex::BasicValue<T>>(&d.value, 1));
-    if (minors) w = widest(w, widths(Line::minor, kMinorLabels[0], d.minors.values()));
+    std::string texts;
+    const Shown<T> value = shown(con, Line::determinant, d.value, texts);
+    Shown<T> shown_minors[complex::kMaxOrder];
+    for (int k = 0; minors && k < d.minors.size(); ++k) shown_minors[k] = shown(con, Line::minor, d.minors[k], texts);
+    const std::span<const Shown<T>> all_minors(shown_minors, minors ? static_cast<std::size_t>(d.minors.size()) : 0);
+    Widths w = widths(Line::determinant, label, std::span<const Shown<T>>(&value, 1));
     if (minors) {
+        w = widest(w, widths(Line::minor, kMinorLabels[0], all_minors));
         header(con, w);
-        for (int k = 0; k < d.minors.size(); ++k) line(con, Line::minor, kMinorLabels[k], d.minors[k], w);
+        for (std::size_t k = 0; k < all_minors.size(); ++k)
+            line(con, Line::minor, kMinorLabels[k], all_minors[k], texts, w);
     }
     header(con, w);
-    line(con, Line::determinant, label, d.value, w);
+    line(con, Line::determinant, label, value, texts, w);
 }
 
 template <class T>
 void Display::unknowns(console::Console& con, const complex::BasicVector<T>& x) const {
     static constexpr std::string_view kLabels[] = {"Variable 1", "Variable 2", "Variable 3", "Variable 4",
                                                    "Variable 5", "Variable 6", "Variable 7", "Variable 8"};
-    const Widths w = widths(Line::unknown, kLabels[0], x.values());
+    std::string texts;
+    Shown<T> values[complex::kMaxOrder];
+    for (int k = 0; k < x.size(); ++k) values[k] = shown(con, Line::unknown, x[k], texts);
+    const std::span<const Shown<T>> all(values, static_cast<std::size_t>(x.size()));
+    const Widths w = widths(Line::unknown, kLabels[0], all);
     header(con, w);
-    for (int k = 0; k < x.size(); ++k) line(con, Line::unknown, kLabels[k], x[k], w);
+    for (std::size_t k = 0; k < all.size(); ++k) line(con, Line::unknown, kLabels[k], all[k], texts, w);
 }
 
 template <class T>
@@ -294,33 +338,53 @@ void Display::echo(console::Console& con, std::span<const complex::BasicValue<T>
     }
     const Conversion conversions[] = {conversion(3, 3), conversion(3, 3), conversion(3, 3), angle_conversion(3, 3)};
     const bool rows = order >= 4;
+    if (!lays_out_ && !rows) {  // each list on a line, as the conversions write it
+        for (std::size_t list = 0; list < lists; ++list) {
+            con.put(kEchoLabels[list]);
+            const Piece value[] = {{"", conversions[list]}, {",", {}}};
+            for (std::size_t k = 0; k < values.size(); ++k)
+                con.print_values(value, std::span<const T>(&parts[list][k], 1));
+            con.put(")\n");
+        }
+        return;
+    }
     // Laid out, or a row a line, each value takes the width of the widest of
     // its column: of its place in every list, or of its column of the matrix.
+    std::string texts;  // every value as written, one after another
+    std::size_t begin[4][kMost + 1];
     int widths[kMost] = {};
-    if (lays_out_ || rows)
-        for (std::size_t list = 0; list < lists; ++list)
-            for (std::size_t k = 0; k < values.size(); ++k) {
-                const std::size_t column = rows ? k % static_cast<std::size_t>(order) : k;
-                widths[column] = std::max(widths[column], columns_of(parts[list][k], conversions[list]));
-            }
+    for (std::size_t list = 0; list < lists; ++list)
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            char out[console::kMaxDoubleLength];
+            const std::string_view text(out, formatted(parts[list][k], conversions[list], con.micro(), out));
+            begin[list][k] = texts.size();
+            texts += text;
+            const int columns = static_cast<int>(engineering_ ? con.columns_of(text) : text.size());
+            const std::size_t column = rows ? k % static_cast<std::size_t>(order) : k;
+            widths[column] = std::max({widths[column], conversions[list].width, columns});
+        }
     for (std::size_t list = 0; list < lists; ++list) {
         con.put(kEchoLabels[list]);
         int column = kEchoStart;
         for (std::size_t k = 0; k < values.size(); ++k) {
             const std::size_t place = rows ? k % static_cast<std::size_t>(order) : k;
             Conversion c = conversions[list];
-            c.width = std::max(c.width, widths[place]);
-            const int taken = (lays_out_ || rows ? c.width : columns_of(parts[list][k], c)) + 1;
+            c.width = widths[place];
+            const int taken = c.width + 1;
             const bool last = k + 1 == values.size();
             if (rows && k > 0 && place == 0) {  // a row a line, under the first
                 con.put("\n               ");
                 column = kEchoStart;
-            } else if ((lays_out_ || rows) && column > kEchoStart && column + taken + (last ? 1 : 0) > kLineWidth) {
+            } else if (column > kEchoStart && column + taken + (last ? 1 : 0) > kLineWidth) {
                 con.put(rows ? "\n                 " : "\n               ");  // a row's rest further in
                 column = kEchoStart + (rows ? 2 : 0);
             }
+            const std::size_t end = k + 1 < values.size() ? begin[list][k + 1] : list + 1 < lists ? begin[list + 1][0]
+                                                                                                  : texts.size();
+            const std::string_view number = std::string_view(texts).substr(begin[list][k], end - begin[list][k]);
+            const int columns = static_cast<int>(engineering_ ? con.columns_of(number) : number.size());
             const Piece value[] = {{"", c}, {",", {}}};
-            con.print_values(value, std::span<const T>(&parts[list][k], 1));
+            con.print_formatted(value, std::span<const std::string_view>(&number, 1), std::span<const int>(&columns, 1));
             column += taken;
         }
         con.put(")\n");

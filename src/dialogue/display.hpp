@@ -74,18 +74,42 @@ public:
 private:
     struct Widths;
 
-    // Returns the widths of the columns of a block of lines of `kind`,
-    // showing the values `values`.
+    // A value to show: its parts, and its magnitude and angle where polar
+    // columns show them; laid out, formatted once, with the columns each
+    // takes.
     template <class T>
-    Widths widths(Line kind, std::string_view label, std::span<const complex::BasicValue<T>> values) const;
+    struct Shown {
+        T numbers[4] = {};          // the real part, the imaginary part, the magnitude, the angle
+        std::size_t begin[4] = {};  // laid out: where each as written starts in its block's texts
+        std::size_t length[4] = {};
+        int columns[4] = {};
+    };
+
+    // The conversions of a line of one kind.
+    struct Conversions {
+        console::Conversion re, im, angle;
+    };
+
+    // Returns `v` to show on `con` in a line of `kind`; laid out, its
+    // numbers as written go to the end of `texts`.
+    template <class T>
+    Shown<T> shown(const console::Console& con, Line kind, complex::BasicValue<T> v, std::string& texts) const;
+
+    // Returns the widths of the columns of a block of lines of `kind`,
+    // showing `values`.
+    template <class T>
+    Widths widths(Line kind, std::string_view label, std::span<const Shown<T>> values) const;
 
     // Writes the header over a block of `widths`.
     void header(console::Console& con, const Widths& widths) const;
 
     // Writes one line of a block of `widths`.
     template <class T>
-    void line(console::Console& con, Line kind, std::string_view label, complex::BasicValue<T> v,
+    void line(console::Console& con, Line kind, std::string_view label, const Shown<T>& s, std::string_view texts,
               const Widths& widths) const;
+
+    // Returns the header over a block of `widths`.
+    std::string header_text(const Widths& widths) const;
 
     // Returns the conversion that stands for "%`width`.`precision`f".
     console::Conversion conversion(int width, int precision) const;
@@ -93,9 +117,6 @@ private:
     // Returns the conversion of an angle in the column of "%`width`.`precision`f".
     console::Conversion angle_conversion(int width, int precision) const;
 
-    // Returns the columns `v` takes in `conversion`, without padding.
-    template <class T>
-    static int columns_of(T v, console::Conversion conversion);
 
     bool polar_;
     int digits_;  // significant digits; 0: the fixed decimals
@@ -103,6 +124,8 @@ private:
     bool lays_out_;     // every line within 80 columns, the columns of a block lined up
     int width_;         // the width of a padded column
     bool polar_below_;  // the magnitude and the angle on a line of their own, at the padded width
+    Conversions conversions_[5];  // indexed by Line
+    std::string header_;          // over a block of the conversions' own widths
 };
 
 }  // namespace dialogue

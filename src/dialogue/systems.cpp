@@ -25,11 +25,10 @@ constexpr std::string_view kReplacedLabels[] = {"Determinante 1", "Determinante 
 // stand for the unknowns; the working goes to the report as `title`. A
 // cancel at the pause leaves the session as it was, and the report.
 template <class T>
-void show_unknowns(const Context& context, Session<T>& session, const System<T>& system,
+void show_unknowns(const Context& context, Session<T>& session, System<T>&& system,
                    const operations::Solution<T>& solution, std::string_view title) {
     console::Console& con = context.con;
     con.pause(context.settings.extra ? kPausePrompt : std::string_view());
-    session.last_system = system;
     con.put("\t\t\t..........RESULTADOS...............\n");
     for (auto& x : session.names.x) x.reset();
     if (!solution.unknowns) {
@@ -41,17 +40,18 @@ void show_unknowns(const Context& context, Session<T>& session, const System<T>&
     const std::vector<std::string> warnings = warnings_of(context.settings, solution);
     for (const std::string& w : warnings) context.display.message(con, w);
     context.report.system(title, system, solution, warnings);
+    session.last_system = std::move(system);
 }
 
 // Solves `system`: its determinants, the pause, the unknowns; `title`
 // names it in the report.
 template <class T>
-void solve(const Context& context, Session<T>& session, const System<T>& system, std::string_view title) {
+void solve(const Context& context, Session<T>& session, System<T> system, std::string_view title) {
     const operations::Solution<T> solution = operations::solve(system.matrix, system.terms);
     context.display.determinant(context.con, "Determinante", solution.coefficients);
     for (int k = 0; k < system.matrix.order(); ++k)
         context.display.determinant(context.con, kReplacedLabels[k], solution.replaced[static_cast<std::size_t>(k)]);
-    show_unknowns(context, session, system, solution, title);
+    show_unknowns(context, session, std::move(system), solution, title);
 }
 
 // Reads the `order` independent terms; the guided dialogue shows them back.
@@ -120,7 +120,7 @@ void system_with_other_terms(const Context& context, Session<T>& session) {
     Entered<complex::BasicVector<T>> terms = read_terms_of(context, session, system.matrix.order());
     system.terms = terms.value;
     system.term_texts = std::move(terms.texts);
-    solve(context, session, system, "Repetir el ultimo sistema con otros terminos");
+    solve(context, session, std::move(system), "Repetir el ultimo sistema con otros terminos");
 }
 
 template <class T>
@@ -143,7 +143,7 @@ void system_with_changed_element(const Context& context, Session<T>& session) {
     system.matrix(row - 1, column - 1) = element.value;
     system.matrix_texts[static_cast<std::size_t>((row - 1) * n + (column - 1))] = std::move(element.texts[0]);
     context.display.echo(con, std::as_const(system.matrix).elements(), n);
-    solve(context, session, system, "Cambiar un elemento del ultimo sistema");
+    solve(context, session, std::move(system), "Cambiar un elemento del ultimo sistema");
 }
 
 // Floats, and doubles with --double.
