@@ -132,26 +132,48 @@ Conversion Display::angle_conversion(int width, int precision) const {
     return {'g', width > 3 ? width_ : 0, digits_, 0};
 }
 
+// Returns whether `x` written in `c` surely takes no more than the
+// conversion's own width: a fixed decimal of few enough integer digits, or
+// significant digits with an exponent of at most two digits.
+template <class T>
+bool fits(T x, Conversion c) {
+    const T a = x < 0 ? -x : x;
+    if (c.type == 'f') {
+        static constexpr double kBounds[] = {0, 9, 99, 999, 9999, 99999, 999999};  // 10^n - 1
+        const int n = c.width - c.precision - 2;
+        return n >= 1 && n <= 6 && a < kBounds[n];
+    }
+    return c.width > 0 && (a == 0 || (a >= T(1e-99) && a < T(1e99)));
+}
+
 template <class T>
 Display::Shown<T> Display::shown(const console::Console& con, Line kind, complex::BasicValue<T> v,
                                  std::string& texts) const {
     const Conversions& c = conversions_[static_cast<int>(kind)];
+    const Conversion conversions[] = {c.re, c.im, c.re, c.angle};
     Shown<T> s;
-    const auto put = [&](int part, T x, Conversion conversion) {
-        s.numbers[part] = x;
-        if (!lays_out_) return;
+    s.numbers[0] = v.re;
+    s.numbers[1] = v.im;
+    if (polar_) {
+        s.numbers[2] = complex::magnitude(v.re, v.im);
+        s.numbers[3] = complex::angle_degrees(v.re, v.im);
+    }
+    const int parts = polar_ ? 4 : 2;
+    bool fit = true;
+    for (int part = 0; part < parts; ++part) {
+        s.columns[part] = conversions[part].width;
+        fit = fit && fits(s.numbers[part], conversions[part]);
+    }
+    if (!lays_out_ || fit) return s;
+    // Laid out, a number that may be wider is written now, and measured.
+    s.formatted = true;
+    for (int part = 0; part < parts; ++part) {
         char out[console::kMaxDoubleLength];
-        const std::string_view text(out, formatted(x, conversion, con.micro(), out));
+        const std::string_view text(out, formatted(s.numbers[part], conversions[part], con.micro(), out));
         s.begin[part] = texts.size();
         s.length[part] = text.size();
         s.columns[part] = static_cast<int>(engineering_ ? con.columns_of(text) : text.size());
         texts += text;
-    };
-    put(0, v.re, c.re);
-    put(1, v.im, c.im);
-    if (polar_) {
-        put(2, complex::magnitude(v.re, v.im), c.re);
-        put(3, complex::angle_degrees(v.re, v.im), c.angle);
     }
     return s;
 }
@@ -240,7 +262,7 @@ void Display::line(console::Console& con, Line kind, std::string_view label, con
     // Laid out, the numbers are written already; otherwise they are
     // written in place.
     const auto print = [&](std::span<const Piece> pieces) {
-        if (lays_out_) {
+        if (s.formatted) {
             std::string_view numbers[4];
             for (int k = 0; k < 4; ++k) numbers[k] = texts.substr(s.begin[k], s.length[k]);
             con.print_formatted(pieces, numbers, s.columns);
@@ -284,7 +306,8 @@ void Display::line(console::Console& con, Line kind, std::string_view label, con
 
 template <class T>
 void Display::result(console::Console& con, Line kind, std::string_view label, complex::BasicValue<T> v) const {
-    std::string texts;
+    std::string& texts = texts_;
+    texts.clear();
     const Shown<T> s = shown(con, kind, v, texts);
     line(con, kind, label, s, texts, widths(kind, label, std::span<const Shown<T>>(&s, 1)));
 }
@@ -294,7 +317,8 @@ void Display::determinant(console::Console& con, std::string_view label, const o
     static constexpr std::string_view kMinorLabels[] = {"cofactor 11", "cofactor 12", "cofactor 13", "cofactor 14",
                                                         "cofactor 15", "cofactor 16", "cofactor 17", "cofactor 18"};
     const bool minors = d.minors.size() >= 3;
-    std::string texts;
+    std::string& texts = texts_;
+    texts.clear();
     const Shown<T> value = shown(con, Line::determinant, d.value, texts);
     Shown<T> shown_minors[complex::kMaxOrder];
     for (int k = 0; minors && k < d.minors.size(); ++k) shown_minors[k] = shown(con, Line::minor, d.minors[k], texts);
@@ -314,7 +338,8 @@ template <class T>
 void Display::unknowns(console::Console& con, const complex::BasicVector<T>& x) const {
     static constexpr std::string_view kLabels[] = {"Variable 1", "Variable 2", "Variable 3", "Variable 4",
                                                    "Variable 5", "Variable 6", "Variable 7", "Variable 8"};
-    std::string texts;
+    std::string& texts = texts_;
+    texts.clear();
     Shown<T> values[complex::kMaxOrder];
     for (int k = 0; k < x.size(); ++k) values[k] = shown(con, Line::unknown, x[k], texts);
     const std::span<const Shown<T>> all(values, static_cast<std::size_t>(x.size()));
@@ -350,7 +375,8 @@ void Display::echo(console::Console& con, std::span<const complex::BasicValue<T>
     }
     // Laid out, or a row a line, each value takes the width of the widest of
     // its column: of its place in every list, or of its column of the matrix.
-    std::string texts;  // every value as written, one after another
+    std::string& texts = texts_;  // every value as written, one after another
+    texts.clear();
     std::size_t begin[4][kMost + 1];
     int widths[kMost] = {};
     for (std::size_t list = 0; list < lists; ++list)

@@ -83,6 +83,7 @@ private:
         std::size_t begin[4] = {};  // laid out: where each as written starts in its block's texts
         std::size_t length[4] = {};
         int columns[4] = {};
+        bool formatted = false;  // the texts were written: some number may not fit its default width
     };
 
     // The conversions of a line of one kind.
@@ -126,6 +127,7 @@ private:
     bool polar_below_;  // the magnitude and the angle on a line of their own, at the padded width
     Conversions conversions_[5];  // indexed by Line
     std::string header_;          // over a block of the conversions' own widths
+    mutable std::string texts_;   // the numbers of the block being written, one after another, kept for the next
 };
 
 }  // namespace dialogue
