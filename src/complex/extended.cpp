@@ -1,6 +1,6 @@
 #include "complex/extended.hpp"
+#include "complex/portable.hpp"
 
-#include <bit>
 #include <limits>
 
 namespace complex {
@@ -88,7 +88,7 @@ Extended Extended::from_unusual(std::uint32_t bits) {
 
 float Extended::to_float() const {
     const std::uint32_t sign = negative_ ? 0x80000000u : 0;
-    const auto make = [](std::uint32_t bits) { return std::bit_cast<float>(bits); };
+    const auto make = [](std::uint32_t bits) { return complex::bit_cast<float>(bits); };
     switch (kind_) {
     case Kind::zero:
         return make(sign);
@@ -118,7 +118,7 @@ float Extended::to_float() const {
 }
 
 Extended::Extended(double v) {
-    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const auto bits = complex::bit_cast<std::uint64_t>(v);
     negative_ = (bits >> 63) != 0;
     const auto biased = static_cast<std::int32_t>(bits >> 52 & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -145,7 +145,7 @@ Extended::Extended(double v) {
 double Extended::to_double() const {
     const std::uint64_t sign = negative_ ? std::uint64_t{1} << 63 : 0;
     constexpr std::uint64_t kInfinity = std::uint64_t{0x7FF} << 52;
-    const auto make = [](std::uint64_t bits) { return std::bit_cast<double>(bits); };
+    const auto make = [](std::uint64_t bits) { return complex::bit_cast<double>(bits); };
     switch (kind_) {
     case Kind::zero:
         return make(sign);

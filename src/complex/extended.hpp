@@ -14,8 +14,9 @@
 // results are the x87's bit for bit, on every architecture.
 #pragma once
 
-#include <bit>
 #include <cstdint>
+
+#include "complex/portable.hpp"
 
 namespace complex {
 
@@ -121,7 +122,7 @@ private:
 // and the exact product of two floats' significands.
 
 inline Extended::Extended(float v) {
-    const auto bits = std::bit_cast<std::uint32_t>(v);
+    const auto bits = complex::bit_cast<std::uint32_t>(v);
     const std::uint32_t biased = bits >> 23 & 0xFF;
     if (biased == 0 || biased == 0xFF) {
         *this = from_unusual(bits);

@@ -1,4 +1,5 @@
 #include "complex/number.hpp"
+#include "complex/portable.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -64,11 +65,11 @@ namespace {
 // or nothing when its magnitude overflows a `T`.
 template <class T>
 std::optional<T> nearest(std::string_view text, const ScannedNumber& n) {
-    // std::from_chars takes no '+'; it rounds correctly.
+    // from_decimal takes no '+'; it rounds correctly.
     const char* const begin = text.data() + (n.sign == "+" ? 1 : 0);
     const char* const end = text.data() + n.length;
     T value = 0;
-    const auto [stop, error] = std::from_chars(begin, end, value, std::chars_format::general);
+    const auto [stop, error] = from_decimal(begin, end, value);
     if (error == std::errc::result_out_of_range) {
         if (decimal_order(n.digits) + n.exponent > 0) return std::nullopt;  // too large for a T
         return n.sign == "-" ? -T(0) : T(0);                                // below half the least subnormal

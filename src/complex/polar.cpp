@@ -1,12 +1,12 @@
 #include "complex/polar.hpp"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "complex/extended.hpp"
 #include "complex/rule.hpp"
+#include "complex/portable.hpp"
 
 namespace complex {
 namespace {
@@ -90,7 +90,7 @@ Reduced reduce_parts(std::uint64_t m, int e, int most_bits, int quarter_bits) {
 // Returns |theta| reduced; theta is a finite float (below 2^24 * 2^-41
 // beyond 40 fraction bits).
 Reduced reduce(float theta) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(theta) & 0x7FFFFFFFu;
+    const std::uint32_t bits = complex::bit_cast<std::uint32_t>(theta) & 0x7FFFFFFFu;
     const std::uint32_t biased = bits >> 23;
     const std::uint64_t m = biased == 0 ? bits : (bits & 0x7FFFFFu) | 0x800000u;
     const int e = (biased == 0 ? 1 : static_cast<int>(biased)) - 127 - 23;
@@ -100,7 +100,7 @@ Reduced reduce(float theta) {
 // Returns |theta| reduced; theta is a finite double (below 1 beyond 54
 // fraction bits, below 1/8 beyond 56).
 Reduced reduce(double theta) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(theta) & ~(std::uint64_t{1} << 63);
+    const std::uint64_t bits = complex::bit_cast<std::uint64_t>(theta) & ~(std::uint64_t{1} << 63);
     const auto biased = static_cast<int>(bits >> 52);
     const std::uint64_t m = biased == 0 ? bits : (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const int e = (biased == 0 ? 1 : biased) - 1075;

@@ -1,7 +1,6 @@
 #include "console/number_format.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include <utility>
 
 #include "complex/natural.hpp"
+#include "complex/portable.hpp"
 
 namespace console {
 namespace {
@@ -151,12 +151,12 @@ struct Binary {
 
 // Returns |value| as m * 2^e.
 Binary binary_of(float value) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value) & 0x7FFFFFFFu;
+    const std::uint32_t bits = complex::bit_cast<std::uint32_t>(value) & 0x7FFFFFFFu;
     const int biased = static_cast<int>(bits >> 23);
     return {biased ? (bits & 0x7FFFFFu) | 0x800000u : bits & 0x7FFFFFu, (biased ? biased : 1) - 150};
 }
 Binary binary_of(double value) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
+    const std::uint64_t bits = complex::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
     const int biased = static_cast<int>(bits >> 52);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     return {biased ? fraction | (std::uint64_t{1} << 52) : fraction, (biased ? biased : 1) - 1075};

@@ -1,0 +1,26 @@
+# The web build (emcmake cmake): the calculator as a module for node and for
+# the page, and the static site in build-web/site: the page, the program's
+# .js and .wasm, and the terminal widget copied from web/node_modules.
+#
+# Keys are waited for without blocking the page (Asyncify, the read of a key
+# byte its one asynchronous call), with JavaScript's exceptions: this
+# binaryen's Asyncify does not take wasm's own.
+target_sources(detcomplejos PRIVATE src/console/web/pre.js)
+set_target_properties(detcomplejos PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site
+  LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/console/web/pre.js)
+target_link_options(detcomplejos PRIVATE
+  --pre-js=${CMAKE_CURRENT_SOURCE_DIR}/src/console/web/pre.js
+  -sMODULARIZE=1 -sEXPORT_NAME=createDetcomplejos -sENVIRONMENT=web,node
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+  -sWASM_ASYNC_COMPILATION=0 -sINCOMING_MODULE_JS_API=[arguments,host,preRun,onExit,quit,wasmBinary,print,printErr]
+  -sDISABLE_EXCEPTION_CATCHING=0)
+
+# The program under node, with the native program's interface: build-web/detcomplejos.
+find_program(NODE node REQUIRED)
+configure_file(src/console/web/node-main.js ${CMAKE_BINARY_DIR}/node-main.js COPYONLY)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/detcomplejos
+  CONTENT "#!/bin/sh\nexec '${NODE}' '${CMAKE_BINARY_DIR}/node-main.js' \"$@\"\n" @ONLY)
+file(CHMOD ${CMAKE_BINARY_DIR}/detcomplejos PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+  GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# emcc finds Debian's acorn only on node's path of Debian's packages.
+set_property(TARGET detcomplejos PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")

@@ -1,0 +1,302 @@
+// The web side of the host: standard input and output are those of the
+// JavaScript host that runs the program (web/pre.js): node's file
+// descriptors, or the page's terminal and script box. At the page's terminal
+// keys come one byte at a time, waited for without blocking the page
+// (Asyncify), and the program edits the lines itself as at a Linux terminal;
+// a script is one stream of bytes.
+#include "console/platform.hpp"
+#include "console/input_buffer.hpp"
+#include "console/line_editor.hpp"
+
+#include <emscripten.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+// The JavaScript host's calls; each returns what the host's own function does.
+// clang-format off
+EM_JS(int, web_input_is_terminal, (), { return Module.host.inputIsTerminal() ? 1 : 0; });
+EM_JS(int, web_output_is_terminal, (), { return Module.host.outputIsTerminal() ? 1 : 0; });
+EM_JS(int, web_columns, (), { return Module.host.columns(); });
+EM_JS(int, web_take_resized, (), { return Module.host.takeResized() ? 1 : 0; });
+EM_JS(int, web_read_stream, (char* at, int size), { return Module.host.readStream(HEAPU8.subarray(at, at + size)); });
+EM_JS(int, web_write, (int fd, const char* bytes, int size), { return Module.host.write(fd, HEAPU8.subarray(bytes, bytes + size)); });
+EM_JS(int, web_error_number, (), { return Module.host.errorNumber(); });
+EM_JS(void, web_die, (int status), { Module.host.die(status); });
+EM_ASYNC_JS(int, web_read_byte, (int timeout_ms, int until_resized), {
+    return await Module.host.readByte(timeout_ms, until_resized !== 0);
+});
+// clang-format on
+
+namespace console::platform {
+namespace {
+
+// What web_read_byte returns besides a byte: -1 once the time ran out or
+// the screen changed size, and this once no key can come any more.
+constexpr int kEnded = -2;
+
+// The status of an end by the interrupt key, as a shell tells it.
+constexpr int kInterruptStatus = 128 + 2;
+// The status of an end by a pipe's reader going away, as a shell tells it.
+constexpr int kBrokenPipeStatus = 128 + 13;
+
+constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
+
+// Returns the errno of the host's last failed call: the host gives Linux's
+// number of it (node's), which this C library numbers otherwise.
+int host_error() {
+    switch (web_error_number()) {
+    case 9: return EBADF;
+    case 11: return EAGAIN;
+    case 13: return EACCES;
+    case 21: return EISDIR;
+    case 22: return EINVAL;
+    case 27: return EFBIG;
+    case 28: return ENOSPC;
+    case 32: return EPIPE;
+    case 122: return EDQUOT;
+    default: return EIO;
+    }
+}
+
+// Returns the error of a failed write, as the dialogue reports it.
+OutputError output_error(int error) { return OutputError{std::error_code(error, std::generic_category()), error == EPIPE}; }
+
+// Writes all of `bytes` to the host's file `fd`; returns 0 or the errno.
+int write_to(int fd, std::string_view bytes) {
+    if (bytes.empty()) return 0;
+    return web_write(fd, bytes.data(), static_cast<int>(bytes.size())) == 0 ? 0 : host_error();
+}
+
+// Returns the width of the screen (80 where there is none).
+std::size_t screen_columns() {
+    const int columns = web_columns();
+    return columns > 0 ? static_cast<std::size_t>(columns) : 80;
+}
+
+}  // namespace
+
+struct Host::State {
+    bool input_is_terminal = false;
+    bool output_is_terminal = false;
+    bool interrupt_cancels = false;
+    bool line_open = false;  // the screen's last line has no line break yet
+    LineEditor editor;
+    // What the program wrote on the screen's row since its last line
+    // break: the prompt of a line edited on it.
+    std::string row;
+
+    // Bytes of a key being decoded.
+    std::uint8_t key_bytes[kMaxSequenceBytes];
+    std::size_t key_length = 0;
+    std::uint8_t taken[kMaxSequenceBytes];  // the bytes of the key taken last
+    bool keyboard_ended = false;
+
+    // Returns whether a byte arrived within `timeout_ms` (-1: no limit) and
+    // was added to the pending key bytes; with `until_resized`, false also
+    // once the screen changed size.
+    bool read_key_byte(int timeout_ms, bool until_resized = false);
+
+    // Returns the key that the pending bytes (not empty) start, waiting a
+    // moment for the rest of a sequence; its bytes go to `bytes`.
+    DecodedKey take_key(bool utf8, std::string_view& bytes);
+
+    // Returns one line edited at the terminal, into the input buffer from
+    // `begin`.
+    Line edit_line(std::size_t begin, bool in_token, bool utf8);
+
+    // Returns the line edited, ended by Enter (`line_break`) or by Ctrl+D,
+    // copied into the input buffer from `begin` and shown whole.
+    Line end_edited_line(std::size_t begin, bool line_break);
+
+    // Writes `bytes` to standard output; throws OutputError.
+    void write_all(std::string_view bytes);
+};
+
+Host::Host(Use use, Interrupt interrupt) : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    s.output_is_terminal = web_output_is_terminal() != 0;
+    if (use == Use::output_only) return;
+    s.input_is_terminal = web_input_is_terminal() != 0;
+    s.interrupt_cancels = s.input_is_terminal && interrupt == Interrupt::cancels;
+}
+
+Host::~Host() = default;
+
+bool Host::input_is_terminal() const { return state_->input_is_terminal; }
+bool Host::output_is_terminal() const { return state_->output_is_terminal; }
+std::string Host::input_codeset() const { return "UTF-8"; }
+std::string Host::output_codeset() const { return "UTF-8"; }
+
+std::error_code Host::restore() { return {}; }  // the page's terminal has no settings to restore
+
+bool Host::broken_pipe_ends_quietly() const { return true; }
+
+void Host::die_of_broken_pipe() {
+    web_die(kBrokenPipeStatus);
+    std::_Exit(kBrokenPipeStatus);
+}
+
+void Host::die_of_interrupt() {
+    web_die(kInterruptStatus);
+    std::_Exit(kInterruptStatus);
+}
+
+bool Host::interrupt_cancels() const { return state_->interrupt_cancels; }
+
+// ---------------------------------------------------------------------------
+// Keys and lines at the page's terminal.
+
+bool Host::State::read_key_byte(int timeout_ms, bool until_resized) {
+    if (keyboard_ended) return false;
+    const int got = web_read_byte(timeout_ms, until_resized ? 1 : 0);
+    if (got >= 0) {
+        key_bytes[key_length++] = static_cast<std::uint8_t>(got);
+        return true;
+    }
+    if (got == kEnded) keyboard_ended = true;
+    return false;
+}
+
+DecodedKey Host::State::take_key(bool utf8, std::string_view& bytes) {
+    DecodedKey key = decode_key({key_bytes, key_length}, {utf8, false});
+    while (key.status == DecodeStatus::need_more) {
+        // The rest of a sequence comes at once or not at all.
+        const bool more = key_length < kMaxSequenceBytes && read_key_byte(kEscapeWaitMs);
+        key = decode_key({key_bytes, key_length}, {utf8, !more});
+    }
+    std::memcpy(taken, key_bytes, key.consumed);
+    bytes = std::string_view(reinterpret_cast<const char*>(taken), key.consumed);
+    key_length -= key.consumed;
+    std::memmove(key_bytes, key_bytes + key.consumed, key_length);
+    return key;
+}
+
+DecodedKey Host::read_key(bool utf8) {
+    State& s = *state_;
+    while (s.key_length == 0)
+        if (!s.read_key_byte(-1)) return DecodedKey{};
+    std::string_view bytes;
+    return s.take_key(utf8, bytes);
+}
+
+Line Host::read_line(std::size_t begin, bool in_token, bool utf8) { return state_->edit_line(begin, in_token, utf8); }
+
+Line Host::State::edit_line(std::size_t begin, bool in_token, bool utf8) {
+    web_take_resized();
+    editor.start(row, screen_columns(), utf8, kInputSize - begin - 1);
+    const ControlKeys controls;  // a Linux terminal's own: ^C ^\ ^Z ^D ^? ^U ^W
+    for (;;) {
+        // Every key that has come is applied before the screen is brought
+        // up to date: a paste is drawn once.
+        while (key_length > 0 || read_key_byte(0)) {
+            std::string_view bytes;
+            const DecodedKey key = take_key(utf8, bytes);
+            const Edit edit = edit_of(key, controls);
+            switch (edit) {
+            case Edit::enter:
+                return end_edited_line(begin, true);
+            case Edit::end_of_file:
+                // After typed characters it ends them, as a blank would; on
+                // an empty line it ends the input.
+                if (!editor.line().empty()) return end_edited_line(begin, false);
+                write_all(editor.refresh());
+                return Line{0, in_token, !in_token};
+            case Edit::suspend:
+                break;  // no job control here
+            case Edit::interrupt:
+            case Edit::quit:
+                write_all(editor.refresh() + (edit == Edit::quit ? "^\\" : "^C"));
+                if (edit == Edit::interrupt && interrupt_cancels) {
+                    key_length = 0;  // what was typed after it goes with the line
+                    throw Interrupted{true};
+                }
+                write_all("\n");
+                web_die(kInterruptStatus);
+                std::_Exit(kInterruptStatus);
+            default:
+                editor.apply(edit, bytes);
+            }
+        }
+        if (keyboard_ended) return Line{0, false, true};
+        if (web_take_resized() != 0) editor.resize(screen_columns());
+        write_all(editor.refresh());
+        read_key_byte(-1, true);  // until a key comes, the screen changes or no key can come
+    }
+}
+
+Line Host::State::end_edited_line(std::size_t begin, bool line_break) {
+    write_all(editor.finish(line_break));
+    const std::string_view text = editor.line();
+    std::memcpy(g_input + begin, text.data(), text.size());
+    Line line;
+    line.length = text.size();
+    if (line_break) {
+        g_input[begin + line.length++] = '\n';
+        row.clear();
+    } else {
+        line.token_ended = true;
+        row += text;  // the next line goes on after it
+    }
+    return line;
+}
+
+std::size_t Host::read_stream(std::size_t begin) {
+    const int n = web_read_stream(g_input + begin, static_cast<int>(kInputSize - begin));
+    if (n < 0) throw std::system_error(host_error(), std::generic_category(), "read");
+    return static_cast<std::size_t>(n);
+}
+
+// ---------------------------------------------------------------------------
+// Output.
+
+void Host::write(std::string_view bytes) {
+    State& s = *state_;
+    if (s.input_is_terminal) {
+        // The row so far, the prompt of a line edited next (a few hundred
+        // bytes at most are kept: a prompt is short).
+        constexpr std::size_t kMostKept = 512;
+        if (const std::size_t end = bytes.rfind('\n'); end != std::string_view::npos) s.row.assign(bytes.substr(end + 1));
+        else s.row += bytes;
+        if (s.row.size() > kMostKept) s.row.erase(0, s.row.size() - kMostKept);
+    }
+    s.write_all(bytes);
+}
+
+void Host::State::write_all(std::string_view bytes) {
+    if (const int error = write_to(1, bytes)) throw output_error(error);
+    if (!bytes.empty()) line_open = bytes.back() != '\n';
+}
+
+void Host::end_open_line() {
+    State& s = *state_;
+    if (!s.output_is_terminal || !s.line_open) return;
+    s.row.clear();
+    s.write_all("\n");
+}
+
+void Host::clear_screen() {
+    if (state_->output_is_terminal) {
+        state_->row.clear();
+        state_->write_all(kClearScreen);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Standard error and the texts' codesets: UTF-8 everywhere.
+
+void write_error(std::string_view bytes) { write_to(2, bytes); }  // when that fails, nothing more can be said
+
+std::string user_language() { return ""; }  // the environment says it all
+
+std::string error_codeset() { return "UTF-8"; }
+
+bool convert(std::string_view codeset, std::string_view text, bool, std::string& out) {
+    if (codeset != "UTF-8") return false;
+    out.assign(text);
+    return true;
+}
+
+}  // namespace console::platform
