@@ -8,11 +8,11 @@
 target_sources(detcomplejos PRIVATE src/console/web/pre.js)
 set_target_properties(detcomplejos PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site
   LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/console/web/pre.js)
-target_link_options(detcomplejos PRIVATE
+target_link_options(detcomplejos PRIVATE $<$<CONFIG:Release>:-Os>
   --pre-js=${CMAKE_CURRENT_SOURCE_DIR}/src/console/web/pre.js
   -sMODULARIZE=1 -sEXPORT_NAME=createDetcomplejos -sENVIRONMENT=web,node
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
-  -sWASM_ASYNC_COMPILATION=0 -sINCOMING_MODULE_JS_API=[arguments,host,preRun,onExit,quit,wasmBinary,print,printErr]
+  -sINCOMING_MODULE_JS_API=[arguments,host,environment,preRun,onExit,instantiateWasm,print,printErr]
   -sDISABLE_EXCEPTION_CATCHING=0)
 
 # The program under node, with the native program's interface: build-web/detcomplejos.
@@ -24,3 +24,20 @@ file(CHMOD ${CMAKE_BINARY_DIR}/detcomplejos PERMISSIONS OWNER_READ OWNER_WRITE O
   GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # emcc finds Debian's acorn only on node's path of Debian's packages.
 set_property(TARGET detcomplejos PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
+
+# The site: the page, and the terminal widget from the npm packages of web/
+# (tools/install-packages web installs them by web/package-lock.json).
+set(widget ${CMAKE_CURRENT_SOURCE_DIR}/web/node_modules/@xterm)
+if(NOT EXISTS ${widget}/xterm/lib/xterm.js OR NOT EXISTS ${widget}/addon-fit/lib/addon-fit.js)
+  message(FATAL_ERROR "the terminal widget is missing: run tools/install-packages web")
+endif()
+set(site_files)
+foreach(file web/index.html web/page.js web/page.css web/node_modules/@xterm/xterm/lib/xterm.js
+             web/node_modules/@xterm/xterm/css/xterm.css web/node_modules/@xterm/addon-fit/lib/addon-fit.js)
+  get_filename_component(name ${file} NAME)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${file} ${CMAKE_BINARY_DIR}/site/${name}
+    DEPENDS ${file} VERBATIM)
+  list(APPEND site_files ${CMAKE_BINARY_DIR}/site/${name})
+endforeach()
+add_custom_target(site ALL DEPENDS ${site_files})

@@ -2,6 +2,7 @@
 // gives its own (its terminal, or a script and the output it collects); under
 // node, without one, the program's standard input, output and error are
 // node's file descriptors 0, 1 and 2, and its environment node's.
+// Module.environment, where given, is the program's whole environment.
 if (!Module.host && typeof process === 'object' && typeof require === 'function') {
   Module.host = (function nodeHost() {
     const fs = require('fs');
@@ -47,9 +48,13 @@ if (!Module.host && typeof process === 'object' && typeof require === 'function'
       },
     };
   })();
-  // The environment is node's alone: none of the defaults set for a page.
-  Module.preRun = (Module.preRun || []).concat(() => {
+  Module.environment = process.env;
+}
+// The environment is the host's alone (node's, or the page's): none of the
+// defaults that emscripten sets.
+if (Module.environment) {
+  Module.preRun = [].concat(Module.preRun || [], () => {
     for (const name of ['USER', 'LOGNAME', 'PATH', 'PWD', 'HOME', 'LANG', '_']) ENV[name] = undefined;
-    Object.assign(ENV, process.env);
+    Object.assign(ENV, Module.environment);
   });
 }

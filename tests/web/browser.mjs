@@ -1,0 +1,218 @@
+// The page in a real headless chromium (Debian's, found on PATH), driven by
+// puppeteer-core: it loads with no console error; keys typed at its terminal
+// give the expected screen (a d session with phasors and -p, an editing key,
+// recall, Ctrl+C cancelling with -x, a resize); the script box's output is
+// the native program's bytes; a screenshot is saved. Measures the time to
+// the first key, 2 000 scripted sessions against the native program, and the
+// program's size after gzip, and prints them.
+// Usage: node tests/web/browser.mjs SITE_DIR NATIVE_PROGRAM OUTPUT_DIR
+import { createServer } from 'node:http';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, extname, dirname } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const require = createRequire(join(here, '../../web/package.json'));
+const puppeteer = require('puppeteer-core');
+const [site, native, output] = process.argv.slice(2);
+mkdirSync(output, { recursive: true });
+const limit = Number(process.env.WEB_WAIT_LIMIT_MS || 120000);  // the longest wait for any state, on a loaded machine
+const failures = [];
+const check = (ok, what) => { if (!ok) failures.push(what); };
+
+// A static server of the site, on a port of its own.
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+const server = createServer((request, response) => {
+  const name = new URL(request.url, 'http://x').pathname.replace(/^\/$/, '/index.html');
+  try {
+    const body = readFileSync(join(site, name.replace(/\.\./g, '')));
+    response.writeHead(200, { 'content-type': types[extname(name)] || 'application/octet-stream' });
+    response.end(body);
+  } catch {
+    response.writeHead(404);
+    response.end();
+  }
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+const chromium = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+const profile = mkdtempSync(join(tmpdir(), 'detcomplejos-chromium-'));
+const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+              '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // chromium's sandbox refuses root
+const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile,
+                                         protocolTimeout: limit });
+try {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('requestfailed', (r) => errors.push('failed: ' + r.url()));
+  await page.setViewport({ width: 900, height: 900 });
+
+  // Returns the terminal's screen, its lines joined.
+  const screen = () => page.evaluate(() => {
+    const buffer = window.detcomplejosTerminal.buffer.active;
+    const lines = [];
+    for (let i = 0; i < buffer.length; i++) lines.push(buffer.getLine(i).translateToString(true));
+    return lines.join('\n').replace(/\n+$/, '');
+  });
+  // Waits until the screen holds `text` (a string or a RegExp), each run of
+  // blanks in both as one space.
+  const shows = async (text, what) => {
+    try {
+      await page.waitForFunction((t, isRegExp) => {
+        const b = window.detcomplejosTerminal.buffer.active;
+        let s = '';
+        for (let i = 0; i < b.length; i++) s += b.getLine(i).translateToString(true) + '\n';
+        s = s.replace(/[ \t]+/g, ' ');
+        return isRegExp ? new RegExp(t).test(s) : s.includes(t);
+      }, { timeout: limit, polling: 20 }, text instanceof RegExp ? text.source : text.replace(/[ \t]+/g, ' '),
+      text instanceof RegExp);
+      return true;
+    } catch {
+      failures.push(`${what}: the screen never showed ${text}; it shows:\n${await screen()}`);
+      return false;
+    }
+  };
+  // Types `text` into the terminal.
+  const type = async (text) => { await page.focus('.xterm-helper-textarea'); await page.keyboard.type(text); };
+  const press = async (key) => { await page.focus('.xterm-helper-textarea'); await page.keyboard.press(key); };
+  // Returns the native program's output for `script` with `args`.
+  const nativeOut = (args, script) =>
+    spawnSync(native, args, { input: script, maxBuffer: 1 << 28, env: { LC_ALL: 'C.UTF-8', PATH: '/usr/bin:/bin' } }).stdout;
+
+  // The load, and the time from navigation to the first key awaited.
+  await page.goto(`${origin}/?x&p`, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.readyForKeys !== undefined, { timeout: limit, polling: 10 });
+  const ready = await page.evaluate(() => window.readyForKeys);
+  await shows('s)SALIR', 'the start');
+
+  // A d session: phasors, an editing key, recall; the unknowns native's.
+  const l1 = '10<30 2 1 3 -1 4 0';
+  const l3 = '3 0 1 1 6∠90 2 -3';
+  await type('d');
+  await shows('Dé los elementos', 'option d');
+  await type(l1 + 'x');
+  await press('Backspace');
+  await press('Enter');
+  const typed = (line) => line.replace(/[.*+?^${}()|[\]\\<]/g, '\\$&') + ' ?\n';
+  await shows(new RegExp(typed(l1)), 'the first line');
+  await press('ArrowUp');
+  await shows(new RegExp(typed(l1) + typed(l1).slice(0, -4)), 'the recalled line');
+  await press('Enter');
+  await type(l3);
+  await press('Enter');
+  await shows('Pulse una tecla', 'the pause');
+  await type('k');
+  await shows('Variable 3', 'the unknowns');
+  const expected = nativeOut(['-x', '-p'], `d${l1}\n${l1}\n${l3}\nk`).toString();
+  for (const line of expected.split('\n').filter((l) => l.startsWith('Variable')))
+    await shows(line, 'the unknowns as the native program shows them');
+
+  // Ctrl+C in a list cancels the operation with -x; the run goes on.
+  await type('f3\n1 2 3 ');
+  await press('Enter');
+  await page.keyboard.down('Control'); await page.keyboard.press('c'); await page.keyboard.up('Control');
+  await shows(/\^C(.*\n)*.*s\)SALIR/, 'Ctrl+C');
+  const afterCancel = (await screen()).split('^C').pop();
+  check(/SELECCIONE/.test(afterCancel), 'the menu after Ctrl+C');
+
+  // A resize: the line editor takes the new width (a long line scrolls
+  // sideways within it) and the whole line is shown on Enter.
+  const before = await page.evaluate(() => window.detcomplejosTerminal.cols);
+  await page.setViewport({ width: 420, height: 900 });
+  await page.waitForFunction((c) => window.detcomplejosTerminal.cols < c, { timeout: limit, polling: 20 }, before);
+  const cols = await page.evaluate(() => window.detcomplejosTerminal.cols);
+  await type('v');
+  await shows(/Valor de una expresion\s*(\n.*)*:\s*$/, 'option v');
+  const long = Array.from({ length: 12 }, (_, k) => `${k + 1}`).join('+') + '+' + '0+'.repeat(cols) + '1j';
+  await type(long);
+  await page.waitForFunction(() => true);
+  const row = await page.evaluate(() => {
+    const b = window.detcomplejosTerminal.buffer.active;
+    return b.getLine(b.cursorY + b.baseY).translateToString(true);
+  });
+  check(!row.includes('1+2+3+4') && row.length <= cols, `the long line did not scroll within ${cols} columns: "${row}"`);
+  await press('Enter');
+  const value = nativeOut(['-x', '-p'], `v${long}\n`).toString().split('\n').filter((l) => /=/.test(l)).pop();
+  await shows(value, 'the value of the long expression');
+  await page.screenshot({ path: join(output, 'page.png'), fullPage: true });
+
+  // The script box: its output is the native program's bytes.
+  const script = 'c 1 2 3 4\nb 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 10\nd10∠30 2 3 1 1 1 2 2 2 1 0 1 0 1 1 1 0 1 0 2 2 2 1 1\nks';
+  await page.evaluate((s) => { document.getElementById('guion').value = s; }, script);
+  await page.click('#ejecutar');
+  await page.waitForFunction(() => /\[estado \d+\]/.test(document.getElementById('salida').textContent),
+                             { timeout: limit, polling: 20 });
+  const boxText = await page.evaluate(() => document.getElementById('salida').textContent);
+  const scriptNative = nativeOut(['-x', '-p'], script);
+  check(boxText === scriptNative.toString() + '\n[estado 0]', 'the script box does not show the native output');
+  const bytes = await page.evaluate(async (s) => {
+    const r = await window.runScript(s, ['-x', '-p']);
+    return { out: Array.from(r.out), err: Array.from(r.err), status: r.status };
+  }, script);
+  check(Buffer.from(bytes.out).equals(scriptNative) && bytes.status === 0, 'the script run is not the native bytes');
+
+  // 2 000 scripted sessions, in the page and natively (the best of three each).
+  const sessions = execFileSync(join(here, '../../bench/make_sessions.sh'), ['2000']);
+  let nativeMs = Infinity;
+  for (let k = 0; k < 3; k++) {
+    const start = process.hrtime.bigint();
+    const out = nativeOut([], sessions);
+    nativeMs = Math.min(nativeMs, Number(process.hrtime.bigint() - start) / 1e6);
+    if (k === 0) var sessionsNative = out;
+  }
+  const page2000 = await page.evaluate(async (s) => {
+    let best = Infinity, out = null;
+    for (let k = 0; k < 3; k++) {
+      const start = performance.now();
+      const r = await window.runScript(s, []);
+      best = Math.min(best, performance.now() - start);
+      out = r.out;
+    }
+    return { best, out: Array.from(out) };
+  }, sessions.toString());
+  if (!Buffer.from(page2000.out).equals(sessionsNative)) {
+    writeFileSync(join(output, 'sessions.page.out'), Buffer.from(page2000.out));
+    writeFileSync(join(output, 'sessions.native.out'), sessionsNative);
+    failures.push(`the 2 000 sessions in the page are not the native bytes (both in ${output})`);
+  }
+
+  const gz = (name) => gzipSync(readFileSync(join(site, name)), { level: 9 }).length;
+  const size = gz('detcomplejos.wasm') + gz('detcomplejos.js');
+  const widget = gz('xterm.js') + gz('xterm.css') + gz('addon-fit.js');
+  check(size <= 150 * 1024, `the program and its glue take ${size} bytes after gzip, above 150 KiB`);
+  check(errors.length === 0, 'console errors: ' + errors.join('; '));
+
+  const figures = {
+    ready_ms: Math.round(ready),
+    sessions_2000_page_ms: Math.round(page2000.best),
+    sessions_2000_native_ms: Number(nativeMs.toFixed(1)),
+    ratio: Number((page2000.best / nativeMs).toFixed(1)),
+    program_gzip_bytes: size,
+    widget_gzip_bytes: widget,
+  };
+  writeFileSync(join(output, 'figures.json'), JSON.stringify(figures, null, 1) + '\n');
+  console.log(`web: in chromium: ready for the first key ${figures.ready_ms} ms after navigation;` +
+              ` 2 000 sessions ${figures.sessions_2000_page_ms} ms (native ${figures.sessions_2000_native_ms} ms,` +
+              ` ${figures.ratio}×); .wasm+.js ${(size / 1024).toFixed(1)} KiB after gzip (widget ${(widget / 1024).toFixed(1)} KiB);` +
+              ` screenshot ${join(output, 'page.png')}`);
+  if (process.env.DETCOMPLEJOS_WEB_LIMITS) {
+    check(figures.ready_ms <= 300, `ready after ${figures.ready_ms} ms, above 300`);
+    check(figures.ratio <= 25, `2 000 sessions at ${figures.ratio}× native, above 25×`);
+  }
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+if (failures.length) {
+  for (const f of failures) console.error('web: ' + f);
+  process.exit(1);
+}
