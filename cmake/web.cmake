@@ -5,7 +5,9 @@
 # Keys are waited for without blocking the page (Asyncify, the read of a key
 # byte its one asynchronous call), with JavaScript's exceptions: this
 # binaryen's Asyncify does not take wasm's own.
-target_sources(detcomplejos PRIVATE src/console/web/pre.js)
+# The shell's main is called by the web side's own, which ends by exit().
+target_sources(detcomplejos PRIVATE src/console/web/main.cpp)
+set_source_files_properties(src/shell/main.cpp PROPERTIES COMPILE_DEFINITIONS main=shell_main)
 set_target_properties(detcomplejos PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site
   LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/console/web/pre.js)
 target_link_options(detcomplejos PRIVATE $<$<CONFIG:Release>:-Os>

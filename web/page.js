@@ -167,6 +167,12 @@ function restart() {
   term.focus();
 }
 
+// A run's end unwinds its program by throwing ExitStatus, uncaught when the
+// program was resumed by a key: that is no error.
+window.addEventListener('unhandledrejection', (event) => {
+  if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
+});
+
 for (let n = 1; n <= 17; n++) form.elements.d.add(new Option(String(n), String(n)));
 showOptions();
 form.addEventListener('change', () => { keepOptions(); restart(); });

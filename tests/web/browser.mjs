@@ -144,6 +144,17 @@ try {
   await shows(value, 'the value of the long expression');
   await page.screenshot({ path: join(output, 'page.png'), fullPage: true });
 
+  // s ends the run with status 0, which the page tells.
+  await type('s');
+  await page.waitForFunction(() => /Terminado \(estado 0\)/.test(document.getElementById('estado').textContent),
+                             { timeout: limit, polling: 20 }).catch(() => failures.push('the end of the run is not told'));
+
+  // At 360 pixels wide nothing goes beyond the screen's width.
+  await page.setViewport({ width: 360, height: 740 });
+  await page.waitForFunction(() => document.documentElement.scrollWidth <= 360, { timeout: limit, polling: 20 })
+    .catch(() => failures.push('the page is wider than 360 pixels at 360'));
+  await page.screenshot({ path: join(output, 'page-360.png'), fullPage: true });
+
   // The script box: its output is the native program's bytes.
   const script = 'c 1 2 3 4\nb 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 10\nd10∠30 2 3 1 1 1 2 2 2 1 0 1 0 1 1 1 0 1 0 2 2 2 1 1\nks';
   await page.evaluate((s) => { document.getElementById('guion').value = s; }, script);
