@@ -3,6 +3,7 @@
 #include "console/platform.hpp"
 #include "console/input_buffer.hpp"
 #include "console/line_editor.hpp"
+#include "console/typed_keys.hpp"
 #include "console/posix/locale.hpp"
 #include "console/posix/signals.hpp"
 #include "console/posix/terminal.hpp"
@@ -121,10 +122,7 @@ struct Host::State {
     // break: the prompt of a line edited on it.
     std::string row;
 
-    // Bytes of a key being decoded.
-    std::uint8_t key_bytes[kMaxSequenceBytes];
-    std::size_t key_length = 0;
-    std::uint8_t taken[kMaxSequenceBytes];  // the bytes of the key taken last
+    KeyBytes keys;  // of keys being decoded
     bool keyboard_ended = false;
 
     // Standard output, written through a description of its own that does
@@ -269,7 +267,7 @@ bool Host::State::read_key_byte(int timeout_ms, bool until_screen_changed) {
         std::uint8_t byte;
         const ssize_t n = read_terminal_byte(&byte);
         if (n == 1) {
-            key_bytes[key_length++] = byte;
+            keys.add(byte);
             return true;
         }
         if (n == 0 || errno == EIO) {
@@ -282,23 +280,13 @@ bool Host::State::read_key_byte(int timeout_ms, bool until_screen_changed) {
 }
 
 DecodedKey Host::State::take_key(bool utf8, std::string_view& bytes) {
-    DecodedKey key = decode_key({key_bytes, key_length}, {utf8, false});
-    while (key.status == DecodeStatus::need_more) {
-        // The rest of a sequence comes at once or not at all.
-        const bool more = key_length < kMaxSequenceBytes && read_key_byte(kEscapeWaitMs);
-        key = decode_key({key_bytes, key_length}, {utf8, !more});
-    }
-    std::memcpy(taken, key_bytes, key.consumed);
-    bytes = std::string_view(reinterpret_cast<const char*>(taken), key.consumed);
-    key_length -= key.consumed;
-    std::memmove(key_bytes, key_bytes + key.consumed, key_length);
-    return key;
+    return keys.take(utf8, bytes, [this] { return read_key_byte(kEscapeWaitMs); });
 }
 
 DecodedKey Host::read_key(bool utf8) {
     State& s = *state_;
     s.terminal->key_mode();
-    while (s.key_length == 0)
+    while (s.keys.empty())
         if (!s.read_key_byte(-1)) return DecodedKey{};
     std::string_view bytes;
     return s.take_key(utf8, bytes);
@@ -319,7 +307,7 @@ Line Host::State::edit_line(std::size_t begin, bool in_token, bool utf8) {
     for (;;) {
         // Every key that has come is applied before the screen is brought
         // up to date: a paste is drawn once.
-        while (key_length > 0 || read_key_byte(0)) {
+        while (!keys.empty() || read_key_byte(0)) {
             std::string_view bytes;
             const DecodedKey key = take_key(utf8, bytes);
             const Edit edit = edit_of(key, controls);
@@ -346,7 +334,7 @@ Line Host::State::edit_line(std::size_t begin, bool in_token, bool utf8) {
                     // What was typed after it goes with the line, as the
                     // terminal's interrupt takes it (unless noflsh).
                     if ((settings.c_lflag & NOFLSH) == 0) {
-                        key_length = 0;
+                        keys.clear();
                         terminal->discard_typeahead();
                     }
                     throw Interrupted{!echo.empty()};
@@ -369,18 +357,7 @@ Line Host::State::edit_line(std::size_t begin, bool in_token, bool utf8) {
 
 Line Host::State::end_edited_line(std::size_t begin, bool line_break) {
     write_all(editor.finish(line_break));
-    const std::string_view text = editor.line();
-    std::memcpy(g_input + begin, text.data(), text.size());
-    Line line;
-    line.length = text.size();
-    if (line_break) {
-        g_input[begin + line.length++] = '\n';
-        row.clear();
-    } else {
-        line.token_ended = true;
-        row += text;  // the next line goes on after it
-    }
-    return line;
+    return copy_edited_line(editor, begin, line_break, row);
 }
 
 Line Host::State::read_kernel_line(std::size_t begin, bool in_token) {
@@ -431,14 +408,7 @@ bool Host::interrupt_cancels() const { return state_->terminal && state_->termin
 
 void Host::write(std::string_view bytes) {
     State& s = *state_;
-    if (s.edits_lines) {
-        // The row so far, the prompt of a line edited next (a few hundred
-        // bytes at most are kept: a prompt is short).
-        constexpr std::size_t kMostKept = 512;
-        if (const std::size_t end = bytes.rfind('\n'); end != std::string_view::npos) s.row.assign(bytes.substr(end + 1));
-        else s.row += bytes;
-        if (s.row.size() > kMostKept) s.row.erase(0, s.row.size() - kMostKept);
-    }
+    if (s.edits_lines) follow_row(s.row, bytes);
     s.write_all(bytes);
 }
 

@@ -1,0 +1,76 @@
+// The keys typed at a terminal, on every side of the platform seam that
+// reads them a byte at a time: their bytes decoded one key at a time, and
+// the line edited from them handed to the console.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "console/input_buffer.hpp"
+#include "console/key_decoder.hpp"
+#include "console/line_editor.hpp"
+#include "console/platform.hpp"
+
+namespace console {
+
+// The bytes of keys that came from the terminal and are not taken yet.
+class KeyBytes {
+public:
+    bool empty() const { return length_ == 0; }
+    void add(std::uint8_t byte) { bytes_[length_++] = byte; }
+    void clear() { length_ = 0; }
+
+    // Returns the key that the bytes (not empty) start, its bytes in
+    // `taken`; `more()` adds the next byte where one comes in a moment (the
+    // rest of a sequence comes at once or not at all) and says whether it did.
+    template <class More>
+    DecodedKey take(bool utf8, std::string_view& taken, More more) {
+        DecodedKey key = decode_key({bytes_, length_}, {utf8, false});
+        while (key.status == DecodeStatus::need_more) {
+            const bool came = length_ < kMaxSequenceBytes && more();
+            key = decode_key({bytes_, length_}, {utf8, !came});
+        }
+        std::memcpy(taken_, bytes_, key.consumed);
+        taken = std::string_view(reinterpret_cast<const char*>(taken_), key.consumed);
+        length_ -= key.consumed;
+        std::memmove(bytes_, bytes_ + key.consumed, length_);
+        return key;
+    }
+
+private:
+    std::uint8_t bytes_[kMaxSequenceBytes];
+    std::size_t length_ = 0;
+    std::uint8_t taken_[kMaxSequenceBytes];  // the bytes of the key taken last
+};
+
+// Returns the line that `editor` holds, ended by Enter (`line_break`) or by
+// Ctrl+D, copied into the input buffer from `begin`; `row`, what the
+// screen's row shows, follows it.
+inline platform::Line copy_edited_line(const LineEditor& editor, std::size_t begin, bool line_break, std::string& row) {
+    const std::string_view text = editor.line();
+    std::memcpy(g_input + begin, text.data(), text.size());
+    platform::Line line;
+    line.length = text.size();
+    if (line_break) {
+        g_input[begin + line.length++] = '\n';
+        row.clear();
+    } else {
+        line.token_ended = true;
+        row += text;  // the next line goes on after it
+    }
+    return line;
+}
+
+// Keeps in `row` what the screen's row shows once `bytes` are written: the
+// prompt of a line edited next (a few hundred bytes at most: a prompt is
+// short).
+inline void follow_row(std::string& row, std::string_view bytes) {
+    constexpr std::size_t kMostKept = 512;
+    if (const std::size_t end = bytes.rfind('\n'); end != std::string_view::npos) row.assign(bytes.substr(end + 1));
+    else row += bytes;
+    if (row.size() > kMostKept) row.erase(0, row.size() - kMostKept);
+}
+
+}  // namespace console
