@@ -133,7 +133,11 @@ try {
   await shows(/Valor de una expresion\s*(\n.*)*:\s*$/, 'option v');
   const long = Array.from({ length: 12 }, (_, k) => `${k + 1}`).join('+') + '+' + '0+'.repeat(cols) + '1j';
   await type(long);
-  await page.waitForFunction(() => true);
+  // The cursor's row once every key is drawn: the line's end on it.
+  await page.waitForFunction(() => {
+    const b = window.detcomplejosTerminal.buffer.active;
+    return b.getLine(b.cursorY + b.baseY).translateToString(true).trimEnd().endsWith('0+1j');
+  }, { timeout: limit, polling: 20 }).catch(() => {});
   const row = await page.evaluate(() => {
     const b = window.detcomplejosTerminal.buffer.active;
     return b.getLine(b.cursorY + b.baseY).translateToString(true);
