@@ -15,7 +15,7 @@ target_link_options(detcomplejos PRIVATE $<$<CONFIG:Release>:-Os>
   -sMODULARIZE=1 -sEXPORT_NAME=createDetcomplejos -sENVIRONMENT=web,node
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
   -sINCOMING_MODULE_JS_API=[arguments,host,environment,preRun,onExit,instantiateWasm,print,printErr]
-  -sDISABLE_EXCEPTION_CATCHING=0)
+  -sDISABLE_EXCEPTION_CATCHING=0 -sEXPORTED_RUNTIME_METHODS=[FS])
 
 # The program under node, with the native program's interface: build-web/detcomplejos.
 find_program(NODE node REQUIRED)

@@ -9,6 +9,7 @@ const form = document.getElementById('opciones');
 const status = document.getElementById('estado');
 let compiled = null;  // the program's WebAssembly.Module, compiled once
 let run = null;       // the terminal's run: its host
+const reportPath = '/informe.md';
 
 // Returns the options of the address (?x&p&e&double&d=6) as arguments.
 function argumentsOfAddress() {
@@ -159,13 +160,26 @@ function restart() {
   const host = terminalHost(term);
   run = host;
   status.textContent = 'En marcha: detcomplejos ' + argumentsOfAddress().join(' ');
-  createDetcomplejos(programOptions(argumentsOfAddress(), host, (code) => {
+  // The run's report of its working, kept in its memory, for download.
+  const args = argumentsOfAddress().concat('--report=' + reportPath);
+  createDetcomplejos(programOptions(args, host, (code) => {
     if (run !== host) return;
     host.close();
     status.textContent = `Terminado (estado ${code}). Pulse «Reiniciar» para empezar de nuevo.`;
-  }));
+  })).then((program) => { host.program = program; });
+  document.getElementById('informe').hidden = false;
   term.focus();
 }
+
+// Returns the text of the terminal run's report so far ("" before any).
+function reportText() {
+  try {
+    return run && run.program ? run.program.FS.readFile(reportPath, { encoding: 'utf8' }) : '';
+  } catch {
+    return '';
+  }
+}
+window.reportText = reportText;
 
 // A run's end unwinds its program by throwing ExitStatus, uncaught when the
 // program was resumed by a key: that is no error.
@@ -191,6 +205,12 @@ document.getElementById('ejecutar').addEventListener('click', async () => {
   if (link.href) URL.revokeObjectURL(link.href);
   link.href = URL.createObjectURL(new Blob([result.out], { type: 'text/plain;charset=utf-8' }));
   link.hidden = false;
+});
+
+document.getElementById('informe').addEventListener('click', (event) => {
+  const link = event.currentTarget;
+  if (link.href) URL.revokeObjectURL(link.href);
+  link.href = URL.createObjectURL(new Blob([reportText()], { type: 'text/markdown;charset=utf-8' }));
 });
 
 fetch('detcomplejos.wasm')

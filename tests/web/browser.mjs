@@ -115,6 +115,11 @@ try {
   for (const line of expected.split('\n').filter((l) => l.startsWith('Variable')))
     await shows(line, 'the unknowns as the native program shows them');
 
+  // The run's report holds the system's unknowns.
+  const report = await page.evaluate(() => window.reportText());
+  check(/^# Informe de detcomplejos/.test(report) && /Variable|x_\{?1/.test(report) && report.includes('0.76'),
+        'the report of the run lacks the system: ' + report.slice(0, 300));
+
   // Ctrl+C in a list cancels the operation with -x; the run goes on.
   await type('f3\n1 2 3 ');
   await press('Enter');
