@@ -149,6 +149,9 @@ term.loadAddon(fit);
 term.open(document.getElementById('terminal'));
 window.detcomplejosTerminal = term;  // for the browser test
 fit.fit();
+// Tab and Shift+Tab move the focus on, as everywhere on the page: the
+// terminal is no trap for the keyboard.
+term.attachCustomKeyEventHandler((event) => event.key !== 'Tab');
 term.onData((data) => run && run.push(new TextEncoder().encode(data)));
 term.onResize(() => run && run.resize());
 window.addEventListener('resize', () => fit.fit());

@@ -164,6 +164,11 @@ try {
     .catch(() => failures.push('the page is wider than 360 pixels at 360'));
   await page.screenshot({ path: join(output, 'page-360.png'), fullPage: true });
 
+  // Tab leaves the terminal for the next control.
+  await press('Tab');
+  check(await page.evaluate(() => !document.activeElement.classList.contains('xterm-helper-textarea')),
+        'Tab does not leave the terminal');
+
   // The script box: its output is the native program's bytes.
   const script = 'c 1 2 3 4\nb 1 2 3 4 5 6 7 8 9 1 2 3 4 5 6 7 8 10\nd10∠30 2 3 1 1 1 2 2 2 1 0 1 0 1 1 1 0 1 0 2 2 2 1 1\nks';
   await page.evaluate((s) => { document.getElementById('guion').value = s; }, script);
