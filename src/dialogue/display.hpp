@@ -112,6 +112,10 @@ private:
     // Returns the header over a block of `widths`.
     std::string header_text(const Widths& widths) const;
 
+    // Writes a line of `kind` as the conversions write it, without a layout.
+    template <class T>
+    void fixed_line(console::Console& con, Line kind, std::string_view label, complex::BasicValue<T> v) const;
+
     // Returns the conversion that stands for "%`width`.`precision`f".
     console::Conversion conversion(int width, int precision) const;
 
