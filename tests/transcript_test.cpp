@@ -652,10 +652,10 @@ TEST(Digits, SignificantDigitsReplaceTheFixedDecimals) {
     // A milliamp current, and a large determinant given in full.
     expect_session_with({"-d", "4"}, "c 1.589e-3 -0.67e-3 1 0 s", kDivisionPrompts + "Division = 0.001589   -0.00067 j");
     expect_session_with({"--digits=9"}, "a 999999930368 0 0 0 0 0 1 0 s",
-                        kOptionA + echo("9.9999993e+11,0,0,1,", "            0,0,0,0,") +
+                        kOptionA + echo("9.9999993e+11,0,0,1,", "0,0,0,0,") +
                             determinant("Determinante", "  9.9999993e+11                  0"));
     expect_session_with({"-d3"}, "b 1 0 0 0 0 0  0 0 -1e-5 0 0 0  0 0 0 0 123456 0 s",
-                        kOptionB + echo("1,0,0,0,-1e-05,0,0,0,1.23e+05,", "0,0,0,0,     0,0,0,0,       0,") +
+                        kOptionB + echo("1,0,0,0,-1e-05,0,0,0,1.23e+05,", "0,0,0,0,0,0,0,0,0,") +
                             minors("    -1.23            0", "        0            0", "        0            0") +
                             determinant("Determinante", "    -1.23            0"));
 }
@@ -1063,7 +1063,7 @@ TEST(Expressions, OptionVFollowsTheDisplayOptions) {
 TEST(Engineering, ResultsAndTheEchoWithPrefixes) {
     expect_session_with({"--eng"}, "c 1 0 326.8 0 a 1m 0 0 0 0 0 2.2k 0 s",
                         kDivisionPrompts + "Division = 3.060m   0.000 j" + kOptionA +
-                            echo("1.000m,0.000,0.000,2.200k,", " 0.000,0.000,0.000, 0.000,") +
+                            echo("1.000m,0.000,0.000,2.200k,", "0.000,0.000,0.000,0.000,") +
                             determinant("Determinante", "     2.200         0.000"));
     // µ where the output's encoding has it.
     expect_session_with({"-e", "-d", "3"}, "c 1 0 0 1M s", kDivisionPrompts + "Division = 0.00   -1.00µ j");

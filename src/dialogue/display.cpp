@@ -66,6 +66,9 @@ int numbers_start(Line kind, std::string_view label) {
     return kind == Line::quotient || kind == Line::value ? static_cast<int>(label.size()) + 3 : kNumbersStart;
 }
 
+// The longest label of a line without a header: "Division".
+constexpr std::string_view kLongestOwnLabel = "Division";
+
 // Returns the column after `text` written from `column`, tabs every 8.
 int after(int column, std::string_view text) {
     for (const char c : text) column = c == '\t' ? (column / 8 + 1) * 8 : column + 1;
@@ -125,6 +128,16 @@ Display::Display(const settings::Settings& settings)
                               conversion(shape.im_width, shape.im_precision),
                               angle_conversion(shape.re_width, shape.re_precision)};
     }
+    for (int kind = 0; kind < 5; ++kind) {
+        // The widest part below 10^19: a sign, 19 digits, a point and the
+        // decimals; or significant digits, a point and an exponent.
+        const Conversions& c = conversions_[kind];
+        const auto widest = [](Conversion x) { return x.type == 'f' ? 21 + x.precision : x.precision + 7; };
+        const Shape& shape = shape_of(static_cast<Line>(kind), polar_);
+        const int end = after(numbers_start(static_cast<Line>(kind), kLongestOwnLabel) + widest(c.re), shape.between) +
+                        widest(c.im) + 2;
+        kind_fits_[kind] = end <= kLineWidth;
+    }
     const Conversions& d = conversions_[static_cast<int>(Line::determinant)];
     header_ = header_text({d.re.width, d.im.width, d.re.width, d.angle.width, polar_below_});
 }
@@ -183,6 +196,15 @@ Display::Shown<T> Display::shown(const console::Console& con, Line kind, complex
         s.numbers[3] = complex::angle_degrees(v.re, v.im);
     }
     const int parts = polar_ ? 4 : 2;
+    // Without polar columns only parts too wide to share a line matter, and
+    // parts below 10^19 share one where the line's shape leaves room for the
+    // widest such part (kind_fits_).
+    if (!polar_ && kind_fits_[static_cast<int>(kind)] && std::fabs(static_cast<double>(v.re)) < 1e19 &&
+        std::fabs(static_cast<double>(v.im)) < 1e19) {
+        s.columns[0] = c.re.width;
+        s.columns[1] = c.im.width;
+        return s;
+    }
     bool known = true;  // every number's columns known without writing it
     for (int part = 0; part < parts; ++part) {
         const int columns = fits(s.numbers[part], conversions[part]) ? conversions[part].width
@@ -209,6 +231,7 @@ Display::Widths Display::widths(Line kind, std::string_view label, std::span<con
     const Shape& shape = shape_of(kind, polar_);
     const Conversions& c = conversions_[static_cast<int>(kind)];
     Widths w{c.re.width, c.im.width, c.re.width, c.angle.width, polar_below_};
+    const Widths own = w;
     if (!lays_out_) return w;
     for (const Shown<T>& s : values) {
         w.re = std::max(w.re, s.columns[0]);
@@ -222,7 +245,7 @@ Display::Widths Display::widths(Line kind, std::string_view label, std::span<con
         w.re = w.im = w.magnitude = w.angle = std::max({w.re, w.im, w.magnitude, w.angle});
         return w;
     }
-    if (!polar_) return w;
+    if (!polar_) return own;  // without polar columns, a number that fits is as wide as it is
     const int beside = after(after(parts_end, shape.before_magnitude) + w.magnitude, shape.before_angle) + w.angle + 1;
     w.below = w.below || beside > kLineWidth;
     if (w.below) {  // the magnitude in the real part's column, the angle in the imaginary part's
@@ -422,22 +445,21 @@ void Display::echo(console::Console& con, std::span<const complex::BasicValue<T>
         }
         return;
     }
-    // Laid out, or a row a line, each value takes the width of the widest of
-    // its column: of its place in every list, or of its column of the matrix.
-    // The values are written out first only where some width is not known
-    // without it.
     std::string& texts = texts_;  // every value as written, one after another
     texts.clear();
     std::size_t begin[4][kMost + 1];
-    int widths[kMost] = {};
+    // With polar columns, or a row a line, each value takes the width of the
+    // widest of its column: of its place in every list, or of its column of
+    // the matrix; otherwise each is as wide as it is. The values are written
+    // out first only where some width is not known without it.
+    const bool aligned = polar_ || rows;
+    int columns[4][kMost];
     bool known = true;
     for (std::size_t list = 0; known && list < lists; ++list)
         for (std::size_t k = 0; known && k < values.size(); ++k) {
             const Conversion c = conversions[list];
-            const int columns = fits(parts[list][k], c) ? c.width : fixed_columns(parts[list][k], c);
-            const std::size_t column = rows ? k % static_cast<std::size_t>(order) : k;
-            widths[column] = std::max({widths[column], c.width, columns});
-            known = columns >= 0;
+            columns[list][k] = fits(parts[list][k], c) && aligned ? c.width : fixed_columns(parts[list][k], c);
+            known = columns[list][k] >= 0;
         }
     for (std::size_t list = 0; !known && list < lists; ++list)
         for (std::size_t k = 0; k < values.size(); ++k) {
@@ -445,9 +467,13 @@ void Display::echo(console::Console& con, std::span<const complex::BasicValue<T>
             const std::string_view text(out, formatted(parts[list][k], conversions[list], con.micro(), out));
             begin[list][k] = texts.size();
             texts += text;
-            const int columns = static_cast<int>(engineering_ ? con.columns_of(text) : text.size());
+            columns[list][k] = static_cast<int>(engineering_ ? con.columns_of(text) : text.size());
+        }
+    int widths[kMost] = {};
+    for (std::size_t list = 0; aligned && list < lists; ++list)
+        for (std::size_t k = 0; k < values.size(); ++k) {
             const std::size_t column = rows ? k % static_cast<std::size_t>(order) : k;
-            widths[column] = std::max({widths[column], conversions[list].width, columns});
+            widths[column] = std::max({widths[column], conversions[list].width, columns[list][k]});
         }
     for (std::size_t list = 0; list < lists; ++list) {
         con.put(kEchoLabels[list]);
@@ -455,8 +481,8 @@ void Display::echo(console::Console& con, std::span<const complex::BasicValue<T>
         for (std::size_t k = 0; k < values.size(); ++k) {
             const std::size_t place = rows ? k % static_cast<std::size_t>(order) : k;
             Conversion c = conversions[list];
-            c.width = widths[place];
-            const int taken = c.width + 1;
+            if (aligned) c.width = widths[place];
+            const int taken = std::max(c.width, columns[list][k]) + 1;
             const bool last = k + 1 == values.size();
             if (rows && k > 0 && place == 0) {  // a row a line, under the first
                 con.put("\n               ");
@@ -473,9 +499,8 @@ void Display::echo(console::Console& con, std::span<const complex::BasicValue<T>
                                         : list + 1 < lists    ? begin[list + 1][0]
                                                               : texts.size();
                 const std::string_view number = std::string_view(texts).substr(begin[list][k], end - begin[list][k]);
-                const int columns = static_cast<int>(engineering_ ? con.columns_of(number) : number.size());
                 con.print_formatted(value, std::span<const std::string_view>(&number, 1),
-                                    std::span<const int>(&columns, 1));
+                                    std::span<const int>(&columns[list][k], 1));
             }
             column += taken;
         }

@@ -130,6 +130,7 @@ private:
     int width_;         // the width of a padded column
     bool polar_below_;  // the magnitude and the angle on a line of their own, at the padded width
     Conversions conversions_[5];  // indexed by Line
+    bool kind_fits_[5];           // parts below 10^19 share a line of the kind
     std::string header_;          // over a block of the conversions' own widths
     mutable std::string texts_;   // the numbers of the block being written, one after another, kept for the next
 };
