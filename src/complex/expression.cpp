@@ -136,6 +136,11 @@ private:
         const char c = text_[at_];
         if (c == ',') return Rejection::decimal_comma;
         // A character the grammar has no use for at all.
+        const std::string_view rest = text_.substr(at_);
+        if (at_angle_mark()) return Rejection::second_angle;
+        if ((!marks_.degree.empty() && rest.starts_with(marks_.degree)) ||
+            (!marks_.ordinal.empty() && rest.starts_with(marks_.ordinal)))
+            return Rejection::degree_without_angle;
         if (is_letter(c) || std::string_view("0123456789.+-*/()|<@").find(c) == std::string_view::npos)
             return Rejection::unknown_word;
         return Rejection::malformed;
@@ -236,18 +241,25 @@ private:
         if (failed()) return magnitude;
         if (negative) angle = {-angle.re, -angle.im};
         if (!take(marks_.degree)) take(marks_.ordinal);
-        // The magnitude and the angle are real numbers, stored as floats.
-        if (!is_zero(magnitude.im) || !is_zero(angle.im)) {
-            reject(Rejection::malformed);
-            return magnitude;
-        }
-        const S m = narrow<S>(magnitude.re), theta = narrow<S>(angle.re);
-        if (std::isinf(m) || std::isinf(theta)) {
-            reject(Rejection::out_of_range);
-            return magnitude;
-        }
-        const BasicRectangular<S> z = from_polar(m, theta);
-        return {T(z.re), T(z.im)};
+        // The magnitude and the angle are real numbers, taken as computed.
+        if (!is_zero(magnitude.im)) return rejected_pair(Rejection::complex_magnitude);
+        if (!is_zero(angle.im)) return rejected_pair(Rejection::complex_angle);
+        if (at_angle_mark()) return rejected_pair(Rejection::second_angle);
+        const BasicRectangular<T> z = from_polar_wide(magnitude.re, angle.re);
+        return {checked(z.re), checked(z.im)};
+    }
+
+    // Returns whether the text goes on with an angle mark.
+    bool at_angle_mark() const {
+        const std::string_view rest = text_.substr(at_);
+        return rest.starts_with('<') || rest.starts_with('@') ||
+               (!marks_.angle.empty() && rest.starts_with(marks_.angle));
+    }
+
+    // Returns a zero, rejected for `why`.
+    Pair<T> rejected_pair(Rejection why) {
+        reject(why);
+        return {};
     }
 
     Pair<T> atom() {
@@ -282,6 +294,7 @@ private:
         if (starts_with_word(text_.substr(at_), "x") && at_ + 1 < text_.size() && text_[at_ + 1] >= '1' &&
             text_[at_ + 1] < '1' + kMaxOrder)
             return name(2, names_.x[text_[at_ + 1] - '1']);
+        if (at_angle_mark()) return rejected_pair(Rejection::angle_without_magnitude);
         reject(stray());
         return {};
     }
@@ -372,15 +385,16 @@ BasicReading<S> rejected(Rejection why, std::string_view name = {}) {
     return {{}, why, name};
 }
 
-// Returns the float of the lone number with a prefix `token` ("4.7k",
-// "-100u"): its exact decimal value rounded once to float; nothing when the
-// token is no such number, or the value overflows a float.
+// Returns the stored value of the lone number with a prefix `token`
+// ("4.7k", "-100u", "--1k"), of any length: its exact decimal value rounded
+// once; nothing when the token is no such number, and an empty value when
+// it overflows.
 template <class S>
 std::optional<std::optional<S>> lone_prefixed(std::string_view token, const Marks& marks) {
     std::string_view t = token;
-    std::string sign;
+    bool negative = false;
     if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
-        sign = t[0] == '-' ? "-" : "";
+        negative = t[0] == '-';
         t.remove_prefix(1);
     }
     int power = 0;
@@ -399,12 +413,20 @@ std::optional<std::optional<S>> lone_prefixed(std::string_view token, const Mark
     }
     const ScannedNumber scanned = scan_number(number, true);
     if (scanned.length == 0 || scanned.length != number.size()) return std::nullopt;
-    // A mantissa beyond the float range is read as an expression.
-    const std::string_view mantissa = number.substr(0, scanned.sign.size() + scanned.digits.size());
-    if (!parse_number(mantissa)) return std::nullopt;
+    // Two signs are read as two: "--1k" is 1000.
+    if (scanned.sign == "-") negative = !negative;
     // The number's own exponent, if any, gains the prefix's power.
-    const std::string text = sign + std::string(mantissa) + "e" + std::to_string(scanned.exponent + power);
+    std::string text = negative ? "-" : "+";
+    text.append(scanned.digits).append("e").append(std::to_string(scanned.exponent + power));
     return parse_number<S>(text);
+}
+
+// Returns the count of characters of `text`: of bytes, and in UTF-8 (where a
+// mark takes more than one byte) of the bytes that start a character.
+std::size_t characters(std::string_view text, const Marks& marks) {
+    if (marks.angle.size() <= 1) return text.size();
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // Returns the reading of an expression evaluated in `T`.
@@ -478,7 +500,7 @@ BasicReading<S> read_token_in(std::string_view token, Expect expect, const Marks
         if (!*lone) return rejected<S>(Rejection::out_of_range);
         return accepted<S>({EntryKind::part, **lone, 0});
     }
-    if (token.size() > kMaxExpressionLength) return rejected<S>(Rejection::too_long);
+    if (characters(token, marks) > kMaxExpressionLength) return rejected<S>(Rejection::too_long);
     return evaluated<T>(token, expect, marks, names);
 }
 

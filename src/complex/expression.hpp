@@ -27,7 +27,8 @@
 
 namespace complex {
 
-// The longest expression read; a plain form may be longer.
+// The longest expression read, in characters; a plain form, and a lone
+// number with a prefix, may be longer.
 inline constexpr std::size_t kMaxExpressionLength = 1000;
 
 // The deepest nesting of parentheses read.
@@ -43,7 +44,12 @@ enum class Rejection {
     division_by_zero,    // a quotient or a parallel with a zero divisor
     no_value,            // a name that has no value yet
     complex_not_a_part,  // a whole complex value where an imaginary part is expected
-    too_long,            // over kMaxExpressionLength bytes
+    complex_magnitude,   // a phasor's magnitude that is not real: "(1+j)∠30"
+    complex_angle,       // a phasor's angle that is not real: "2∠3j"
+    second_angle,        // an angle mark after a phasor's angle: "2∠30∠40"
+    angle_without_magnitude,  // an angle mark with no magnitude before it: "∠30"
+    degree_without_angle,     // a degree sign after no angle: "2°"
+    too_long,            // over kMaxExpressionLength characters
     too_deep,            // over kMaxDepth parentheses
 };
 

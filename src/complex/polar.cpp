@@ -62,7 +62,7 @@ std::uint64_t power_of_two_mod(int power, std::uint64_t modulus) {
     return v;
 }
 
-// Returns |theta| = m * 2^e reduced, an integer m below 2^53: modulo 360
+// Returns |theta| = m * 2^e reduced, an integer m below 2^64: modulo 360
 // degrees while the fraction has at most `most_bits` bits (beyond, |theta| is
 // below 1 and needs none), and to quarter turns while it has at most
 // `quarter_bits` (beyond, it is within 45 degrees of 0).
@@ -156,7 +156,95 @@ T atan_degrees(T t) {
     return T(45.0f) - atan_small_degrees(T(0.0f) - u);
 }
 
+// Returns whether `v` is negative (a zero of either sign is not).
+template <class T>
+bool is_negative(T v) {
+    return !is_zero(v) && (image(v).sign_exponent & 0x8000) != 0;
+}
+
+// Returns whether a > b: the sign of the difference is exact.
+template <class T>
+bool exceeds(T a, T b) {
+    const T d = a - b;
+    return !is_zero(d) && !is_negative(d);
+}
+
+// An angle of the rule's number in degrees reduced exactly: quarter turns,
+// and what is left, within 45 degrees either way.
+template <class T>
+struct WideReduced {
+    unsigned quarters;
+    T rest;
+};
+
+// Returns |v| in degrees, v = m * 2^(exponent - 63) below 256, reduced to
+// quarter turns in `T` itself: each subtraction of a multiple of 90 is exact,
+// its result no wider than v.
+template <class T>
+WideReduced<T> reduce_below_256(T v) {
+    const unsigned quarters = exceeds(v, T(45.0f)) + exceeds(v, T(135.0f)) + exceeds(v, T(225.0f));
+    if (quarters == 0) return {0, v};
+    return {quarters % 4, v - from_integer<T>(90 * static_cast<std::int64_t>(quarters))};
+}
+
+// Returns |theta| reduced, theta finite: while its fraction has at most 55
+// bits, by its significand's residues (reduce_parts); a smaller one in `T`.
+template <class T>
+WideReduced<T> reduce_wide(T theta) {
+    const Extended::Bits b = image(theta);
+    if (b.significand == 0) return {0, T(0.0f)};
+    const int e = (b.sign_exponent & 0x7FFF) - 16383 - 63;
+    if (e < -55) return reduce_below_256(is_negative(theta) ? -theta : theta);
+    const Reduced r = reduce_parts(b.significand, e, 55, 55);
+    return {r.quarters, scaled(from_integer<T>(r.rest), -r.scale)};
+}
+
+// Returns the sine and cosine of `theta` degrees turned by quarter turns,
+// and which of them is an exact zero.
+template <class T>
+struct Turned {
+    SinCos<T> v;
+    bool sin_zero, cos_zero;
+};
+
+// Returns sin and cos of the reduced angle `rest` degrees turned by
+// `quarters`, the sine negated when `negative`.
+template <class T>
+Turned<T> turn(unsigned quarters, T rest, bool negative) {
+    SinCos<T> v{T(0.0f), T(1.0f)};
+    const bool exact = is_zero(rest);  // then the zero one is exact
+    if (!exact) v = sin_cos_series(rest * as_wide<T>(kRadiansPerDegree));
+    Turned<T> t{v, exact, false};
+    switch (quarters) {
+    case 1: t = {{v.cos, -v.sin}, false, exact}; break;
+    case 2: t.v = {-v.sin, -v.cos}; break;
+    case 3: t = {{-v.cos, v.sin}, false, exact}; break;
+    default: break;
+    }
+    if (negative) t.v.sin = -t.v.sin;
+    return t;
+}
+
+// Returns m * factor, and +0 when the factor is an exact zero or m is zero.
+template <class T>
+T times_wide(T m, T factor, bool exact_zero) {
+    if (exact_zero || is_zero(m)) return T(0.0f);
+    return m * factor;
+}
+
 }  // namespace
+
+template <class T>
+BasicRectangular<T> from_polar_wide(T m, T theta_degrees) {
+    const WideReduced<T> r = reduce_wide(theta_degrees);
+    const Turned<T> t = turn(r.quarters, r.rest, (image(theta_degrees).sign_exponent & 0x8000) != 0);
+    return {times_wide(m, t.v.cos, t.cos_zero), times_wide(m, t.v.sin, t.sin_zero)};
+}
+
+template BasicRectangular<Extended> from_polar_wide<Extended>(Extended, Extended);
+#if DETCOMPLEJOS_WIDE_IS_X87
+template BasicRectangular<long double> from_polar_wide<long double>(long double, long double);
+#endif
 
 template <class T, class S>
 BasicRectangular<S> from_polar_in(S m, S theta_degrees) {

@@ -36,6 +36,14 @@ BasicRectangular<double> from_polar(double m, double theta_degrees);
 double magnitude(double re, double im);
 double angle_degrees(double re, double im);
 
+// Returns m * cos(theta), m * sin(theta) in the rule's number `T` (the x87's
+// or the portable one), unrounded, for the conversions inside an
+// expression: m and theta (in degrees) are 64-bit values within 2^-8000 to
+// 2^8000 or zero. The angle is reduced exactly and the parts are those of
+// from_polar for the same operands, before their rounding to storage.
+template <class T>
+BasicRectangular<T> from_polar_wide(T m, T theta_degrees);
+
 // The same computed in the rule's number `T`, whatever the platform's own:
 // with the portable `Extended` (instantiated for it alone), for the tests
 // that hold the two alike.

@@ -18,8 +18,10 @@ namespace complex {
 // on one with its 64-bit precision (Linux on x86), and elsewhere the portable
 // type that gives its results bit for bit, as the x87 tests prove.
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__linux__) && __LDBL_MANT_DIG__ == 64
+#define DETCOMPLEJOS_WIDE_IS_X87 1
 using Wide = long double;
 #else
+#define DETCOMPLEJOS_WIDE_IS_X87 0
 using Wide = Extended;
 #endif
 
@@ -48,6 +50,20 @@ T as_wide(Extended v) {
         T w;
         std::memcpy(&w, bytes, sizeof w);
         return w;
+    }
+}
+
+// Returns the x87 register image of `v`, bit for bit.
+template <class T>
+Extended::Bits image(T v) {
+    if constexpr (is_portable<T>) {
+        return v.bits();
+    } else {
+        static_assert(sizeof(T) >= 10, "the x87's 80-bit layout");
+        Extended::Bits b{};
+        std::memcpy(&b.significand, &v, 8);
+        std::memcpy(&b.sign_exponent, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
+        return b;
     }
 }
 

@@ -79,6 +79,11 @@ std::string reason(const complex::BasicReading<T>& reading) {
     case Rejection::division_by_zero: return "division por cero";
     case Rejection::no_value: return std::string(reading.name) + " no tiene valor todavia";
     case Rejection::complex_not_a_part: return "un valor complejo donde se espera la parte imaginaria";
+    case Rejection::complex_magnitude: return "el modulo de un fasor debe ser real";
+    case Rejection::complex_angle: return "el angulo de un fasor debe ser real";
+    case Rejection::second_angle: return "un angulo tras el angulo de un fasor";
+    case Rejection::angle_without_magnitude: return "falta el modulo antes del angulo";
+    case Rejection::degree_without_angle: return "el signo de grado solo sigue a un angulo";
     case Rejection::too_long: return "expresion demasiado larga";
     case Rejection::too_deep: return "demasiados parentesis anidados";
     case Rejection::malformed:
