@@ -214,11 +214,11 @@ TEST(Expression, RejectsWithTheReason) {
         std::string token;
         Rejection why;
     } cases[] = {
-        {"2(3+j)", Rejection::malformed},        {"2pi", Rejection::malformed},
+        {"2(3+j)", Rejection::missing_times},    {"2pi", Rejection::missing_times},
         {"4kj", Rejection::malformed},           {"(1+2", Rejection::malformed},
         {"1+", Rejection::malformed},            {"*2", Rejection::malformed},
         {"3,5", Rejection::decimal_comma},       {"1+3,5", Rejection::decimal_comma},
-        {"abc", Rejection::unknown_word},        {"2*sin(3)", Rejection::unknown_word},
+        {"abc", Rejection::undefined_name},        {"2*sin(3)", Rejection::unknown_word},
         {"1/0", Rejection::division_by_zero},    {"1/(2-2)", Rejection::division_by_zero},
         {"(1+j)||(-1-j)", Rejection::division_by_zero},
         {"1e2401*1", Rejection::out_of_range},   {"1e-2500+1", Rejection::out_of_range},

@@ -95,6 +95,19 @@ bool is_zero(T v) {
     else return v == 0;
 }
 
+// Returns whether `v` is negative; a zero of either sign is not.
+template <class T>
+bool is_negative(T v) {
+    return !is_zero(v) && (image(v).sign_exponent & 0x8000) != 0;
+}
+
+// Returns whether a > b: the sign of the rounded difference is exact.
+template <class T>
+bool exceeds(T a, T b) {
+    const T d = a - b;
+    return !is_zero(d) && !is_negative(d);
+}
+
 // Returns whether `v` is zero or finite with 2^-`power` <= |v| < 2^`power`,
 // `power` below 16 383.
 template <class T>
