@@ -52,7 +52,7 @@ Extended random_number(std::mt19937_64& random, int low, int high) {
 // of the larger part of `exact`.
 void expect_within(double ulps, complex::BasicRectangular<Extended> got, QuadComplex exact, const std::string& what) {
     const Quad larger = fmaxq(fabsq(crealq(exact)), fabsq(cimagq(exact)));
-    const Quad ulp = ldexpq(1, ilogbq(larger) - 63);
+    const Quad ulp = larger == 0 ? ldexpq(1, -16000) : ldexpq(1, ilogbq(larger) - 63);
     EXPECT_LE(static_cast<double>(fabsq(quad_of(got.re) - crealq(exact)) / ulp), ulps) << what << " re";
     EXPECT_LE(static_cast<double>(fabsq(quad_of(got.im) - cimagq(exact)) / ulp), ulps) << what << " im";
 }
