@@ -1183,7 +1183,7 @@ TEST(Guided, OneElementChangedSolvesTheSystemAgain) {
     EXPECT_NE(g.out.find("Fila y columna del elemento:\n" +
                          explained("4", "un numero entero de 1 a 3", "la fila del elemento") +
                          explained("1.5", "un numero entero de 1 a 3", "la columna del elemento") +
-                         explained("x", "caracter o palabra desconocidos", "la columna del elemento") +
+                         explained("x", "\"x\" no esta definido", "la columna del elemento") +
                          "\nDé el nuevo elemento (3,1):\n" +
                          echo("1.000,1.000,1.000,0.000,2.000,5.000,0.000,5.000,-1.000,",
                               "0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,")),
@@ -1203,7 +1203,17 @@ TEST(Guided, RejectionsSayWhy) {
         std::string token, reason;
     } cases[] = {
         {"3,5", "use el punto decimal"},
-        {"abc", "caracter o palabra desconocidos"},
+        {"abc", "\"abc\" no esta definido"},
+        {"22mQ", "\"Q\": palabra o unidad desconocida"},
+        {"2pi*60", "falta el signo *: escriba 2*pi"},
+        {"2(1+j)", "falta el signo *: escriba 2*("},
+        {"2∠pi", "un angulo con pi esta en radianes: escriba rad tras el"},
+        {"(1+j)∠30", "el modulo de un fasor debe ser real"},
+        {"2∠30∠40", "un angulo tras el angulo de un fasor"},
+        {"2°", "el signo de grado solo sigue a un angulo"},
+        {"Ω5", "la unidad va despues del numero"},
+        {"2^0.5", "el exponente debe ser un entero de -64 a 64"},
+        {"ln(0)", "logaritmo de cero"},
         {"1e99", "numero fuera de rango"},
         {"1/0", "division por cero"},
         {"ans", "ans no tiene valor todavia"},

@@ -174,22 +174,14 @@ std::string_view Console::read_token(std::string_view name) {
 
 void Console::reject_token(std::string_view name, std::string_view reason) {
     if (settings_.extra) {
-        // The token as typed, to 24 characters, its control bytes shown as
-        // "?": quoted in the answer, with the reason.
-        const std::string_view token = finder_.token();
+        // The token as typed, to 24 characters, what does not show as a
+        // character shown as "?": quoted in the answer, with the reason.
         constexpr std::size_t kMostShown = 24;
-        std::string shown;
-        std::size_t characters = 0, k = 0;
-        const bool utf8 = input_encoder_.is_utf8();
-        for (; k < token.size(); ++k) {
-            const auto c = static_cast<unsigned char>(token[k]);
-            const bool starts_character = !utf8 || (c & 0xC0) != 0x80;
-            if (starts_character && characters++ == kMostShown) break;
-            shown += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
-        }
+        bool cut = false;
+        const std::string shown = printable_quote(finder_.typed(), kMostShown, input_encoder_, encoder_, cut);
         append(encoder_.encode("\n\t¡NUMERO INVALIDO! \""));
         append(shown);
-        append(encoder_.encode(k < token.size() ? "…\": " : "\": "));
+        append(encoder_.encode(cut || finder_.overlong() ? "…\": " : "\": "));
         append(encoder_.encode(reason));
         append(encoder_.encode("\nEscriba de nuevo desde "));
     } else {

@@ -136,5 +136,8 @@ void write_error(std::string_view bytes);
 // with `approximate`, with what the codeset lacks approximated.
 bool convert(std::string_view codeset, std::string_view text, bool approximate, std::string& out);
 
+// Returns whether `bytes` in `codeset` were put into `out` in UTF-8, exactly.
+bool convert_to_utf8(std::string_view codeset, std::string_view bytes, std::string& out);
+
 }  // namespace platform
 }  // namespace console

@@ -68,23 +68,62 @@ const complex::Marks& marks_of(const console::Console& con) {
     return input.marks;
 }
 
-// Returns why a token is rejected, in the dialogue's words.
-template <class T>
-std::string reason(const complex::BasicReading<T>& reading) {
+// Returns why a token is rejected, in the dialogue's words: for `why`,
+// naming `name` (and `next`) where the reading quotes them.
+std::string reason(complex::Rejection why, std::string_view name, std::string_view next) {
     using complex::Rejection;
-    switch (reading.rejection) {
+    auto quoted = [name](std::string_view words) {
+        std::string text(1, '"');
+        text.append(name).append("\"").append(words);
+        return text;
+    };
+    switch (why) {
     case Rejection::decimal_comma: return "use el punto decimal";
-    case Rejection::unknown_word: return "caracter o palabra desconocidos";
+    case Rejection::unknown_word:
+        if (!name.empty()) return quoted(": palabra o unidad desconocida");
+        return "caracter o palabra desconocidos";
+    case Rejection::undefined_name: return quoted(" no esta definido");
+    case Rejection::missing_times: {
+        std::string text("falta el signo *: escriba ");
+        text.append(name).append("*").append(next);
+        return text;
+    }
     case Rejection::out_of_range: return "numero fuera de rango";
     case Rejection::division_by_zero: return "division por cero";
-    case Rejection::no_value: return std::string(reading.name) + " no tiene valor todavia";
+    case Rejection::no_value: return std::string(name) + " no tiene valor todavia";
     case Rejection::complex_not_a_part: return "un valor complejo donde se espera la parte imaginaria";
+    case Rejection::complex_magnitude: return "el modulo de un fasor debe ser real";
+    case Rejection::complex_angle: return "el angulo de un fasor debe ser real";
+    case Rejection::second_angle: return "un angulo tras el angulo de un fasor";
+    case Rejection::angle_without_magnitude: return "falta el modulo antes del angulo";
+    case Rejection::degree_without_angle: return "el signo de grado solo sigue a un angulo";
+    case Rejection::unit_before_number: return "la unidad va despues del numero";
+    case Rejection::second_unit: return "una unidad tras otra";
+    case Rejection::radians_need_rad: return "un angulo con pi esta en radianes: escriba rad tras el";
+    case Rejection::bad_power: return "el exponente debe ser un entero de -64 a 64";
+    case Rejection::logarithm_of_zero: return "logaritmo de cero";
+    case Rejection::bad_name: return "un nombre es una letra y luego letras, cifras o _, hasta 16";
+    case Rejection::reserved_name: return quoted(" es una palabra reservada");
+    case Rejection::cycle: return quoted(" dependeria de si mismo");
+    case Rejection::too_many_names: return "no caben mas de 64 nombres";
     case Rejection::too_long: return "expresion demasiado larga";
     case Rejection::too_deep: return "demasiados parentesis anidados";
     case Rejection::malformed:
     case Rejection::none: break;
     }
     return "falta un operando, un operador o un parentesis";
+}
+
+// Returns why a token is rejected, in the dialogue's words.
+template <class T>
+std::string reason(const complex::BasicReading<T>& reading) {
+    return reason(reading.rejection, reading.name, reading.next);
+}
+
+// Returns why a definition is rejected, in the dialogue's words.
+template <class T>
+std::string reason(const complex::BasicDefinitionReading<T>& reading) {
+    return reason(reading.rejection, reading.culprit, reading.next);
 }
 
 // Returns what the next token gives where `expect`ed, named `name`, reading

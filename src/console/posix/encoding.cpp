@@ -57,4 +57,19 @@ bool platform::convert(std::string_view codeset, std::string_view text, bool app
     return true;
 }
 
+bool platform::convert_to_utf8(std::string_view codeset, std::string_view bytes, std::string& out) {
+    iconv_t cd = iconv_open("UTF-8", std::string(codeset).c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    out.assign(bytes.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t in_left = bytes.size();
+    char* to = out.data();
+    std::size_t to_left = out.size();
+    const std::size_t rc = iconv(cd, &in, &in_left, &to, &to_left);
+    iconv_close(cd);
+    if (rc == static_cast<std::size_t>(-1) || in_left != 0) return false;
+    out.resize(out.size() - to_left);
+    return true;
+}
+
 }  // namespace console
