@@ -589,7 +589,8 @@ const std::string kExtraList =
     "a)Determinante 2x2.\nb)Determinante 3x3.\nc)Division de rectangulares.\nd)Resolucion de un sistema de 3x3\n"
     "e)Resolucion de un sistema de 2x2\n"
     "f)Determinante de orden n (2 a 8)\ng)Resolucion de un sistema de n ecuaciones (2 a 8)\n"
-    "r)Repetir el ultimo sistema con otros terminos\nm)Cambiar un elemento del ultimo sistema\nv)Valor de una expresion\ns)SALIR";
+    "r)Repetir el ultimo sistema con otros terminos\nm)Cambiar un elemento del ultimo sistema\n"
+    "n)Resolver de nuevo el ultimo sistema con los nombres actuales\nv)Valor de una expresion\ns)SALIR";
 const std::string kExtraInvalid = "\n\t¡OPCION INVALIDA!\n\nDEBE SELECCIONAR UNA OPCION:\n\n" + kExtraList;
 const std::string kExtraMenu = "\n\nSELECCIONE LA OPERACION DESEADA:\n\n" + kExtraList;
 
@@ -633,7 +634,7 @@ const std::string kCancelled = "\n\t¡OPERACION CANCELADA!\n" + kExtraMenu;
 // the pause; the run and the names go on as before it.
 TEST_F(WithExtra, CtrlCCancelsInAListAndAtThePause) {
     expect_reply("v", "\nv) Valor de una expresion.\nEscriba el valor:\n");
-    term.type_line("7 2\n");
+    term.type_line("7+2j\n");
     term.wait_for(on_screen("\nValor = 7.00   2.00 j\n" + kExtraMenu));
     expect_reply("c", kDividend);
     term.type_line("1 2\n3");

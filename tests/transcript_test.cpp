@@ -676,7 +676,8 @@ const std::string kExtraList =
     "a)Determinante 2x2.\nb)Determinante 3x3.\nc)Division de rectangulares.\nd)Resolucion de un sistema de 3x3\n"
     "e)Resolucion de un sistema de 2x2\n"
     "f)Determinante de orden n (2 a 8)\ng)Resolucion de un sistema de n ecuaciones (2 a 8)\n"
-    "r)Repetir el ultimo sistema con otros terminos\nm)Cambiar un elemento del ultimo sistema\nv)Valor de una expresion\ns)SALIR";
+    "r)Repetir el ultimo sistema con otros terminos\nm)Cambiar un elemento del ultimo sistema\n"
+    "n)Resolver de nuevo el ultimo sistema con los nombres actuales\nv)Valor de una expresion\ns)SALIR";
 const std::string kExtraStart =
     "\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\nSELECCIONE LA OPERACION DESEADA:\n\n" + kExtraList;
 const std::string kExtraMenu = "\n\nSELECCIONE LA OPERACION DESEADA:\n\n" + kExtraList;
@@ -1029,14 +1030,15 @@ TEST(Expressions, NamesHoldTheLastResults) {
     EXPECT_NE(h.out.find("\nValor = 2.19   0.00 j\n"), std::string::npos) << h.out;
     // After a 2x2 system x3 has no value, and after one without a unique
     // solution none of them has: the token is rejected and typed again.
-    const Finished g = run_with({"-x"}, kTwoByTwo + " k v x2-x1\nv x3\n1\n0 e 1 0 2 0 2 0 4 0 1 0 1 0 k v x1\nans s");
+    // v reads one whole value: a real one at once.
+    const Finished g = run_with({"-x"}, kTwoByTwo + " k v x2-x1\nv x3\n1 e 1 0 2 0 2 0 4 0 1 0 1 0 k v x1\nans s");
     EXPECT_NE(g.out.find("\nValor = -1.00   0.00 j\n"), std::string::npos) << g.out;
-    EXPECT_NE(g.out.find(kOptionV + explained("x3", "x3 no tiene valor todavia", "la parte real del valor") +
+    EXPECT_NE(g.out.find(kOptionV + explained("x3", "x3 no tiene valor todavia", "el valor") +
                          "\nValor = 1.00   0.00 j\n"),
               std::string::npos)
         << g.out;
     EXPECT_NE(g.out.find("SIN SOLUCION UNICA!\n" + kExtraMenu + kOptionV +
-                         explained("x1", "x1 no tiene valor todavia", "la parte real del valor") +
+                         explained("x1", "x1 no tiene valor todavia", "el valor") +
                          "\nValor = 1.00   0.00 j\n"),
               std::string::npos)
         << g.out;
@@ -1382,6 +1384,48 @@ TEST(Conditioning, TheFigureOfDoublesKeepsToEveryScaleAndOneDigitIsSaidSo) {
         const std::string after = joined(f.out.substr(f.out.find('\n', results) + 1));
         EXPECT_EQ(after.substr(0, after.find("\n\nSELECCIONE")), c.warning) << c.session;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Names with formulas in v, and n: the last system solved again with the
+// names as they are now.
+
+// Returns what a run shows from the first determinant of its last system on.
+std::string last_solution(const std::string& out) {
+    const std::size_t at = out.rfind("Determinante=");
+    return at == std::string::npos ? "" : out.substr(at, out.rfind("Variable") - at);
+}
+
+TEST(Names, NSolvesTheLastSystemAgainAsIfTypedWithTheNamesOfNow) {
+    const std::string circuit = "v w=2*pi*60 v R2=10Ω v ZL=j*w*22mH e R2+ZL -R2 -R2 R2+5 10 0 0 0 k ";
+    const Finished again = run_with({"-x", "-p"}, circuit + "v R2=12 n k s");
+    const Finished typed = run_with({"-x", "-p"}, "v w=2*pi*60 v R2=12 v ZL=j*w*22mH e R2+ZL -R2 -R2 R2+5 10 0 0 0 k s");
+    EXPECT_EQ(again.exit_code, 0) << again.err;
+    EXPECT_FALSE(last_solution(typed.out).empty()) << typed.out;
+    EXPECT_EQ(last_solution(again.out), last_solution(typed.out));
+    // The definitions show as Valor does, and v ? lists them with their formulas.
+    EXPECT_NE(again.out.find("\nw = 376.99   0.00 j   376.99   0.00°\n"), std::string::npos) << again.out;
+    const Finished listed = run_with({"-x"}, "v w=2*pi*60 v L=22mH v ZL=j*w*L v ? v 2*pi*60 s");
+    EXPECT_NE(listed.out.find("\nw = 2*pi*60 = 376.99   0.00 j\n\nL = 22mH = 0.02   0.00 j\n\nZL = j*w*L = 0.00   8.29 j\n"),
+              std::string::npos)
+        << listed.out;
+    // A real expression is a whole value at once.
+    EXPECT_NE(listed.out.find("Escriba el valor:\n\nValor = 376.99   0.00 j\n"), std::string::npos) << listed.out;
+}
+
+TEST(Names, AnElementThatNoLongerEvaluatesLeavesTheLastSystem) {
+    const Finished f = run_with({"-x"}, "v f=50 e 1/(f-60) 0 0 0 0 0 1 0 1 0 1 0 k v f=60 n r 2 0 1 0 k N s");
+    EXPECT_EQ(f.exit_code, 0) << f.err;
+    const std::string refused =
+        "\n\t¡NO SE PUEDE RESOLVER DE NUEVO! el elemento (1,1) \"1/(f-60)\": division por cero\n";
+    EXPECT_NE(f.out.find(refused), std::string::npos) << f.out;
+    // r still solves the system as it was typed: x1 = 2 / -0.1.
+    EXPECT_NE(f.out.find("Variable 1 = \t\t-20.00 \t  0.00 j"), std::string::npos) << f.out;
+    EXPECT_NE(run_with({"-x"}, "n s").out.find("\n\t¡NO HAY UN SISTEMA ANTERIOR!\n"), std::string::npos);
 }
 
 }  // namespace

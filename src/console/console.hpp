@@ -118,6 +118,10 @@ public:
     // is typed; empty where the encoding lacks a character of it.
     std::string in_input_encoding(std::string_view text) const { return input_encoder_.exactly(text); }
 
+    // Returns `typed`, text of the input (in its encoding) that the
+    // arithmetic accepted, in UTF-8: ASCII, and the marks of the grammar.
+    std::string typed_in_utf8(std::string_view typed) const;
+
     // Ends the line the output is on, at a terminal, so that what comes
     // after the program (the shell's prompt) starts at the left.
     void end_open_line();

@@ -199,6 +199,61 @@ Entered<complex::BasicVector<T>> read_terms(console::Console& con, const complex
 }
 
 template <class T>
+Defined<T> read_value_or_definition(console::Console& con, complex::BasicNames<T>& names, std::string_view name,
+                                    bool keep_texts) {
+    for (;;) {
+        const std::string_view token = con.read_token(name);
+        Defined<T> defined;
+        if (token == "?") {
+            defined.asked = true;
+            return defined;
+        }
+        if (keep_texts) defined.value.texts.emplace_back(token);
+        if (complex::is_definition(token)) {
+            const complex::BasicDefinitionReading<T> reading = complex::read_definition(token, marks_of(con), names);
+            if (reading.rejection == complex::Rejection::none) {
+                defined.name = reading.name;
+                defined.value.value = reading.value;
+                names.define(reading.name, reading.formula);
+                return defined;
+            }
+            con.reject_token(name, reason(reading));
+            continue;
+        }
+        const complex::BasicReading<T> reading =
+            complex::read_token(token, complex::Expect::real_part, marks_of(con), names);
+        if (reading.rejection == complex::Rejection::none) {
+            defined.value.value = {reading.entry.first, reading.entry.kind == complex::EntryKind::part
+                                                            ? T(0)
+                                                            : reading.entry.second};
+            return defined;
+        }
+        con.reject_token(name, reason(reading));
+    }
+}
+
+template <class T>
+std::optional<complex::BasicValue<T>> value_again(const console::Console& con, const complex::BasicNames<T>& names,
+                                                  std::string_view text, std::string& why) {
+    const std::size_t blank = text.find(' ');
+    const std::string_view first = text.substr(0, blank);
+    const complex::BasicReading<T> whole = complex::read_token(first, complex::Expect::real_part, marks_of(con), names);
+    if (whole.rejection != complex::Rejection::none) {
+        why = std::string(1, '"').append(first).append("\": ").append(reason(whole));
+        return std::nullopt;
+    }
+    if (blank == std::string_view::npos) return complex::BasicValue<T>{whole.entry.first, whole.entry.second};
+    const std::string_view second = text.substr(blank + 1);
+    const complex::BasicReading<T> part =
+        complex::read_token(second, complex::Expect::imaginary_part, marks_of(con), names);
+    if (part.rejection != complex::Rejection::none) {
+        why = std::string(1, '"').append(second).append("\": ").append(reason(part));
+        return std::nullopt;
+    }
+    return complex::BasicValue<T>{whole.entry.first, part.entry.first};
+}
+
+template <class T>
 int read_whole(console::Console& con, const complex::BasicNames<T>& names, std::string_view name, int least,
                int most) {
     for (;;) {
@@ -223,7 +278,12 @@ int read_whole(console::Console& con, const complex::BasicNames<T>& names, std::
                                                           bool);                                               \
     template Entered<complex::BasicVector<T>> read_terms(console::Console&, const complex::BasicNames<T>&, int,   \
                                                          bool);                                                \
-    template int read_whole(console::Console&, const complex::BasicNames<T>&, std::string_view, int, int);
+    template int read_whole(console::Console&, const complex::BasicNames<T>&, std::string_view, int, int);      \
+    template Defined<T> read_value_or_definition(console::Console&, complex::BasicNames<T>&, std::string_view,  \
+                                                 bool);                                                        \
+    template std::optional<complex::BasicValue<T>> value_again(const console::Console&,                        \
+                                                               const complex::BasicNames<T>&, std::string_view, \
+                                                               std::string&);
 DETCOMPLEJOS_ENTRY_OF(float)
 DETCOMPLEJOS_ENTRY_OF(double)
 #undef DETCOMPLEJOS_ENTRY_OF

@@ -2,6 +2,7 @@
 // arithmetic tells what it gives, and a rejected one is typed again.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,28 @@ Entered<complex::BasicMatrix<T>> read_matrix(console::Console& con, const comple
 template <class T>
 Entered<complex::BasicVector<T>> read_terms(console::Console& con, const complex::BasicNames<T>& names, int order,
                                             bool keep_texts);
+
+// What v reads: a value, and the name it defined, if it was a definition.
+template <class T>
+struct Defined {
+    Entered<complex::BasicValue<T>> value;
+    std::string name;    // empty: no definition
+    bool asked = false;  // "?": the names were asked for, nothing read
+};
+
+// Reads one token, named `name`, as a whole value (a real one with a zero
+// imaginary part), or as a definition "name=formula", which then gives the
+// name its formula in `names`, or "?", which asks for the names.
+template <class T>
+Defined<T> read_value_or_definition(console::Console& con, complex::BasicNames<T>& names, std::string_view name,
+                                    bool keep_texts);
+
+// Returns the value that `text`, kept as read_value keeps it, gives with
+// `names` as they are now; or, where it gives none, why, in the dialogue's
+// words, its offending token quoted.
+template <class T>
+std::optional<complex::BasicValue<T>> value_again(const console::Console& con, const complex::BasicNames<T>& names,
+                                                  std::string_view text, std::string& why);
 
 // Returns a whole number from `least` to `most`, named `name`, read as the
 // lists read a value; anything else is rejected and typed again.

@@ -24,7 +24,7 @@ template <class T>
 struct Session {
     complex::BasicNames<T> names;          // ans and x1 ... xn
     std::optional<System<T>> last_system;  // the last of d, e or g, for r and m
-    bool keeps_texts = false;              // each value is kept as typed, for the report
+    bool keeps_texts = false;              // each value is kept as typed, for the report and for n
 };
 
 }  // namespace dialogue

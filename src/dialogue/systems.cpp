@@ -1,5 +1,6 @@
 // The dialogues of systems: d and e read one, r and m solve the last one
 // again; each shows the determinants, pauses and shows the unknowns.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -147,13 +148,44 @@ void system_with_changed_element(const Context& context, Session<T>& session) {
     solve(context, session, std::move(system), "Cambiar un elemento del ultimo sistema");
 }
 
+template <class T>
+void system_with_current_names(const Context& context, Session<T>& session) {
+    console::Console& con = context.con;
+    if (!has_last_system(con, session)) return;
+    con.put("\nn) El ultimo sistema con los nombres actuales.\n");
+    System<T> system = *session.last_system;
+    const int n = system.matrix.order();
+    // Every element and term evaluated again from its text; one that no
+    // longer gives a value leaves the last system as it was.
+    for (int k = 0; k < n * n + n; ++k) {
+        const bool element = k < n * n;
+        const std::string& text = element ? system.matrix_texts[static_cast<std::size_t>(k)]
+                                          : system.term_texts[static_cast<std::size_t>(k - n * n)];
+        std::string why;
+        const std::optional<complex::BasicValue<T>> v = value_again(con, session.names, text, why);
+        if (!v) {
+            const std::string which = element ? "el elemento (" + std::to_string(k / n + 1) + "," +
+                                                    std::to_string(k % n + 1) + ")"
+                                              : "el termino independiente " + std::to_string(k - n * n + 1);
+            context.display.message(con, "¡NO SE PUEDE RESOLVER DE NUEVO! " + which + " " + why);
+            return;
+        }
+        if (element) system.matrix.elements()[static_cast<std::size_t>(k)] = *v;
+        else system.terms[k - n * n] = *v;
+    }
+    context.display.echo(con, std::as_const(system.matrix).elements(), n);
+    context.display.echo(con, std::as_const(system.terms).values());
+    solve(context, session, std::move(system), "Resolver de nuevo el ultimo sistema con los nombres actuales");
+}
+
 // Floats, and doubles with --double.
 #define DETCOMPLEJOS_SYSTEMS_OF(T)                                              \
     template void system_3x3(const Context&, Session<T>&);                      \
     template void system_2x2(const Context&, Session<T>&);                      \
     template void system_of_order_n(const Context&, Session<T>&);               \
     template void system_with_other_terms(const Context&, Session<T>&);         \
-    template void system_with_changed_element(const Context&, Session<T>&);
+    template void system_with_changed_element(const Context&, Session<T>&);     \
+    template void system_with_current_names(const Context&, Session<T>&);
 DETCOMPLEJOS_SYSTEMS_OF(float)
 DETCOMPLEJOS_SYSTEMS_OF(double)
 #undef DETCOMPLEJOS_SYSTEMS_OF

@@ -28,6 +28,7 @@ constexpr std::string_view kExtraOptionList =
     "d)Resolucion de un sistema de 3x3\ne)Resolucion de un sistema de 2x2\n"
     "f)Determinante de orden n (2 a 8)\ng)Resolucion de un sistema de n ecuaciones (2 a 8)\n"
     "r)Repetir el ultimo sistema con otros terminos\nm)Cambiar un elemento del ultimo sistema\n"
+    "n)Resolver de nuevo el ultimo sistema con los nombres actuales\n"
     "v)Valor de una expresion\ns)SALIR";
 
 constexpr std::string_view kSelect = "SELECCIONE LA OPERACION DESEADA:\n\n";
@@ -51,6 +52,7 @@ constexpr Option<T> kOptions[] = {
     {'g', dialogue::system_of_order_n<T>, true},
     {'r', dialogue::system_with_other_terms<T>, true},
     {'m', dialogue::system_with_changed_element<T>, true},
+    {'n', dialogue::system_with_current_names<T>, true},
     {'v', dialogue::value<T>, true},
 };
 
@@ -62,7 +64,7 @@ constexpr int kEndOfTransmissionKey = 4;  // Ctrl+D
 // the options and of "s" act as their lower-case ones.
 unsigned char acting_key(unsigned char key, const settings::Settings& settings) {
     if (!settings.extra) return key;
-    const bool folded = (key >= 'A' && key <= 'G') || key == 'R' || key == 'S' || key == 'M' || key == 'V';
+    const bool folded = (key >= 'A' && key <= 'G') || key == 'R' || key == 'S' || key == 'M' || key == 'N' || key == 'V';
     return folded ? static_cast<unsigned char>(key - 'A' + 'a') : key;
 }
 
@@ -82,7 +84,7 @@ void key_loop(const dialogue::Context& context) {
     const settings::Settings& settings = context.settings;
     const std::string_view option_list = settings.extra ? kExtraOptionList : kOptionList;
     dialogue::Session<T> session;
-    session.keeps_texts = !settings.report.empty();
+    session.keeps_texts = !settings.report.empty() || settings.extra;  // for the report, and for n
     con.clrscr();
     con.put("\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\n");
     con.put(kSelect);
