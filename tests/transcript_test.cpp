@@ -762,10 +762,29 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 // Returns `roff` with the escapes the examples use turned into their characters.
 std::string unescaped(std::string roff) {
-    const std::pair<std::string, std::string> escapes[] = {{"\\-", "-"}, {"\\(/_", "∠"}, {"\\(de", "°"}, {"\\&", ""}};
+    const std::pair<std::string, std::string> escapes[] = {{"\\-", "-"}, {"\\(/_", "∠"}, {"\\(de", "°"},
+                                                           {"\\(aq", "'"}, {"\\&", ""},   {"\\e", "\\"}};
     for (const auto& [escape, character] : escapes)
-        for (std::size_t at; (at = roff.find(escape)) != std::string::npos;) roff.replace(at, escape.size(), character);
+        for (std::size_t at = 0; (at = roff.find(escape, at)) != std::string::npos; at += character.size())
+            roff.replace(at, escape.size(), character);
     return roff;
+}
+
+// Returns `line` with its tabs expanded to every 8th column, as the pages
+// show them, and its trailing blanks dropped.
+std::string tabs_expanded(const std::string& line) {
+    std::string out;
+    std::size_t column = 0;
+    for (const char c : line) {
+        if (c == '\t') {
+            out.append(8 - column % 8, ' ');
+            column += 8 - column % 8;
+            continue;
+        }
+        out += c;
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++column;  // a UTF-8 character's first byte
+    }
+    return out.substr(0, out.find_last_not_of(' ') + 1);
 }
 
 // Returns the whitespace-separated words of `line`.
@@ -865,6 +884,100 @@ TEST(Manual, TheHelpsAndTheReadmesEntriesAreRead) {
     for (const auto& entries : lists) {
         EXPECT_GE(entries.size(), 6u);
         for (const std::string& entry : entries) EXPECT_NE(first_echoed(entry).first, "") << entry;
+    }
+}
+
+// A run that a page shows: the script of its printf, the calculator's
+// arguments, and the lines of unknowns and warnings the page shows after it.
+struct ShownRun {
+    std::string script;
+    std::vector<std::string> args;
+    std::vector<std::string> shown;
+};
+
+// Returns the runs of `lines`: a line `start` + "printf '" opens one, whose
+// script may go on over the lines that follow up to "' | detcomplejos" and
+// its arguments; the lines after it, up to the next run or a line that
+// starts with `end`, show its output, each after `indent`.
+std::vector<ShownRun> shown_runs(const std::vector<std::string>& lines, const std::string& start,
+                                 const std::string& indent, const std::string& end) {
+    const std::string opening = start + "printf '", closing = "' | detcomplejos";
+    std::vector<ShownRun> runs;
+    bool showing = false;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k].starts_with(opening)) {
+            std::string command = lines[k].substr(opening.size());
+            while (command.find(closing) == std::string::npos && ++k < lines.size())
+                command.append(1, '\n').append(lines[k], std::min(indent.size(), lines[k].size()));
+            const std::size_t close = command.find(closing);
+            ShownRun run;
+            for (std::size_t at = 0; at < close; ++at) {  // printf's escapes \n and \\.
+                const bool escape = command[at] == '\\' && at + 1 < close;
+                run.script += !escape ? command[at] : command[++at] == 'n' ? '\n' : command[at];
+            }
+            if (close != std::string::npos) run.args = words_of(command.substr(close + closing.size()));
+            runs.push_back(run);
+            showing = true;
+        } else if (lines[k].starts_with(end)) {
+            showing = false;
+        } else if (showing && lines[k].starts_with(indent)) {
+            const std::string line = lines[k].substr(indent.size());
+            if (line.starts_with("Variable ") || line.find("¡ATENCION!") != std::string::npos)
+                runs.back().shown.push_back(line);
+        }
+    }
+    return runs;
+}
+
+// Every run of the README and of the manual pages that shows unknowns or
+// warnings shows them as the calculator prints them; among them, the
+// four-mesh circuit that g solves.
+TEST(Manual, EveryRunShownGivesTheUnknownsAndWarningsThePageShows) {
+    const struct {
+        const char* page;
+        std::vector<std::string> lines;
+        std::size_t at_least;
+    } pages[] = {
+        {"README.md", lines_of(source_text("README.md")), 4},
+        {kPages[0], lines_of(unescaped(source_text(kPages[0]))), 1},
+        {kPages[1], lines_of(unescaped(source_text(kPages[1]))), 1},
+    };
+    for (const auto& page : pages) {
+        const bool readme = page.page == std::string("README.md");
+        std::size_t checked = 0, meshes = 0;
+        for (const ShownRun& run : shown_runs(page.lines, readme ? "    " : "$ ", readme ? "    " : "", readme ? "#" : ".EE")) {
+            if (run.shown.empty()) continue;
+            testing_support::RunOptions options;
+            options.args = run.args;
+            const Finished f = run_piped(run.script, options);
+            std::vector<std::string> printed;
+            for (const std::string& line : lines_of(f.out))
+                if (line.starts_with("Variable ") || line.find("¡ATENCION!") != std::string::npos)
+                    printed.push_back(tabs_expanded(line));
+            EXPECT_EQ(printed, run.shown) << page.page << ": " << run.script;
+            EXPECT_EQ(f.exit_code, 0) << page.page << ": " << run.script;
+            ++checked;
+            if (run.script.starts_with("g 4") && run.args == std::vector<std::string>{"-x"} && run.shown.size() == 4)
+                ++meshes;
+        }
+        EXPECT_GE(checked, page.at_least) << page.page;
+        EXPECT_EQ(meshes, 1u) << page.page << " shows one four-mesh circuit solved with g";
+    }
+}
+
+// The helps keep to 80 columns, in both languages.
+TEST(Manual, EveryLineOfTheHelpsFits80Columns) {
+    for (const char* locale : {"LC_ALL=C.UTF-8", "LC_ALL=es_ES.UTF-8"}) {
+        testing_support::RunOptions options;
+        options.args = {"--help"};
+        options.env = testing_support::test_environment({locale});
+        const std::vector<std::string> lines = lines_of(run_piped("", options).out);
+        EXPECT_GE(lines.size(), 30u) << locale;
+        for (const std::string& line : lines) {
+            std::size_t characters = 0;
+            for (const char c : tabs_expanded(line)) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            EXPECT_LE(characters, 80u) << locale << ": " << line;
+        }
     }
 }
 
