@@ -148,7 +148,10 @@ bool Console::skip_byte_order_mark() {
     const std::string_view start(g_input, in_end_);  // nothing is used yet
     if (!in_ended_ && start.size() < kMark.size() && kMark.starts_with(start)) return false;
     at_script_start_ = false;
-    if (start.starts_with(kMark)) in_begin_ = kMark.size();
+    if (start.starts_with(kMark)) {
+        in_begin_ = kMark.size();
+        input_encoder_ = Encoder(host_.marked_script_codeset());
+    }
     return true;
 }
 
@@ -188,7 +191,8 @@ void Console::reject_token(std::string_view name, std::string_view reason) {
             shown += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
         }
         append(encoder_.encode("\n\t¡NUMERO INVALIDO! \""));
-        append(shown);
+        // In the output's codeset, where the script's is another.
+        append(input_encoder_.same_codeset(encoder_) ? shown : encoder_.convert(input_encoder_.utf8_of(shown)));
         append(encoder_.encode(k < token.size() ? "…\": " : "\": "));
         append(encoder_.encode(reason));
         append(encoder_.encode("\nEscriba de nuevo desde "));

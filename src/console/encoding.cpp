@@ -32,9 +32,16 @@ Encoder::Encoder(std::string_view codeset) : codeset_(codeset), utf8_(writes_utf
 
 std::string Encoder::convert(std::string_view text) const {
     std::string out;
+    if (utf8_ || is_ascii(text)) return std::string(text);
     if (platform::convert(codeset_, text, false, out)) return out;
     if (platform::convert(codeset_, text, true, out)) return out;
     return std::string(text);
+}
+
+std::string Encoder::utf8_of(std::string_view text) const {
+    std::string out;
+    if (utf8_ || is_ascii(text)) return std::string(text);
+    return platform::convert_to_utf8(codeset_, text, out) ? out : std::string(text);
 }
 
 std::string Encoder::exactly(std::string_view text) const {

@@ -1,4 +1,4 @@
-// The encoding of the program's texts on output.
+// The encoding of the program's texts on output, and of its input.
 //
 // Texts are written in UTF-8 in the program; they are converted once into
 // the output's codeset (the user's locale's, or the console's code page) and
@@ -31,10 +31,21 @@ public:
     // character of it: no approximation.
     std::string exactly(std::string_view text) const;
 
-private:
-    // Returns `text` converted; characters the codeset lacks are
-    // approximated where the platform can and written in UTF-8 where it cannot.
+    // Returns `text` converted, and not kept; characters the codeset lacks
+    // are approximated where the platform can and written in UTF-8 where it
+    // cannot.
     std::string convert(std::string_view text) const;
+
+    // Returns `text`, in the codeset, in UTF-8, or as it is where it is not
+    // of the codeset.
+    std::string utf8_of(std::string_view text) const;
+
+    // Returns whether `other` encodes into the same codeset.
+    bool same_codeset(const Encoder& other) const {
+        return utf8_ == other.utf8_ && (utf8_ || codeset_ == other.codeset_);
+    }
+
+private:
 
     std::string codeset_;
     bool utf8_;

@@ -5,9 +5,13 @@
 //   console_probe run PROGRAM ARG  runs PROGRAM on this console, and tells the
 //                                  input mode and code pages before and after,
 //                                  and its exit status
+//   console_probe script PAGE FILE PROGRAM ARG
+//                                  the same, after "chcp PAGE", with standard
+//                                  input from FILE
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -40,13 +44,26 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%u\n", page ? page : GetOEMCP());
         return 0;
     }
-    if (argc < 3 || std::wcscmp(argv[1], L"run") != 0) return 2;
+    const bool script = argc >= 5 && std::wcscmp(argv[1], L"script") == 0;
+    if (!script && (argc < 3 || std::wcscmp(argv[1], L"run") != 0)) return 2;
+    const int first = script ? 4 : 2;  // the program's word
     std::wstring command;
-    for (int i = 2; i < argc; ++i) command += (i > 2 ? L" \"" : L"\"") + std::wstring(argv[i]) + L"\"";
+    for (int i = first; i < argc; ++i) command += (i > first ? L" \"" : L"\"") + std::wstring(argv[i]) + L"\"";
     SetConsoleCtrlHandler(survive, TRUE);
-    say("before: " + console_state() + "\r\n");
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    if (script) {
+        const UINT page = static_cast<UINT>(std::wcstoul(argv[2], nullptr, 10));
+        if (!SetConsoleCP(page) || !SetConsoleOutputCP(page)) return 4;
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        const HANDLE input = CreateFileW(argv[3], GENERIC_READ, FILE_SHARE_READ, &inherited, OPEN_EXISTING, 0, nullptr);
+        if (input == INVALID_HANDLE_VALUE) return 5;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = input;
+        startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    }
+    say("before: " + console_state() + "\r\n");
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
         return 3;
