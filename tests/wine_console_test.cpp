@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -59,16 +60,18 @@ std::size_t count(const std::string& screen, const std::string& text) {
 
 class WineConsole : public testing::Test {
 protected:
-    // Starts the calculator with `args` under the probe, and waits for the
-    // menu; returns the probe's line about the console before.
-    std::string start(std::vector<std::string> args = {}) {
+    // Starts the calculator with `args` under the probe's `way` of running
+    // it, and waits for the menu; returns the probe's line about the console
+    // before.
+    std::string start(std::vector<std::string> args = {}, const std::string& way = "run") {
         PtyOptions options;
-        options.args = {"run", windows_path(std::getenv("DETCOMPLEJOS_WINDOWS_PROGRAM"))};
+        options.args = {way, windows_path(std::getenv("DETCOMPLEJOS_WINDOWS_PROGRAM"))};
         options.args.insert(options.args.end(), args.begin(), args.end());
         session_.emplace(options);
+        session_->wait_for("before: ", kStart);
         const std::string before = plain(session_->wait_for("\n", kStart));
         session_->wait_for("s)SALIR", kStart);
-        return before.substr(before.find("before: ") + 8, before.find('\n') - before.find("before: ") - 8);
+        return before.substr(0, before.find('\n'));
     }
 
     // Returns the screen's text up to `text`.
@@ -180,6 +183,27 @@ TEST_F(WineConsole, CtrlCWithExtraCancelsALineAndThePause) {
     EXPECT_EQ(cancelled.find("Variable"), std::string::npos) << cancelled;
     session_->type("s");
     EXPECT_EQ(ending(), "status: 0\nafter: " + before + "\n");
+}
+
+// The start screen clears the window, as a terminal's screen is cleared, and
+// not the lines above it: the window stays where it was, the title on its
+// second row, and every line above it is kept.
+TEST_F(WineConsole, TheStartScreenClearsTheWindowOnly) {
+    const std::string before = start({}, "tall");
+    session_->type("s");
+    const std::string end = plain(session_->wait_for_end(kStart));
+    const std::size_t report = end.find("window moved ");
+    ASSERT_NE(report, std::string::npos) << end;
+    int moved = -1, title = -1, kept = -1, above = -1;
+    ASSERT_EQ(std::sscanf(end.c_str() + report, "window moved %d, title on its row %d, lines above it %d of %d", &moved,
+                          &title, &kept, &above),
+              4)
+        << end;
+    EXPECT_EQ(moved, 0);
+    EXPECT_EQ(title, 1);
+    EXPECT_GT(above, 0);
+    EXPECT_EQ(kept, above);
+    EXPECT_NE(end.find("status: 0\nafter: " + before + "\n"), std::string::npos) << end;
 }
 
 // A script at a console after "chcp 1252": read in 1252, or in UTF-8 where

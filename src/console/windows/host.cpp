@@ -437,8 +437,12 @@ void Host::clear_screen() {
     State& s = *state_;
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!s.output_is_console || !GetConsoleScreenBufferInfo(s.out, &info)) return;
-    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
-    const COORD home{0, 0};
+    // The window's rows, as a terminal's ESC [ H ESC [ 2 J clears its
+    // screen: the lines above it stay, and the cursor goes to its top.
+    const SHORT top = info.srWindow.Top;
+    const DWORD rows = static_cast<DWORD>(info.srWindow.Bottom - top + 1);
+    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * rows;
+    const COORD home{0, top};
     DWORD done = 0;
     if (!FillConsoleOutputCharacterW(s.out, L' ', cells, home, &done) ||
         !FillConsoleOutputAttribute(s.out, info.wAttributes, cells, home, &done) ||
