@@ -55,6 +55,16 @@ bool value_not_taken(int code, const char* word) {
     return o && o->has_arg == no_argument && std::strncmp(word, "--", 2) == 0 && std::strchr(word, '=');
 }
 
+// Whether "/?" asks for the help, as it does of Windows programs.
+#ifdef _WIN32
+constexpr bool kSlashAsksForHelp = true;
+#else
+constexpr bool kSlashAsksForHelp = false;
+#endif
+
+// Returns whether `word` asks for the help as Windows programs are asked.
+bool windows_help(std::string_view word) { return kSlashAsksForHelp && word == "/?"; }
+
 // One option as given: its code, its value where it takes one, and whether
 // it came from the variable.
 struct Given {
@@ -99,6 +109,7 @@ Scanned scan(int argc, char** argv, bool in_environment) {
             return BadArgument{Problem::unknown_option, written(optopt, argv[optind - 1]), in_environment};
         }
     }
+    if (optind < argc && windows_help(argv[optind]) && std::strcmp(argv[optind - 1], "--") != 0) return Usage::help;
     if (optind < argc) return BadArgument{Problem::operand, argv[optind], in_environment};
     return given;
 }
