@@ -147,7 +147,7 @@ TEST(Expression, GivesTheRulesFloats) {
     expect_whole("(3+4j)*(1-2j)", C{3, 4} * C{1, -2});
     expect_whole("(3+4j)/(1-2j)", C{3, 4} / C{1, -2});
     expect_whole("conj(3+4j)*j", C{3, -4} * kJ);
-    expect_whole("-j", C{0.0L, -1.0L});  // today's form: its real part is +0
+    expect_whole("-j", C{0.0L, -1.0L});  // a plain form: its real part is +0
     expect_whole("-(j)", C{-0.0L, -1.0L});
     expect_whole("J2.5+I", C{0.0L, 2.5L} + C{0.0L, 1.0L});
     const complex::Rectangular z = complex::from_polar(10.0f, 30.0f);
@@ -166,7 +166,7 @@ TEST(Expression, GivesTheRulesFloats) {
     expect_whole("ans", C{2.0L, 0.0L}, names);
 }
 
-TEST(Expression, TodaysFormsAndLonePrefixedNumbersKeepTheirOneRounding) {
+TEST(Expression, PlainFormsAndLonePrefixedNumbersKeepTheirOneRounding) {
     // 0.1 rounded once to float, not through 64 bits.
     expect_whole("0.1+0.2j", C{static_cast<long double>(0.1f), static_cast<long double>(0.2f)});
     expect_real("4.7k", 4700.0L);

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/fixed_format.hpp"
 #include "console/format.hpp"
+#include "console/number_format.hpp"
 #include "settings/settings.hpp"
 
 namespace {
@@ -151,6 +151,43 @@ TEST(FixedFormat, RoundsExactTiesToEven) {
     EXPECT_EQ(console_fixed(-0.001f, 2), "-0.00");
     EXPECT_EQ(console_fixed(std::numeric_limits<float>::max(), 2), printf_fixed(std::numeric_limits<float>::max(), 2));
     EXPECT_EQ(console_fixed(-std::numeric_limits<float>::infinity(), 2), "-inf");
+}
+
+// Returns what printf makes of `v` with the conversion "%.Pf" or "%.Pg".
+std::string printf_of(double v, char conversion, int precision) {
+    char text[400];
+    std::snprintf(text, sizeof text, conversion == 'f' ? "%.*f" : "%.*g", precision, v);
+    return text;
+}
+
+TEST(GeneralFormat, MatchesPrintfOnEveryKindOfFloat) {
+    std::mt19937 random(5);
+    for (int n = 0; n < 200000; ++n) {  // any bit pattern: every exponent, subnormals, inf
+        const float v = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (std::isnan(v)) continue;
+        const int precision = 1 + n % 9;
+        char out[console::kMaxGeneralLength];
+        ASSERT_EQ(std::string(out, console::format_general(v, precision, out)), printf_of(v, 'g', precision))
+            << std::bit_cast<std::uint32_t>(v);
+    }
+}
+
+TEST(DoubleFormats, MatchPrintfOnEveryKindOfDouble) {
+    std::mt19937_64 random(17);
+    for (int n = 0; n < 100000; ++n) {
+        // Any bit pattern, or a value of the sizes a circuit gives, whose
+        // digits come from the narrow paths.
+        double v = std::bit_cast<double>(random());
+        if (n % 2 == 1) v = static_cast<double>(random() >> 11) * std::pow(10.0, static_cast<double>(random() % 40) - 35);
+        if (std::isnan(v)) continue;
+        const int precision = n % 18;
+        char out[console::kMaxDoubleLength];
+        ASSERT_EQ(std::string(out, console::format_fixed(v, precision, out)), printf_of(v, 'f', precision))
+            << std::bit_cast<std::uint64_t>(v);
+        if (precision == 0) continue;
+        ASSERT_EQ(std::string(out, console::format_general(v, precision, out)), printf_of(v, 'g', precision))
+            << std::bit_cast<std::uint64_t>(v);
+    }
 }
 
 // The console writes to standard output; the test points it at a memory file.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <random>
 
+#include "complex/extended.hpp"
 #include "complex/polar.hpp"
 
 namespace {
@@ -16,6 +17,7 @@ __extension__ typedef __float128 Quad;
 const Quad kPi = acosq(-1);
 
 using complex::angle_degrees;
+using complex::Extended;
 using complex::from_polar;
 using complex::magnitude;
 
@@ -186,9 +188,9 @@ TEST(Polar, ThePortableNumberGivesTheSameFloats) {
     for (int k = 0; k < 20000; ++k) {
         const float a = spread(random, -40, 38);
         const float b = k % 3 == 0 ? static_cast<float>(random() % 721) - 360.0f : spread(random, -40, 38);
-        EXPECT_TRUE(same(complex::magnitude(a, b), complex::portable::magnitude(a, b))) << a << " " << b;
-        EXPECT_TRUE(same(complex::angle_degrees(a, b), complex::portable::angle_degrees(a, b))) << a << " " << b;
-        const complex::Rectangular z = from_polar(a, b), w = complex::portable::from_polar(a, b);
+        EXPECT_TRUE(same(complex::magnitude(a, b), complex::magnitude_in<Extended>(a, b))) << a << " " << b;
+        EXPECT_TRUE(same(complex::angle_degrees(a, b), complex::angle_degrees_in<Extended>(a, b))) << a << " " << b;
+        const complex::Rectangular z = from_polar(a, b), w = complex::from_polar_in<Extended>(a, b);
         EXPECT_TRUE(same(z.re, w.re) && same(z.im, w.im)) << a << "∠" << b;
     }
 }
@@ -230,9 +232,9 @@ TEST(PolarDoubles, MatchTheReferenceWithinTheirMargin) {
         EXPECT_TRUE(nearest_double_to(got, angle) || (got == 180.0 && static_cast<double>(angle) == -180.0))
             << re << " " << im;
         // The portable number gives the same doubles.
-        const auto w = complex::portable::from_polar(m, theta);
+        const auto w = complex::from_polar_in<Extended>(m, theta);
         EXPECT_TRUE(same(z.re, w.re) && same(z.im, w.im)) << m << "∠" << theta;
-        EXPECT_TRUE(same(complex::angle_degrees(re, im), complex::portable::angle_degrees(re, im))) << re << " " << im;
+        EXPECT_TRUE(same(complex::angle_degrees(re, im), complex::angle_degrees_in<Extended>(re, im))) << re << " " << im;
     }
     // Multiples of 90 degrees stay exact, with positive zeros.
     const auto quarter = complex::from_polar(10.0, -270.0);

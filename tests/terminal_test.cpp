@@ -6,6 +6,9 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -712,6 +715,36 @@ TEST_F(WithExtra, CtrlCAtThePauseLeavesTheLastSystemAndTheNames) {
     term.press("k");
     term.wait_for(on_screen("\nVariable 1 = \t\t3.00 \t  0.00 j\n\nVariable 2 = \t\t2.00 \t  0.00 j\n" + kExtraMenu));
     expect_clean_end();
+}
+
+// With --report, an operation cancelled at the pause writes nothing; those
+// before and after it are written whole.
+TEST(Terminal, AnOperationCancelledAtThePauseWritesNoReport) {
+    const std::string path = testing::TempDir() + "cancelled_report.md";
+    testing_support::PtyOptions options = extra();
+    options.args.push_back("--report=" + path);
+    PtySession term(options);
+    term.wait_for(on_screen(kExtraList));
+    const std::string pause = "\nPulse una tecla para ver los resultados\n";
+    for (const char* ending : {"k", "\x03", "k"}) {
+        term.press("e");
+        term.wait_for(on_screen("\nDé los elementos por pares, (linea1, linea2, etc):\n"));
+        term.type_line("1 0 1 0\n1 0 -1 0\n");
+        term.wait_for(on_screen("\nDé los terminos independientes:\n"));
+        term.type_line("3 0 1 0\n");
+        term.wait_for(on_screen(pause));
+        term.press(ending);
+        term.wait_for(on_screen(kExtraMenu));
+    }
+    term.press("s");
+    term.wait_for_end();
+    EXPECT_EQ(term.wait_status(), 0);
+    std::ifstream file(path);
+    const std::string report((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(report.find("\n## 1. Resolucion de un sistema de 2x2\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\n## 2. Resolucion de un sistema de 2x2\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("\n## 3."), std::string::npos) << report;
+    std::remove(path.c_str());
 }
 
 // Where the terminal shows control keys (ECHOCTL), the line shows Ctrl+C

@@ -1,4 +1,5 @@
-// Today's number grammar, and the finder of tokens in pieces of input.
+// The number grammar and the plain forms of a token, and the finder of
+// tokens in pieces of input.
 #include "complex/number.hpp"
 #include "console/token_finder.hpp"
 
@@ -16,6 +17,43 @@ namespace {
 
 using complex::parse_number;
 using console::TokenFinder;
+
+TEST(ScanNumber, TakesTheLongestNumberAtTheStartInItsParts) {
+    const struct {
+        const char* text;
+        bool with_sign;
+        std::size_t length;
+        const char* sign;
+        const char* digits;
+        long exponent;
+    } cases[] = {
+        {"12.5e-3x", true, 7, "", "12.5", -3},  {"-.5j", true, 3, "-", ".5", 0},
+        {"+7E+0012", true, 8, "+", "7", 12},    {"5.<30", true, 2, "", "5.", 0},
+        {"1e", true, 1, "", "1", 0},            {"1e+", true, 1, "", "1", 0},
+        {"2e-j", true, 1, "", "2", 0},          {"3ee4", true, 1, "", "3", 0},
+        {"1e99999999", true, 10, "", "1", 9999999},  // the exponent grows no further past 10^6
+        {"1e-1000000000", true, 13, "", "1", -1000000},
+        {"-5", false, 0, "", "", 0},            {"+-5", true, 0, "", "", 0},
+        {".e5", true, 0, "", "", 0},            {".", true, 0, "", "", 0},
+        {"", true, 0, "", "", 0},               {"−5", true, 0, "", "", 0},  // U+2212 is no sign here
+        {"007.", false, 4, "", "007.", 0},      {"1.2.3", true, 3, "", "1.2", 0},
+    };
+    for (const auto& c : cases) {
+        const complex::ScannedNumber n = complex::scan_number(c.text, c.with_sign);
+        EXPECT_EQ(n.length, c.length) << c.text;
+        EXPECT_EQ(n.sign, c.sign) << c.text;
+        EXPECT_EQ(n.digits, c.digits) << c.text;
+        EXPECT_EQ(n.exponent, c.exponent) << c.text;
+    }
+}
+
+TEST(ScanNumber, DecimalOrderIsThePlaceOfTheFirstSignificantDigit) {
+    const struct {
+        const char* digits;
+        long order;
+    } cases[] = {{"123.4", 3}, {"0123", 3}, {"5.", 1}, {"0.5", 0}, {".05", -1}, {"0.00123", -2}, {"000.0", 0}};
+    for (const auto& c : cases) EXPECT_EQ(complex::decimal_order(c.digits), c.order) << c.digits;
+}
 
 TEST(ParseNumber, AcceptsTheGrammar) {
     const struct {
@@ -154,7 +192,7 @@ struct Event {
     bool operator==(const Event&) const = default;
 };
 
-// Returns what a reader of today's numbers finds in `input` shown in pieces
+// Returns what a reader of the plain forms finds in `input` shown in pieces
 // of `piece` bytes, until the end: it drops the rest of a rejected token's
 // line, as the lists do.
 std::vector<Event> scan_all(const std::string& input, std::size_t piece) {

@@ -693,16 +693,20 @@ TEST(WholeValues, AWholeValueWhereAnImaginaryPartIsExpectedIsRejected) {
 
 TEST(Polar, ResultsGainMagnitudeAndAngleAlignedUnderTheHeader) {
     const std::string header = "\n\t\t     Parte Real    Imaginaria  Modulo    Angulo\n";
+    // A block's columns take its widest number: -12.000 and -135.00 widen
+    // the imaginary parts and the angles of the minors and the determinant
+    // alike, and the echo's columns take the widest of their place.
+    const std::string wider = "\n\t\t     Parte Real    Imaginaria   Modulo     Angulo\n";
     expect_session_with({"--polar"}, "b 2 0 0 0 0 0  0 0 3 0 0 0  0 0 0 0 -4 -4 c 1 2 3 4 s",
                         kOptionB +
-                            echo("2.000,0.000,0.000,0.000,3.000,0.000,0.000,0.000,-4.000,",
-                                 "0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,-4.000,") +
-                            " Modulos=     (2.000,0.000,0.000,0.000,3.000,0.000,0.000,0.000,5.657,)\n"
+                            echo("2.000,0.000,0.000,0.000,3.000,0.000,0.000,0.000,  -4.000,",
+                                 "0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,  -4.000,") +
+                            " Modulos=     (2.000,0.000,0.000,0.000,3.000,0.000,0.000,0.000,   5.657,)\n"
                             " Angulos=     (0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,-135.000,)\n" +
-                            header + "cofactor 11:\t\t-12.00    -12.000 j      16.97    -135.00°\n" +
-                            "cofactor 12:\t\t  0.00    -0.000 j       0.00      0.00°\n" +
-                            "cofactor 13:\t\t  0.00     0.000 j       0.00      0.00°\n" + header +
-                            "Determinante=\t\t-24.00    -24.00 j      33.94    -135.00°\n" + kDivisionPrompts +
+                            wider + "cofactor 11:\t\t-12.00    -12.000 j      16.97    -135.00°\n" +
+                            "cofactor 12:\t\t  0.00     -0.000 j       0.00       0.00°\n" +
+                            "cofactor 13:\t\t  0.00      0.000 j       0.00       0.00°\n" + wider +
+                            "Determinante=\t\t-24.00     -24.00 j      33.94    -135.00°\n" + kDivisionPrompts +
                             "Division = 0.44   0.08 j   0.45   10.30°");
     // The unknowns, and the edge of the angle: 180 for (negative, -0).
     expect_session_with({"-p"}, "c -1 0 1 0 s", kDivisionPrompts + "Division = -1.00   0.00 j   1.00   180.00°");
@@ -722,10 +726,10 @@ TEST(Digits, SignificantDigitsReplaceTheFixedDecimals) {
     // A milliamp current, and a large determinant given in full.
     expect_session_with({"-d", "4"}, "c 1.589e-3 -0.67e-3 1 0 s", kDivisionPrompts + "Division = 0.001589   -0.00067 j");
     expect_session_with({"--digits=9"}, "a 999999930368 0 0 0 0 0 1 0 s",
-                        kOptionA + echo("9.9999993e+11,0,0,1,", "0,0,0,0,") +
+                        kOptionA + echo("9.9999993e+11,0,0,1,", "            0,0,0,0,") +
                             determinant("Determinante", "  9.9999993e+11                  0"));
     expect_session_with({"-d3"}, "b 1 0 0 0 0 0  0 0 -1e-5 0 0 0  0 0 0 0 123456 0 s",
-                        kOptionB + echo("1,0,0,0,-1e-05,0,0,0,1.23e+05,", "0,0,0,0,0,0,0,0,0,") +
+                        kOptionB + echo("1,0,0,0,-1e-05,0,0,0,1.23e+05,", "0,0,0,0,     0,0,0,0,       0,") +
                             minors("    -1.23            0", "        0            0", "        0            0") +
                             determinant("Determinante", "    -1.23            0"));
 }
@@ -733,8 +737,8 @@ TEST(Digits, SignificantDigitsReplaceTheFixedDecimals) {
 TEST(Digits, CombineWithPolar) {
     const std::string header = "\n\t\t     Parte Real    Imaginaria           Modulo       Angulo\n";
     expect_session_with({"-p", "-d", "3"}, "a 1 1 0 0 0 0 10∠30 c 1 2 3 4 s",
-                        kOptionA + echo("1,0,0,8.66,", "1,0,0,5,") + " Modulos=     (1.41,0,0,10,)\n" +
-                            " Angulos=     (45,0,0,30,)\n" + header +
+                        kOptionA + echo("   1,0,0,8.66,", "   1,0,0,   5,") + " Modulos=     (1.41,0,0,  10,)\n" +
+                            " Angulos=     (  45,0,0,  30,)\n" + header +
                             "Determinante=\t\t     3.66         13.7 j          14.1           75°\n" +
                             kDivisionPrompts + "Division = 0.44   0.08 j   0.447   10.3°");
 }
@@ -1122,7 +1126,7 @@ TEST(Expressions, OptionVFollowsTheDisplayOptions) {
         {{"-x", "-d", "6"}, "\nValor = 0   -31.831 j\n"},
         {{"-x", "-e"}, "\nValor = 0.000   -31.83 j\n"},
         {{"-xe", "-d", "2", "-p"}, "\nValor = 0.0   -32 j   32   -90°\n"},
-        {{"-x", "-e", "-d", "9", "-p"}, "\nValor = 0.00000000   -31.8309879 j\n        31.8309879   -90°\n"},
+        {{"-x", "-e", "-d", "9", "-p"}, "\nValor = 0.00000000   -31.8309879 j\n        31.8309879           -90°\n"},
     };
     for (const auto& c : cases) {
         const Finished f = run_with(c.args, "v 1/(j*2*pi*50*100u) s");
@@ -1133,7 +1137,7 @@ TEST(Expressions, OptionVFollowsTheDisplayOptions) {
 TEST(Engineering, ResultsAndTheEchoWithPrefixes) {
     expect_session_with({"--eng"}, "c 1 0 326.8 0 a 1m 0 0 0 0 0 2.2k 0 s",
                         kDivisionPrompts + "Division = 3.060m   0.000 j" + kOptionA +
-                            echo("1.000m,0.000,0.000,2.200k,", "0.000,0.000,0.000,0.000,") +
+                            echo("1.000m,0.000,0.000,2.200k,", " 0.000,0.000,0.000, 0.000,") +
                             determinant("Determinante", "     2.200         0.000"));
     // µ where the output's encoding has it.
     expect_session_with({"-e", "-d", "3"}, "c 1 0 0 1M s", kDivisionPrompts + "Division = 0.00   -1.00µ j");
@@ -1167,48 +1171,59 @@ std::size_t end_of(const std::string& line, const std::string& word) {
     return at == std::string::npos ? 0 : columns(line.substr(0, at + word.size()));
 }
 
-TEST(Layout, EveryResultLineFits80ColumnsAndThePolarColumnsStandUnderTheirHeader) {
-    // Long numbers of every kind: negative, with exponents, tiny angles.
+TEST(Layout, EveryLineFits80ColumnsAndThePolarColumnsStandUnderTheirHeader) {
+    // Long numbers of every kind: negative, with exponents, tiny angles; a
+    // system of eight equations, a determinant of order five, and both
+    // warnings.
+    std::string order8 = "g 8 ";
+    for (int k = 0; k < 72; ++k) order8 += std::to_string((k * 37) % 19 - 9) + ".125e" + std::to_string(k % 7 - 3) + (k % 3 ? " 0 " : " -2.5 ");
     const std::string input = "a -1.23456e-30 -7.65432e-31 2 0 3 0 4 -1e-38 "
                               "b -1.234567e-20 -3.3e-21 1 0 0 0  0 0 1 0 0 0  0 0 0 0 -2.2222e25 1 "
                               "c -1.234567e-20 -1e-40 3 -4e-30 " + kRealSystem +
-                              " k e -1.2345e-33 -2 1 0 1 0 -1.3e-35 1 1 1e-30 2 0 k v -1.2345e-38-3.3e-39j s";
+                              " k e -1.2345e-33 -2 1 0 1 0 -1.3e-35 1 1 1e-30 2 0 k v -1.2345e-38-3.3e-39j "
+                              "e 10000.001 0 -10000 0 -10000 0 10000.002 0 1 0 0 0 k "
+                              "e 1e-21 0 0 0 0 0 1e-21 0 1e-27 0 3e-27 0 k " + order8 +
+                              "k f 5 1 2 -3 4.5 5 6 7 8 -9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 "
+                              "26 27 28 29 30 -31 32 33 34 35 36 37 38 39 40 41 42 43 44 45 46 47 48 49 50 s";
     for (const bool polar : {false, true})
         for (const bool engineering : {false, true})
-            for (int digits = 0; digits <= 17; ++digits) {
-                std::vector<std::string> args = {"-x"};
-                if (digits > 9) args.push_back("--double");  // 10 to 17 digits: doubles only
-                if (polar) args.push_back("-p");
-                if (engineering) args.push_back("-e");
-                if (digits > 0) args.insert(args.end(), {"-d", std::to_string(digits)});
-                if (digits == 0 && !engineering) continue;  // fixed decimals have no bound on their width
-                const Finished f = run_with(args, input);
-                ASSERT_EQ(f.exit_code, 0) << f.err;
-                std::istringstream lines(f.out);
-                std::size_t magnitude_end = 0, angle_end = 0;
-                for (std::string line; std::getline(lines, line);) {
-                    const bool echo_line = line.find("=      (") != std::string::npos ||
-                                           line.find("= (") != std::string::npos ||
-                                           line.find("=     (") != std::string::npos;
-                    if (!echo_line) {
-                        EXPECT_LE(columns(line), 80u) << args.size() << " " << digits << ": " << line;
-                    }
-                    if (!polar) continue;
-                    if (line.find("Modulo") != std::string::npos) {
-                        magnitude_end = end_of(line, "Modulo");
-                        angle_end = end_of(line, "Angulo");
-                    }
-                    // A magnitude and an angle of a line with a header end under it.
-                    const bool headed = line.starts_with("Determinante") || line.starts_with("cofactor") ||
-                                        line.starts_with("Variable") || line.starts_with("\t\t\t");
-                    if (headed && line.ends_with("°")) {
-                        const std::vector<std::size_t> ends = word_ends(line);
-                        ASSERT_GE(ends.size(), 2u) << line;
-                        EXPECT_EQ(ends[ends.size() - 2], magnitude_end) << digits << ": " << line;
-                        EXPECT_EQ(ends.back(), angle_end + 1) << digits << ": " << line;  // and its °
+            for (const bool doubles : {false, true})
+                for (int digits = 0; digits <= 17; ++digits) {
+                    if (digits > 9 && !doubles) continue;  // 10 to 17 digits: doubles only
+                    if (!polar && !engineering && !doubles && digits == 0) continue;  // no option of the display
+                    std::vector<std::string> args = {"-x"};
+                    if (doubles) args.push_back("--double");
+                    if (polar) args.push_back("-p");
+                    if (engineering) args.push_back("-e");
+                    if (digits > 0) args.insert(args.end(), {"-d", std::to_string(digits)});
+                    const Finished f = run_with(args, input);
+                    ASSERT_EQ(f.exit_code, 0) << f.err;
+                    std::istringstream lines(f.out);
+                    std::size_t magnitude_end = 0, angle_end = 0;
+                    for (std::string line; std::getline(lines, line);) {
+                        // A fixed decimal of 1e25 is a single number wider than a
+                        // line; it alone may pass.
+                        if (line.find("22222") == std::string::npos) {
+                            EXPECT_LE(columns(line), 80u) << args.size() << " " << digits << ": " << line;
+                        }
+                        if (!polar) continue;
+                        if (line.find("Parte Real") != std::string::npos) magnitude_end = angle_end = 0;
+                        if (line.find("Modulo") != std::string::npos) {
+                            magnitude_end = end_of(line, "Modulo");
+                            angle_end = end_of(line, "Angulo");
+                        }
+                        // A magnitude and an angle of a line with a header end under it
+                        // (where they have one: numbers too wide for a line each take one).
+                        const bool headed = line.starts_with("Determinante") || line.starts_with("cofactor") ||
+                                            line.starts_with("Variable") || line.starts_with("\t\t\t");
+                        if (headed && line.ends_with("°") && magnitude_end > 0) {
+                            const std::vector<std::size_t> ends = word_ends(line);
+                            ASSERT_GE(ends.size(), 2u) << line;
+                            EXPECT_EQ(ends[ends.size() - 2], magnitude_end) << digits << ": " << line;
+                            EXPECT_EQ(ends.back(), angle_end + 1) << digits << ": " << line;  // and its °
+                        }
                     }
                 }
-            }
 }
 
 // ---------------------------------------------------------------------------
@@ -1291,6 +1306,24 @@ TEST(Guided, RejectionsSayWhy) {
         << f.out;
 }
 
+// Returns `text` with the messages that an option of the display laid out
+// over several lines ("...\n\t...") joined again: a line break and a tab
+// within a message stand for a blank.
+std::string joined(const std::string& text) {
+    std::string out;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const bool within = k > 1 && text[k] == '\n' && k + 1 < text.size() && text[k + 1] == '\t' &&
+                            text[k - 1] != '\n';
+        if (within) {
+            out += ' ';
+            ++k;
+        } else {
+            out += text[k];
+        }
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------------------
 // The warning after the unknowns of an ill-conditioned system, with any option.
 
@@ -1325,7 +1358,7 @@ TEST(Conditioning, AnIllConditionedSystemIsToldWithAnyOption) {
             const Finished f = run_with(options, c.system + " s");
             const std::size_t results = f.out.rfind("Variable");
             ASSERT_NE(results, std::string::npos) << c.system;
-            const std::string after = f.out.substr(f.out.find('\n', results) + 1);  // after the last unknown
+            const std::string after = joined(f.out.substr(f.out.find('\n', results) + 1));  // after the last unknown
             EXPECT_EQ(after.find("ATENCION") != std::string::npos, !c.warning.empty()) << c.system << after;
             if (!c.warning.empty()) {
                 EXPECT_TRUE(after.starts_with(c.warning)) << c.system << after;
@@ -1342,7 +1375,7 @@ TEST(Conditioning, AnIllConditionedSystemIsToldWithAnyOption) {
     // Doubles leave the bridge-like system its digits: 2^-53 against 2^-24;
     // kappa = s warns from 2^53 / 10^4 on.
     EXPECT_EQ(run_with({"-x", "--double"}, cases[0].system + " s").out.find("ATENCION"), std::string::npos);
-    EXPECT_NE(run_with({"-x", "--double"}, "e 900719925475 0 0 0 0 0 1 0 1 0 1 0 k s").out.find(some(3)),
+    EXPECT_NE(joined(run_with({"-x", "--double"}, "e 900719925475 0 0 0 0 0 1 0 1 0 1 0 k s").out).find(some(3)),
               std::string::npos);
     EXPECT_EQ(run_with({"-x", "--double"}, "e 900719925474 0 0 0 0 0 1 0 1 0 1 0 k s").out.find("ATENCION"),
               std::string::npos);
@@ -1382,7 +1415,7 @@ TEST(Range, AValueStoredBeyondTheRangeIsToldWithAnyOption) {
     for (const auto& c : cases) {
         const Finished f = run_with(c.options, c.session + " s");
         const bool extra = !c.options.empty() && c.options[0] == "-x";
-        const std::string output = extra ? f.out.substr(0, f.out.rfind("\n\nSELECCIONE")) : f.out;
+        const std::string output = joined(extra ? f.out.substr(0, f.out.rfind("\n\nSELECCIONE")) : f.out);
         EXPECT_TRUE(output.ends_with(c.ending)) << c.session << "\n" << output;
         EXPECT_EQ(f.exit_code, 0);
     }
@@ -1410,7 +1443,7 @@ TEST(Conditioning, TheFigureOfDoublesKeepsToEveryScaleAndOneDigitIsSaidSo) {
         const Finished f = run_with(c.options, c.session + " s");
         const std::size_t results = f.out.rfind("Variable");
         ASSERT_NE(results, std::string::npos) << c.session;
-        const std::string after = f.out.substr(f.out.find('\n', results) + 1);
+        const std::string after = joined(f.out.substr(f.out.find('\n', results) + 1));
         EXPECT_EQ(after.substr(0, after.find("\n\nSELECCIONE")), c.warning) << c.session;
     }
 }

@@ -1,13 +1,11 @@
 #include "complex/expression.hpp"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
+#include "complex/natural.hpp"
 #include "complex/polar.hpp"
 #include "complex/rule.hpp"
 
@@ -16,113 +14,6 @@ namespace {
 
 // ---------------------------------------------------------------------------
 // Exact decimal values.
-
-// A natural number of up to 12 800 bits, in 32-bit limbs, least significant
-// first: room for the exact value of every number an expression may hold
-// (1000 digits, scaled within 10^-2500 to 10^2500) and its scaled quotients.
-// Written here because no standard piece converts a decimal to a 64-bit
-// significand on every platform.
-class Natural {
-public:
-    // Returns whether the value is zero.
-    bool is_zero() const { return size_ == 0; }
-
-    // Returns the count of significant bits.
-    int bit_length() const {
-        return size_ == 0 ? 0 : 32 * (size_ - 1) + static_cast<int>(std::bit_width(limbs_[size_ - 1]));
-    }
-
-    // Returns whether bit `k` is set.
-    bool bit(int k) const {
-        const int limb = k / 32;
-        return limb < size_ && ((limbs_[limb] >> (k % 32)) & 1) != 0;
-    }
-
-    // Sets bit `k`.
-    void set_bit(int k) {
-        const int limb = k / 32;
-        while (size_ <= limb) limbs_[size_++] = 0;
-        limbs_[limb] |= std::uint32_t{1} << (k % 32);
-    }
-
-    // Makes the value value * `factor` + `addend`.
-    void multiply_add(std::uint32_t factor, std::uint32_t addend) {
-        std::uint64_t carry = addend;
-        for (int i = 0; i < size_; ++i) {
-            const std::uint64_t v = std::uint64_t{limbs_[i]} * factor + carry;
-            limbs_[i] = static_cast<std::uint32_t>(v);
-            carry = v >> 32;
-        }
-        if (carry != 0) limbs_[size_++] = static_cast<std::uint32_t>(carry);
-    }
-
-    // Makes the value `m` * 2^`bits`.
-    void assign_shifted(const Natural& m, int bits) {
-        size_ = m.size_;
-        std::copy(m.limbs_.begin(), m.limbs_.begin() + m.size_, limbs_.begin());
-        shift_left(bits);
-    }
-
-    // Makes the value value * 2^`bits`.
-    void shift_left(int bits) {
-        if (size_ == 0 || bits == 0) return;
-        const int limbs = bits / 32, rest = bits % 32;
-        int top = size_ + limbs + 1;
-        for (int i = top - 1; i >= 0; --i) {
-            const int from = i - limbs;
-            const std::uint32_t high = from >= 0 && from < size_ ? limbs_[from] : 0;
-            const std::uint32_t low = from - 1 >= 0 && from - 1 < size_ ? limbs_[from - 1] : 0;
-            limbs_[i] = rest == 0 ? high : (high << rest) | (low >> (32 - rest));
-        }
-        size_ = top;
-        trim();
-    }
-
-    // Returns -1, 0 or 1 as `a` is below, equal to or above `b`.
-    friend int compare(const Natural& a, const Natural& b) {
-        if (a.size_ != b.size_) return a.size_ < b.size_ ? -1 : 1;
-        for (int i = a.size_ - 1; i >= 0; --i)
-            if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
-        return 0;
-    }
-
-    // Makes the value value - `b`, which is not larger.
-    void subtract(const Natural& b) {
-        std::int64_t borrow = 0;
-        for (int i = 0; i < size_; ++i) {
-            const std::int64_t v = std::int64_t{limbs_[i]} - (i < b.size_ ? b.limbs_[i] : 0) - borrow;
-            borrow = v < 0 ? 1 : 0;
-            limbs_[i] = static_cast<std::uint32_t>(v);
-        }
-        trim();
-    }
-
-    // Returns the bits from `top` down to `top` - 63 as a 64-bit number.
-    std::uint64_t bits_below(int top) const {
-        std::uint64_t v = 0;
-        for (int k = top; k > top - 64; --k) v = v << 1 | (k >= 0 && bit(k) ? 1 : 0);
-        return v;
-    }
-
-    // Returns whether any bit below bit `k` is set.
-    bool any_below(int k) const {
-        for (int i = 0; i < size_ && 32 * i < k; ++i) {
-            const int left = k - 32 * i;
-            const std::uint32_t mask = left >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << left) - 1;
-            if ((limbs_[i] & mask) != 0) return true;
-        }
-        return false;
-    }
-
-private:
-    void trim() {
-        while (size_ > 0 && limbs_[size_ - 1] == 0) --size_;
-    }
-
-    static constexpr int kLimbs = 400;
-    std::array<std::uint32_t, kLimbs> limbs_;
-    int size_ = 0;
-};
 
 // Returns 10^`n`, `n` from 0 to 9.
 std::uint32_t power_of_ten_small(long n) {
@@ -133,8 +24,7 @@ std::uint32_t power_of_ten_small(long n) {
 
 // Returns 10^`n` (n at most 3600).
 Natural power_of_ten(long n) {
-    Natural p;
-    p.set_bit(0);
+    Natural p(1);
     for (; n > 0; n -= 9) p.multiply_add(power_of_ten_small(std::min(n, 9L)), 0);
     return p;
 }
@@ -160,47 +50,7 @@ Extended rounded(const Natural& n, int power, bool sticky) {
 constexpr long kMostOrder = 2500;
 constexpr int kRange = 8000;  // intermediate values lie within 2^-8000 to 2^8000
 
-// ---------------------------------------------------------------------------
-// The two number types of the rule.
-
-// Returns the portable value `v` as a `T`.
-template <class T>
-T from_extended(Extended v);
-
-template <>
-Extended from_extended<Extended>(Extended v) {
-    return v;
-}
-
-// Returns whether `v` is zero.
-bool is_zero(Extended v) { return v.is_zero(); }
-
-// Returns whether `v` is zero or within the intermediate range.
-bool in_range(Extended v) { return v.within(kRange); }
-
-#if defined(__x86_64__) || defined(__i386__)
-static_assert(__LDBL_MANT_DIG__ != 64 || sizeof(long double) >= 10, "the x87's 80-bit layout");
-
-template <>
-[[maybe_unused]] long double from_extended<long double>(Extended v) {
-    const Extended::Bits b = v.bits();
-    long double x = 0;
-    unsigned char bytes[sizeof x] = {};
-    std::memcpy(bytes, &b.significand, 8);
-    std::memcpy(bytes + 8, &b.sign_exponent, 2);
-    std::memcpy(&x, bytes, sizeof x);
-    return x;
-}
-
-[[maybe_unused]] bool is_zero(long double v) { return v == 0; }
-
-[[maybe_unused]] bool in_range(long double v) {
-    const long double a = v < 0 ? -v : v;
-    return a == 0 || (a >= 0x1p-8000L && a < 0x1p8000L);
-}
-#endif
-
-// Returns the value of the unit.
+// A complex value as the evaluator holds it, its parts `T`s.
 template <class T>
 struct Pair {
     T re, im;
@@ -300,7 +150,7 @@ private:
     // --- Arithmetic, every result checked against the range.
 
     T checked(T v) {
-        if (!in_range(v)) reject(Rejection::out_of_range);
+        if (!within(v, kRange)) reject(Rejection::out_of_range);
         return v;
     }
     T add(T a, T b) { return checked(a + b); }
@@ -468,31 +318,17 @@ private:
     }
 
     // Returns pi rounded to 64 bits.
-    static T pi() { return from_extended<T>(Extended::from_bits(false, 1, 0xC90FDAA22168C235u)); }
+    static T pi() { return as_wide<T>(Extended::from_bits(false, 1, 0xC90FDAA22168C235u)); }
 
     // Returns the number at the reading point, with its prefix.
     T number() {
-        const std::size_t start = at_;
-        while (at_ < text_.size() && is_digit(text_[at_])) ++at_;
-        if (at_ < text_.size() && text_[at_] == '.')
-            for (++at_; at_ < text_.size() && is_digit(text_[at_]); ++at_) {}
-        const std::string_view digits = text_.substr(start, at_ - start);
-        if (digits == ".") {
+        const ScannedNumber scanned = scan_number(text_.substr(at_), false);
+        if (scanned.length == 0) {
             reject(Rejection::malformed);
             return T(0.0f);
         }
-        long exponent = 0;
-        if (at_ + 1 < text_.size() && (text_[at_] == 'e' || text_[at_] == 'E')) {
-            std::size_t k = at_ + 1;
-            const bool negative = text_[k] == '-';
-            if (text_[k] == '+' || text_[k] == '-') ++k;
-            if (k < text_.size() && is_digit(text_[k])) {
-                for (; k < text_.size() && is_digit(text_[k]); ++k)
-                    if (exponent < 1'000'000) exponent = exponent * 10 + (text_[k] - '0');
-                if (negative) exponent = -exponent;
-                at_ = k;
-            }
-        }
+        at_ += scanned.length;
+        long exponent = scanned.exponent;
         prefixed_ = false;
         if (at_ < text_.size() && prefix_power(text_[at_]) != 0) {
             exponent += prefix_power(text_[at_++]);
@@ -505,12 +341,12 @@ private:
             reject(Rejection::malformed);
             return T(0.0f);
         }
-        const std::optional<Extended> v = exact_decimal(digits, exponent);
+        const std::optional<Extended> v = exact_decimal(scanned.digits, exponent);
         if (!v) {
             reject(Rejection::out_of_range);
             return T(0.0f);
         }
-        return from_extended<T>(*v);
+        return as_wide<T>(*v);
     }
 
     std::string_view text_;
@@ -561,22 +397,13 @@ std::optional<std::optional<S>> lone_prefixed(std::string_view token, const Mark
     } else {
         return std::nullopt;
     }
+    const ScannedNumber scanned = scan_number(number, true);
+    if (scanned.length == 0 || scanned.length != number.size()) return std::nullopt;
+    // A mantissa beyond the float range is read as an expression.
+    const std::string_view mantissa = number.substr(0, scanned.sign.size() + scanned.digits.size());
+    if (!parse_number(mantissa)) return std::nullopt;
     // The number's own exponent, if any, gains the prefix's power.
-    std::size_t e = number.find_first_of("eE");
-    if (e == std::string_view::npos) e = number.size();
-    const std::string_view mantissa = number.substr(0, e);
-    if (mantissa.empty() || !parse_number(mantissa)) return std::nullopt;
-    long exponent = 0;
-    if (e < number.size()) {
-        const std::string_view written = number.substr(e + 1);
-        const bool negative = !written.empty() && written[0] == '-';
-        const std::string_view digits = written.substr(!written.empty() && (written[0] == '-' || written[0] == '+'));
-        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), is_digit)) return std::nullopt;
-        for (const char c : digits)
-            if (exponent < 1'000'000) exponent = exponent * 10 + (c - '0');
-        if (negative) exponent = -exponent;
-    }
-    const std::string text = sign + std::string(mantissa) + "e" + std::to_string(exponent + power);
+    const std::string text = sign + std::string(mantissa) + "e" + std::to_string(scanned.exponent + power);
     return parse_number<S>(text);
 }
 
@@ -601,18 +428,14 @@ std::optional<Extended> exact_decimal(std::string_view digits, long exponent) {
     const std::size_t point = std::min(digits.find('.'), digits.size());
     Natural n;
     long scale = exponent;
-    long order = 0;  // the decimal order of the first significant digit, plus one
-    bool significant = false;
     for (std::size_t k = 0; k < digits.size(); ++k) {
         if (k == point) continue;
         if (k > point) --scale;
-        if (digits[k] != '0') significant = true;
-        if (!significant) continue;
-        if (n.is_zero()) order = k < point ? static_cast<long>(point - k) : -static_cast<long>(k - point - 1);
         n.multiply_add(10, static_cast<std::uint32_t>(digits[k] - '0'));
     }
     if (n.is_zero()) return Extended();
-    if (order + exponent > kMostOrder || order + exponent < -kMostOrder) return std::nullopt;
+    const long order = decimal_order(digits) + exponent;
+    if (order > kMostOrder || order < -kMostOrder) return std::nullopt;
     Extended v;
     if (scale >= 0) {
         for (long k = scale; k > 0; k -= 9) n.multiply_add(k >= 9 ? 1000000000u : power_of_ten_small(k), 0);
@@ -644,7 +467,8 @@ template <class T, class S>
 BasicReading<S> read_token_in(std::string_view token, Expect expect, const Marks& marks,
                               const BasicNames<S>& names) {
     if (token.empty()) return rejected<S>(Rejection::too_long);
-    // Today's forms keep today's values, bit for bit.
+    // A plain form, and a lone number with a prefix, are rounded once from
+    // their decimal value.
     if (const auto entry = parse_entry<S>(token, expect, marks)) {
         if (entry->kind != EntryKind::polar) return accepted<S>(*entry);
         const BasicRectangular<S> z = from_polar(entry->first, entry->second);

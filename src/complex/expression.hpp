@@ -1,5 +1,5 @@
-// What a token of a list gives: today's forms as they always were, and
-// beyond them an expression of complex arithmetic.
+// What a token of a list gives: one of the plain forms (number.hpp), read
+// as they are there, or else an expression of complex arithmetic.
 //
 //   sum     := par { ('+' | '-') par }
 //   par     := product { '||' product }          a||b = a*b/(a+b)
@@ -7,7 +7,7 @@
 //   signed  := ('+' | '-') signed | phasor
 //   phasor  := atom [ mark ['+' | '-'] atom [degree] ]   mark: < @ ∠  degree: ° º
 //   atom    := number [unit] | unit [number] | name | 'conj(' sum ')' | '(' sum ')'
-//   number  := a number of today's form [prefix]  prefix: f p n u µ μ m k M G T
+//   number  := an unsigned number of number.hpp [prefix]  prefix: f p n u µ μ m k M G T
 //   unit    := j | i | J | I
 //   name    := pi | π | ans | x1 ... x8           (names and conj in any case)
 //
@@ -27,7 +27,7 @@
 
 namespace complex {
 
-// The longest expression read; today's forms may be longer.
+// The longest expression read; a plain form may be longer.
 inline constexpr std::size_t kMaxExpressionLength = 1000;
 
 // The deepest nesting of parentheses read.

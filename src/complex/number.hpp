@@ -1,4 +1,5 @@
-// Today's forms of a token: numbers and whole values, independent of locale.
+// The plain forms of a token: numbers and whole values, independent of
+// locale.
 //
 // A number is an optional sign, digits with an optional point and fraction
 // (at least one digit in all) and an optional exponent; it becomes the
@@ -16,6 +17,24 @@
 #include <string_view>
 
 namespace complex {
+
+// A number of the grammar above as it stands at the start of a text.
+struct ScannedNumber {
+    std::size_t length = 0;   // the characters it takes; 0 where no number starts
+    std::string_view sign;    // "+", "-", or empty
+    std::string_view digits;  // the digits with their point, without the sign and the exponent
+    long exponent = 0;        // the exponent's value; from 1 000 000 on its magnitude grows no further
+};
+
+// Returns the longest number of the grammar at the start of `text`, signed
+// only where `with_sign`: an exponent belongs to it only with a digit.
+ScannedNumber scan_number(std::string_view text, bool with_sign);
+
+// Returns the decimal order of the first significant digit of `digits`
+// (digits with an optional point): how many digits from it stand before the
+// point, or minus how many zeros stand between the point and it; 0 when
+// every digit is a zero.
+long decimal_order(std::string_view digits);
 
 // Returns the nearest `T` (float, or double) to a whole token, or nothing
 // when the token is no number of the grammar above or its magnitude

@@ -4,39 +4,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <type_traits>
 
 #include "complex/extended.hpp"
 #include "complex/rule.hpp"
 
 namespace complex {
 namespace {
-
-// The operations beyond + - * / of the two number types of the rule.
-Extended integer(std::int64_t v, Extended) { return Extended::from_integer(v); }
-Extended scaled(Extended v, std::int32_t power) { return v.scaled(power); }
-Extended root(Extended v) { return sqrt(v); }
-float stored(Extended v) { return v.to_float(); }
-template <class S>
-S stored_as(Extended v) {
-    return narrow<S>(v);
-}
-#if (defined(__x86_64__) || defined(__i386__)) && __LDBL_MANT_DIG__ == 64
-[[maybe_unused]] long double integer(std::int64_t v, long double) { return static_cast<long double>(v); }
-[[maybe_unused]] long double scaled(long double v, std::int32_t power) { return std::ldexp(v, power); }  // exact
-[[maybe_unused]] long double root(long double v) { return std::sqrt(v); }  // correctly rounded: fsqrt
-[[maybe_unused]] float stored(long double v) { return static_cast<float>(v); }
-template <class S>
-[[maybe_unused]] S stored_as(long double v) {
-    return static_cast<S>(v);
-}
-#endif
-
-// Returns the constant `v` as a `T`, bit for bit.
-template <class T>
-T constant(Extended v) {
-    return as_wide<T>(v);
-}
 
 // pi / 180 and 180 / pi, rounded to 64 bits.
 constexpr Extended kRadiansPerDegree = Extended::from_bits(false, -6, 0x8efa351294e9c8aeu);
@@ -66,8 +39,8 @@ SinCos<T> sin_cos_series(T x) {
     T sin_term = x, sin = x;
     T cos_term = T(1.0f), cos = T(1.0f);
     for (std::int64_t k = 1; k <= 13; ++k) {
-        sin_term = sin_term * x2 / integer(-(2 * k) * (2 * k + 1), x);
-        cos_term = cos_term * x2 / integer(-(2 * k - 1) * (2 * k), x);
+        sin_term = sin_term * x2 / from_integer<T>(-(2 * k) * (2 * k + 1));
+        cos_term = cos_term * x2 / from_integer<T>(-(2 * k - 1) * (2 * k));
         sin = sin + sin_term;
         cos = cos + cos_term;
     }
@@ -139,7 +112,7 @@ Reduced reduce(double theta) {
 template <class T, class S>
 S times(S m, T factor, bool exact_zero) {
     if (exact_zero || m == 0) return S(0);
-    return stored_as<S>(T(m) * factor);
+    return narrow<S>(T(m) * factor);
 }
 
 // Returns atan(u) radians for |u| <= 0.1518, by its series in Horner's
@@ -150,7 +123,7 @@ T atan_series(T u) {
     // The coefficients as `T`s, made once.
     static const auto coefficients = [] {
         std::array<T, std::size(kOddReciprocals)> c{};
-        for (std::size_t k = 0; k < c.size(); ++k) c[k] = constant<T>(kOddReciprocals[k]);
+        for (std::size_t k = 0; k < c.size(); ++k) c[k] = as_wide<T>(kOddReciprocals[k]);
         return c;
     }();
     const T u2 = u * u;
@@ -166,9 +139,9 @@ constexpr Extended kAtanQuarter = Extended::from_bits(false, 3, 0xe0947407d7016f
 // plus atan((u - 1/4) / (1 + u/4)), whose argument is within 0.1518.
 template <class T>
 T atan_small_degrees(T u) {
-    static const T degrees_per_radian = constant<T>(kDegreesPerRadian);
-    static const T atan_quarter = constant<T>(kAtanQuarter);
-    if (stored(u) < 0.125f) return atan_series(u) * degrees_per_radian;
+    static const T degrees_per_radian = as_wide<T>(kDegreesPerRadian);
+    static const T atan_quarter = as_wide<T>(kAtanQuarter);
+    if (narrow(u) < 0.125f) return atan_series(u) * degrees_per_radian;
     const T quarter = T(0.25f);
     return atan_quarter + atan_series((u - quarter) / (T(1.0f) + u * quarter)) * degrees_per_radian;
 }
@@ -177,18 +150,20 @@ T atan_small_degrees(T u) {
 // degrees plus atan((t - 1) / (t + 1)).
 template <class T>
 T atan_degrees(T t) {
-    if (stored(t) <= 0.41421357f) return atan_small_degrees(t);
+    if (narrow(t) <= 0.41421357f) return atan_small_degrees(t);
     const T one = T(1.0f);
     const T u = (t - one) / (t + one);  // from -0.4143 to 0
     return T(45.0f) - atan_small_degrees(T(0.0f) - u);
 }
+
+}  // namespace
 
 template <class T, class S>
 BasicRectangular<S> from_polar_in(S m, S theta_degrees) {
     const Reduced r = reduce(theta_degrees);
     SinCos<T> v{T(0.0f), T(1.0f)};
     if (r.rest != 0)
-        v = sin_cos_series(scaled(integer(r.rest, T(0.0f)), -r.scale) * constant<T>(kRadiansPerDegree));
+        v = sin_cos_series(scaled(from_integer<T>(r.rest), -r.scale) * as_wide<T>(kRadiansPerDegree));
     const bool exact = r.rest == 0;  // then the zero one is exact
     SinCos<T> turned = v;
     bool sin_zero = exact, cos_zero = false;
@@ -207,7 +182,7 @@ S magnitude_in(S re, S im) {
     if (std::isinf(re) || std::isinf(im)) return S(INFINITY);
     if (std::isnan(re)) return re;
     if (std::isnan(im)) return im;
-    return stored_as<S>(root(T(re) * T(re) + T(im) * T(im)));
+    return narrow<S>(root(T(re) * T(re) + T(im) * T(im)));
 }
 
 template <class T, class S>
@@ -227,11 +202,9 @@ S angle_degrees_in(S re, S im) {
     }
     if (re < 0) angle = T(180.0f) - angle;
     if (im < 0) angle = T(0.0f) - angle;  // +0 stays +0
-    const S degrees = stored_as<S>(angle);
+    const S degrees = narrow<S>(angle);
     return degrees == S(-180) ? S(180) : degrees;  // the same direction, within (-180, 180]
 }
-
-}  // namespace
 
 Rectangular from_polar(float m, float theta_degrees) { return from_polar_in<Wide>(m, theta_degrees); }
 float magnitude(float re, float im) { return magnitude_in<Wide>(re, im); }
@@ -240,17 +213,11 @@ BasicRectangular<double> from_polar(double m, double theta_degrees) { return fro
 double magnitude(double re, double im) { return magnitude_in<Wide>(re, im); }
 double angle_degrees(double re, double im) { return angle_degrees_in<Wide>(re, im); }
 
-namespace portable {
-
-Rectangular from_polar(float m, float theta_degrees) { return from_polar_in<Extended>(m, theta_degrees); }
-float magnitude(float re, float im) { return magnitude_in<Extended>(re, im); }
-float angle_degrees(float re, float im) { return angle_degrees_in<Extended>(re, im); }
-BasicRectangular<double> from_polar(double m, double theta_degrees) {
-    return from_polar_in<Extended>(m, theta_degrees);
-}
-double magnitude(double re, double im) { return magnitude_in<Extended>(re, im); }
-double angle_degrees(double re, double im) { return angle_degrees_in<Extended>(re, im); }
-
-}  // namespace portable
+template BasicRectangular<float> from_polar_in<Extended>(float, float);
+template BasicRectangular<double> from_polar_in<Extended>(double, double);
+template float magnitude_in<Extended>(float, float);
+template double magnitude_in<Extended>(double, double);
+template float angle_degrees_in<Extended>(float, float);
+template double angle_degrees_in<Extended>(double, double);
 
 }  // namespace complex

@@ -36,15 +36,14 @@ BasicRectangular<double> from_polar(double m, double theta_degrees);
 double magnitude(double re, double im);
 double angle_degrees(double re, double im);
 
-// The same, computed in the portable number whatever the platform's own: for
-// the tests that hold the two alike.
-namespace portable {
-Rectangular from_polar(float m, float theta_degrees);
-float magnitude(float re, float im);
-float angle_degrees(float re, float im);
-BasicRectangular<double> from_polar(double m, double theta_degrees);
-double magnitude(double re, double im);
-double angle_degrees(double re, double im);
-}  // namespace portable
+// The same computed in the rule's number `T`, whatever the platform's own:
+// with the portable `Extended` (instantiated for it alone), for the tests
+// that hold the two alike.
+template <class T, class S>
+BasicRectangular<S> from_polar_in(S m, S theta_degrees);
+template <class T, class S>
+S magnitude_in(S re, S im);
+template <class T, class S>
+S angle_degrees_in(S re, S im);
 
 }  // namespace complex

@@ -5,6 +5,8 @@
 // --double). Later expressions read the stored value.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -21,14 +23,21 @@ using Wide = long double;
 using Wide = Extended;
 #endif
 
+// Returns whether `T` is the portable number rather than the x87's own.
+template <class T>
+inline constexpr bool is_portable = std::is_same_v<T, Extended>;
+
 // Returns `v` as an extended operand.
 inline Wide wide(float v) { return v; }
 inline Wide wide(double v) { return v; }
 
+// The operations of the rule beyond + - * /, each for both of its numbers,
+// the portable one and the x87's: each exact or rounded once to 64 bits.
+
 // Returns the portable `v` as the rule's number `T`, bit for bit.
 template <class T = Wide>
 T as_wide(Extended v) {
-    if constexpr (std::is_same_v<T, Extended>) {
+    if constexpr (is_portable<T>) {
         return v;
     } else {
         static_assert(sizeof(T) >= 10, "the x87's 80-bit layout");
@@ -42,15 +51,55 @@ T as_wide(Extended v) {
     }
 }
 
-// Returns `v` rounded once to the stored precision `T`: float, or with
-// --double double.
-template <class T = float>
-T narrow(long double v) {
-    return static_cast<T>(v);
+// Returns `v` exactly (|v| < 2^63).
+template <class T>
+T from_integer(std::int64_t v) {
+    if constexpr (is_portable<T>) return Extended::from_integer(v);
+    else return static_cast<T>(v);
 }
-template <class T = float>
-T narrow(Extended v) {
-    if constexpr (std::is_same_v<T, float>) return v.to_float();
+
+// Returns `v` * 2^`power`, exactly.
+template <class T>
+T scaled(T v, std::int32_t power) {
+    if constexpr (is_portable<T>) return v.scaled(power);
+    else return std::ldexp(v, power);
+}
+
+// Returns the square root of `v`, rounded once: the x87's fsqrt.
+template <class T>
+T root(T v) {
+    if constexpr (is_portable<T>) return sqrt(v);
+    else return std::sqrt(v);
+}
+
+// Returns whether `v` is zero, of either sign.
+template <class T>
+bool is_zero(T v) {
+    if constexpr (is_portable<T>) return v.is_zero();
+    else return v == 0;
+}
+
+// Returns whether `v` is zero or finite with 2^-`power` <= |v| < 2^`power`,
+// `power` below 16 383.
+template <class T>
+bool within(T v, std::int32_t power) {
+    if constexpr (is_portable<T>) {
+        return v.within(power);
+    } else {
+        static_assert(sizeof(T) >= 10, "the x87's 80-bit layout");
+        std::uint16_t sign_exponent;
+        std::memcpy(&sign_exponent, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
+        const int exponent = (sign_exponent & 0x7FFF) - 16383;  // a NaN's and an infinity's is 16 384
+        return v == 0 || (exponent >= -power && exponent < power);
+    }
+}
+
+// Returns `v` rounded once to the stored precision `S`: float, or with
+// --double double.
+template <class S = float, class T>
+S narrow(T v) {
+    if constexpr (!is_portable<T>) return static_cast<S>(v);
+    else if constexpr (std::is_same_v<S, float>) return v.to_float();
     else return v.to_double();
 }
 

@@ -1,7 +1,7 @@
 #include "console/console.hpp"
 
-#include "console/fixed_format.hpp"
 #include "console/input_buffer.hpp"
+#include "console/number_format.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -285,6 +285,44 @@ void Console::print_values(std::span<const Piece> pieces, std::span<const float>
 
 void Console::print_values(std::span<const Piece> pieces, std::span<const double> values) {
     print_numbers(pieces, values);
+}
+
+std::size_t Console::columns_of(std::string_view number) const {
+    // Only µ is beyond ASCII in a number, and only where it is more than a byte.
+    if (micro_.size() == 1) return number.size();
+    return number.find(micro_) != std::string_view::npos ? number.size() - micro_.size() + 1 : number.size();
+}
+
+void Console::print_formatted(std::span<const Piece> pieces, std::span<const std::string_view> numbers,
+                              std::span<const int> columns) {
+    // Its length, pads included, to write it in place in the output buffer.
+    std::size_t length = 0;
+    for (std::size_t k = 0, next = 0; k < pieces.size(); ++k) {
+        length += pieces[k].text.size();
+        if (pieces[k].conversion.type == 0 || next == numbers.size()) continue;
+        length += numbers[next].size() + static_cast<std::size_t>(std::max(pieces[k].conversion.width - columns[next], 0));
+        ++next;
+    }
+    if (out_length_ + length > kOutputSize) flush();
+    if (length > kOutputSize) {  // a line longer than the buffer: piece by piece
+        for (std::size_t k = 0, next = 0; k < pieces.size(); ++k) {
+            append(pieces[k].text);
+            if (pieces[k].conversion.type == 0 || next == numbers.size()) continue;
+            for (int pad = pieces[k].conversion.width - columns[next]; pad > 0; --pad) append(" ");
+            append(numbers[next++]);
+        }
+    } else {
+        char* p = g_output + out_length_;
+        for (std::size_t k = 0, next = 0; k < pieces.size(); ++k) {
+            p = std::copy(pieces[k].text.begin(), pieces[k].text.end(), p);
+            if (pieces[k].conversion.type == 0 || next == numbers.size()) continue;
+            p = std::fill_n(p, std::max(pieces[k].conversion.width - columns[next], 0), ' ');
+            p = std::copy(numbers[next].begin(), numbers[next].end(), p);
+            ++next;
+        }
+        out_length_ += length;
+    }
+    end_of_text();
 }
 
 void Console::append(std::string_view bytes) {

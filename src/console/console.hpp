@@ -79,6 +79,21 @@ public:
     void print_values(std::span<const Piece> pieces, std::span<const float> values);
     void print_values(std::span<const Piece> pieces, std::span<const double> values);
 
+    // Writes the `pieces`, each conversion's place taken by the next of
+    // `numbers`, already formatted (in the output's encoding, µ as `micro`
+    // gives it), right-aligned in the conversion's width by the `columns`
+    // each takes.
+    void print_formatted(std::span<const Piece> pieces, std::span<const std::string_view> numbers,
+                         std::span<const int> columns);
+
+    // Returns µ in the output's encoding, or "u" where it has none: how
+    // engineering notation writes the prefix of 10^-6.
+    std::string_view micro() const { return micro_; }
+
+    // Returns the columns `number`, formatted as print_formatted takes it,
+    // takes on the screen: µ takes one.
+    std::size_t columns_of(std::string_view number) const;
+
     // Returns the next token, for the value that `name` names ("la parte
     // real del numerador"): its text, or empty when it is too long to keep.
     // Throws InputEnded.

@@ -4,6 +4,7 @@
 
 #include "console/console.hpp"
 #include "dialogue/display.hpp"
+#include "dialogue/report.hpp"
 #include "dialogue/session.hpp"
 #include "settings/settings.hpp"
 
@@ -13,6 +14,7 @@ namespace dialogue {
 struct Context {
     console::Console& con;
     const Display& display;
+    Report& report;                      // the working of each operation completed
     const settings::Settings& settings;  // -x: the guided dialogue; any option: the warnings
 };
 

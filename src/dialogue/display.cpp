@@ -5,6 +5,7 @@
 #include <string>
 
 #include "complex/polar.hpp"
+#include "console/number_format.hpp"
 
 namespace dialogue {
 namespace {
@@ -52,34 +53,71 @@ std::string ending_at(std::string_view text, int end, int column) {
     return padded;
 }
 
+// Returns the shape of a line of `kind`, with polar columns or not.
+const Shape& shape_of(Line kind, bool polar) {
+    return polar && kind == Line::unknown ? kAlignedUnknown : kShapes[static_cast<int>(kind)];
+}
+
+// Returns the column at which the numbers of a line of `kind` labelled
+// `label` start.
+int numbers_start(Line kind, std::string_view label) {
+    return kind == Line::quotient || kind == Line::value ? static_cast<int>(label.size()) + 3 : kNumbersStart;
+}
+
+// Returns the column after `text` written from `column`, tabs every 8.
+int after(int column, std::string_view text) {
+    for (const char c : text) column = c == '\t' ? (column / 8 + 1) * 8 : column + 1;
+    return column;
+}
+
+// Returns the columns UTF-8 `text` takes: one a character.
+int columns_of_text(std::string_view text) {
+    return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// Writes `v` in `conversion`, unpadded, `micro` standing for µ, into `out`
+// (room for kMaxDoubleLength characters); returns the text's length.
+template <class T>
+std::size_t formatted(T v, Conversion conversion, std::string_view micro, char* out) {
+    switch (conversion.type) {
+    case 'f': return console::format_fixed(v, conversion.precision, out);
+    case 'g': return console::format_general(v, conversion.precision, out);
+    default: return console::format_engineering(v, conversion.precision, micro, out);
+    }
+}
+
+// The labels of an echo's lists, each 15 columns wide.
+constexpr std::string_view kEchoLabels[] = {" Reales=      (", " Imaginarios= (", " Modulos=     (", " Angulos=     ("};
+constexpr int kEchoStart = 15;
+
 }  // namespace
+
+// The widths of a block's columns: the parts', the magnitude's and the
+// angle's, and whether the magnitude and the angle stand below the parts.
+struct Display::Widths {
+    int re, im, magnitude, angle;
+    bool below;
+    bool split = false;  // the parts too wide for one line: each number on a line of its own, in one column
+    friend bool operator==(const Widths&, const Widths&) = default;
+};
 
 Display::Display(const settings::Settings& settings)
     : polar_(settings.polar),
       digits_(settings.digits > 0 ? settings.digits : settings.engineering ? 4 : 0),
       engineering_(settings.engineering),
+      lays_out_(settings.lays_out()),
       width_(digits_ > 0 ? digits_ + kFixedWidth : kFixedWidth),
       // Parts, magnitude and angle of width_ each, their spaces, " j" and "°".
       polar_below_(polar_ && kNumbersStart + 4 * width_ + 16 > kLineWidth) {
     assert(digits_ >= 0 && digits_ <= 17);
-    header_ = kHeader;
-    const int header_end = 16 + static_cast<int>(kHeader.size()) - 3;  // after "\n\t\t", column 16
-    if (polar_ && !polar_below_) {
-        // "Modulo" and "Angulo" end where the magnitude and the angle of a
-        // determinant line end.
-        const int magnitude_end = kNumbersStart + width_ + 4 + width_ + 2 + 5 + width_;
-        const int angle_end = magnitude_end + 4 + width_;
-        header_ += ending_at("Modulo", magnitude_end, header_end);
-        header_ += ending_at("Angulo", angle_end, magnitude_end);
+    for (int kind = 0; kind < 5; ++kind) {
+        const Shape& shape = shape_of(static_cast<Line>(kind), polar_);
+        conversions_[kind] = {conversion(shape.re_width, shape.re_precision),
+                              conversion(shape.im_width, shape.im_precision),
+                              angle_conversion(shape.re_width, shape.re_precision)};
     }
-    header_ += '\n';
-    if (polar_below_) {
-        // Below the parts' columns, as the magnitude and the angle are.
-        const int magnitude_end = kNumbersStart + width_, angle_end = magnitude_end + 4 + width_;
-        header_ += ending_at("Modulo", magnitude_end, 0);
-        header_ += ending_at("Angulo", angle_end, magnitude_end);
-        header_ += '\n';
-    }
+    const Conversions& d = conversions_[static_cast<int>(Line::determinant)];
+    header_ = header_text({d.re.width, d.im.width, d.re.width, d.angle.width, polar_below_});
 }
 
 Conversion Display::conversion(int width, int precision) const {
@@ -94,89 +132,316 @@ Conversion Display::angle_conversion(int width, int precision) const {
     return {'g', width > 3 ? width_ : 0, digits_, 0};
 }
 
-void Display::header(console::Console& con) const { con.put(header_); }
+template <class T>
+Display::Shown<T> Display::shown(const console::Console& con, Line kind, complex::BasicValue<T> v,
+                                 std::string& texts) const {
+    const Conversions& c = conversions_[static_cast<int>(kind)];
+    Shown<T> s;
+    const auto put = [&](int part, T x, Conversion conversion) {
+        s.numbers[part] = x;
+        if (!lays_out_) return;
+        char out[console::kMaxDoubleLength];
+        const std::string_view text(out, formatted(x, conversion, con.micro(), out));
+        s.begin[part] = texts.size();
+        s.length[part] = text.size();
+        s.columns[part] = static_cast<int>(engineering_ ? con.columns_of(text) : text.size());
+        texts += text;
+    };
+    put(0, v.re, c.re);
+    put(1, v.im, c.im);
+    if (polar_) {
+        put(2, complex::magnitude(v.re, v.im), c.re);
+        put(3, complex::angle_degrees(v.re, v.im), c.angle);
+    }
+    return s;
+}
+
+template <class T>
+Display::Widths Display::widths(Line kind, std::string_view label, std::span<const Shown<T>> values) const {
+    const Shape& shape = shape_of(kind, polar_);
+    const Conversions& c = conversions_[static_cast<int>(kind)];
+    Widths w{c.re.width, c.im.width, c.re.width, c.angle.width, polar_below_};
+    if (!lays_out_) return w;
+    for (const Shown<T>& s : values) {
+        w.re = std::max(w.re, s.columns[0]);
+        w.im = std::max(w.im, s.columns[1]);
+        w.magnitude = std::max(w.magnitude, s.columns[2]);
+        w.angle = std::max(w.angle, s.columns[3]);
+    }
+    const int parts_end = after(numbers_start(kind, label) + w.re, shape.between) + w.im + 2;
+    if (parts_end > kLineWidth) {  // one column for every number
+        w.split = true;
+        w.re = w.im = w.magnitude = w.angle = std::max({w.re, w.im, w.magnitude, w.angle});
+        return w;
+    }
+    if (!polar_) return w;
+    const int beside = after(after(parts_end, shape.before_magnitude) + w.magnitude, shape.before_angle) + w.angle + 1;
+    w.below = w.below || beside > kLineWidth;
+    if (w.below) {  // the magnitude in the real part's column, the angle in the imaginary part's
+        w.re = w.magnitude = std::max(w.re, w.magnitude);
+        w.im = w.angle = std::max(w.im, w.angle);
+    }
+    return w;
+}
+
+// Returns the wider of each column of `a` and `b`, below where either is.
+template <class W>
+W widest(const W& a, const W& b) {
+    W w{std::max(a.re, b.re), std::max(a.im, b.im), std::max(a.magnitude, b.magnitude), std::max(a.angle, b.angle),
+        a.below || b.below, a.split || b.split};
+    if (w.split) {
+        w.re = w.im = w.magnitude = w.angle = std::max({w.re, w.im, w.magnitude, w.angle});
+    } else if (w.below) {  // the magnitude in the real part's column, the angle in the imaginary part's
+        w.re = w.magnitude = std::max(w.re, w.magnitude);
+        w.im = w.angle = std::max(w.im, w.angle);
+    }
+    return w;
+}
+
+std::string Display::header_text(const Widths& w) const {
+    std::string header(kHeader);
+    const int header_end = 16 + static_cast<int>(kHeader.size()) - 3;  // after "\n\t\t", column 16
+    if (w.split) return header + "\n";  // each number on a line of its own, as the header's words follow one another
+    if (polar_ && !w.below) {
+        // "Modulo" and "Angulo" end where the magnitude and the angle of a
+        // determinant line end.
+        const int magnitude_end = kNumbersStart + w.re + 4 + w.im + 2 + 5 + w.magnitude;
+        const int angle_end = magnitude_end + 4 + w.angle;
+        header += ending_at("Modulo", magnitude_end, header_end);
+        header += ending_at("Angulo", angle_end, magnitude_end);
+    }
+    header += '\n';
+    if (polar_ && w.below) {
+        // Below the parts' columns, as the magnitude and the angle are.
+        const int magnitude_end = kNumbersStart + w.re, angle_end = magnitude_end + 4 + w.im;
+        header += ending_at("Modulo", magnitude_end, 0);
+        header += ending_at("Angulo", angle_end, magnitude_end);
+        header += '\n';
+    }
+    return header;
+}
+
+void Display::header(console::Console& con, const Widths& w) const {
+    const Conversions& d = conversions_[static_cast<int>(Line::determinant)];
+    if (w == Widths{d.re.width, d.im.width, d.re.width, d.angle.width, polar_below_}) con.put(header_);
+    else con.put(header_text(w));
+}
+
+template <class T>
+void Display::line(console::Console& con, Line kind, std::string_view label, const Shown<T>& s,
+                   std::string_view texts, const Widths& w) const {
+    const Shape& shape = shape_of(kind, polar_);
+    const Conversions& c = conversions_[static_cast<int>(kind)];
+    Conversion re = c.re, im = c.im, magnitude = c.re, angle = c.angle;
+    re.width = w.re;
+    im.width = w.im;
+    magnitude.width = w.magnitude;
+    angle.width = w.angle;
+    // Laid out, the numbers are written already; otherwise they are
+    // written in place.
+    const auto print = [&](std::span<const Piece> pieces) {
+        if (lays_out_) {
+            std::string_view numbers[4];
+            for (int k = 0; k < 4; ++k) numbers[k] = texts.substr(s.begin[k], s.length[k]);
+            con.print_formatted(pieces, numbers, s.columns);
+        }
+        else con.print_values(pieces, std::span<const T>(s.numbers));
+    };
+    // Where a number goes on a line of its own: the parts' column.
+    std::string column;
+    if (w.split || w.below) {
+        column = "\n";
+        if (kind == Line::quotient || kind == Line::value) column.append(label.size() + 3, ' ');  // "Division = "
+        else column += "\t\t\t";
+    }
+    if (w.split) {
+        const Piece pieces[] = {{shape.before_label, {}}, {label, {}}, {shape.after_label, re}, {column, im},
+                                {" j", {}},               {column, magnitude},             {column, angle}};
+        print(std::span<const Piece>(pieces, polar_ ? 7 : 5));
+        if (polar_) con.put("°");
+        con.put(shape.end);
+        return;
+    }
+    if (!polar_) {
+        const Piece pieces[] = {{shape.before_label, {}}, {label, {}}, {shape.after_label, re},
+                                {shape.between, im},      {" j", {}}, {shape.end, {}}};
+        print(pieces);
+        return;
+    }
+    // The magnitude and the angle beside the parts or below them, and the
+    // line's end after the encoded degree sign.
+    const Piece pieces[] = {{shape.before_label, {}},
+                            {label, {}},
+                            {shape.after_label, re},
+                            {shape.between, im},
+                            {" j", {}},
+                            w.below ? Piece{column, magnitude} : Piece{shape.before_magnitude, magnitude},
+                            {w.below ? shape.between : shape.before_angle, angle}};
+    print(pieces);
+    con.put("°");
+    con.put(shape.end);
+}
 
 template <class T>
 void Display::result(console::Console& con, Line kind, std::string_view label, complex::BasicValue<T> v) const {
-    const T re = v.re, im = v.im;
-    const Shape& shape = polar_ && kind == Line::unknown ? kAlignedUnknown : kShapes[static_cast<int>(kind)];
-    const Conversion re_conversion = conversion(shape.re_width, shape.re_precision);
-    const Conversion im_conversion = conversion(shape.im_width, shape.im_precision);
-    if (!polar_) {
-        const Piece pieces[] = {{shape.before_label, {}}, {label, {}},      {shape.after_label, re_conversion},
-                                {shape.between, im_conversion},        {" j", {}}, {shape.end, {}}};
-        const T values[] = {re, im};
-        con.print_values(pieces, std::span<const T>(values));
-        return;
-    }
-    // The magnitude and the angle take the real part's column, beside the
-    // parts or below them, and the line's end follows the encoded degree sign.
-    const Conversion angle = angle_conversion(shape.re_width, shape.re_precision);
-    std::string below;  // what starts the line below the parts: their column
-    if (polar_below_) {
-        below = "\n";
-        if (kind == Line::quotient || kind == Line::value) below.append(label.size() + 3, ' ');  // "Division = "
-        else below += "\t\t\t";
-    }
-    const Piece pieces[] = {{shape.before_label, {}},
-                            {label, {}},
-                            {shape.after_label, re_conversion},
-                            {shape.between, im_conversion},
-                            {" j", {}},
-                            polar_below_ ? Piece{below, re_conversion} : Piece{shape.before_magnitude, re_conversion},
-                            {polar_below_ ? shape.between : shape.before_angle, angle}};
-    const T values[] = {re, im, complex::magnitude(re, im), complex::angle_degrees(re, im)};
-    con.print_values(pieces, std::span<const T>(values));
-    con.put("°");
-    con.put(shape.end);
+    std::string texts;
+    const Shown<T> s = shown(con, kind, v, texts);
+    line(con, kind, label, s, texts, widths(kind, label, std::span<const Shown<T>>(&s, 1)));
 }
 
 template <class T>
 void Display::determinant(console::Console& con, std::string_view label, const operations::Determinant<T>& d) const {
     static constexpr std::string_view kMinorLabels[] = {"cofactor 11", "cofactor 12", "cofactor 13", "cofactor 14",
                                                         "cofactor 15", "cofactor 16", "cofactor 17", "cofactor 18"};
-    if (d.minors.size() >= 3) {
-        header(con);
-        for (int k = 0; k < d.minors.size(); ++k) result(con, Line::minor, kMinorLabels[k], d.minors[k]);
+    const bool minors = d.minors.size() >= 3;
+    std::string texts;
+    const Shown<T> value = shown(con, Line::determinant, d.value, texts);
+    Shown<T> shown_minors[complex::kMaxOrder];
+    for (int k = 0; minors && k < d.minors.size(); ++k) shown_minors[k] = shown(con, Line::minor, d.minors[k], texts);
+    const std::span<const Shown<T>> all_minors(shown_minors, minors ? static_cast<std::size_t>(d.minors.size()) : 0);
+    Widths w = widths(Line::determinant, label, std::span<const Shown<T>>(&value, 1));
+    if (minors) {
+        w = widest(w, widths(Line::minor, kMinorLabels[0], all_minors));
+        header(con, w);
+        for (std::size_t k = 0; k < all_minors.size(); ++k)
+            line(con, Line::minor, kMinorLabels[k], all_minors[k], texts, w);
     }
-    header(con);
-    result(con, Line::determinant, label, d.value);
+    header(con, w);
+    line(con, Line::determinant, label, value, texts, w);
 }
 
 template <class T>
-void Display::echo(console::Console& con, std::span<const complex::BasicValue<T>> values) const {
+void Display::unknowns(console::Console& con, const complex::BasicVector<T>& x) const {
+    static constexpr std::string_view kLabels[] = {"Variable 1", "Variable 2", "Variable 3", "Variable 4",
+                                                   "Variable 5", "Variable 6", "Variable 7", "Variable 8"};
+    std::string texts;
+    Shown<T> values[complex::kMaxOrder];
+    for (int k = 0; k < x.size(); ++k) values[k] = shown(con, Line::unknown, x[k], texts);
+    const std::span<const Shown<T>> all(values, static_cast<std::size_t>(x.size()));
+    const Widths w = widths(Line::unknown, kLabels[0], all);
+    header(con, w);
+    for (std::size_t k = 0; k < all.size(); ++k) line(con, Line::unknown, kLabels[k], all[k], texts, w);
+}
+
+template <class T>
+void Display::echo(console::Console& con, std::span<const complex::BasicValue<T>> values, int order) const {
     constexpr std::size_t kMost = complex::kMaxOrder * complex::kMaxOrder;
     assert(values.size() <= kMost);
-    T column[kMost];
-    // Writes the list of `part` of each value, in `conversion`.
-    const auto write = [&](std::string_view label, auto part, Conversion conversion) {
-        for (std::size_t k = 0; k < values.size(); ++k) column[k] = part(values[k]);
-        list(con, label, std::span<const T>(column, values.size()), conversion);
-    };
-    const Conversion parts = conversion(3, 3);
-    write(" Reales=      (", [](complex::BasicValue<T> v) { return v.re; }, parts);
-    write(" Imaginarios= (", [](complex::BasicValue<T> v) { return v.im; }, parts);
-    if (!polar_) return;
-    write(" Modulos=     (", [](complex::BasicValue<T> v) { return complex::magnitude(v.re, v.im); }, parts);
-    write(" Angulos=     (", [](complex::BasicValue<T> v) { return complex::angle_degrees(v.re, v.im); },
-          angle_conversion(3, 3));
+    const std::size_t lists = polar_ ? 4 : 2;
+    T parts[4][kMost];
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        parts[0][k] = values[k].re;
+        parts[1][k] = values[k].im;
+        if (!polar_) continue;
+        parts[2][k] = complex::magnitude(values[k].re, values[k].im);
+        parts[3][k] = complex::angle_degrees(values[k].re, values[k].im);
+    }
+    const Conversion conversions[] = {conversion(3, 3), conversion(3, 3), conversion(3, 3), angle_conversion(3, 3)};
+    const bool rows = order >= 4;
+    if (!lays_out_ && !rows) {  // each list on a line, as the conversions write it
+        for (std::size_t list = 0; list < lists; ++list) {
+            con.put(kEchoLabels[list]);
+            const Piece value[] = {{"", conversions[list]}, {",", {}}};
+            for (std::size_t k = 0; k < values.size(); ++k)
+                con.print_values(value, std::span<const T>(&parts[list][k], 1));
+            con.put(")\n");
+        }
+        return;
+    }
+    // Laid out, or a row a line, each value takes the width of the widest of
+    // its column: of its place in every list, or of its column of the matrix.
+    std::string texts;  // every value as written, one after another
+    std::size_t begin[4][kMost + 1];
+    int widths[kMost] = {};
+    for (std::size_t list = 0; list < lists; ++list)
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            char out[console::kMaxDoubleLength];
+            const std::string_view text(out, formatted(parts[list][k], conversions[list], con.micro(), out));
+            begin[list][k] = texts.size();
+            texts += text;
+            const int columns = static_cast<int>(engineering_ ? con.columns_of(text) : text.size());
+            const std::size_t column = rows ? k % static_cast<std::size_t>(order) : k;
+            widths[column] = std::max({widths[column], conversions[list].width, columns});
+        }
+    for (std::size_t list = 0; list < lists; ++list) {
+        con.put(kEchoLabels[list]);
+        int column = kEchoStart;
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            const std::size_t place = rows ? k % static_cast<std::size_t>(order) : k;
+            Conversion c = conversions[list];
+            c.width = widths[place];
+            const int taken = c.width + 1;
+            const bool last = k + 1 == values.size();
+            if (rows && k > 0 && place == 0) {  // a row a line, under the first
+                con.put("\n               ");
+                column = kEchoStart;
+            } else if (column > kEchoStart && column + taken + (last ? 1 : 0) > kLineWidth) {
+                con.put(rows ? "\n                 " : "\n               ");  // a row's rest further in
+                column = kEchoStart + (rows ? 2 : 0);
+            }
+            const std::size_t end = k + 1 < values.size() ? begin[list][k + 1] : list + 1 < lists ? begin[list + 1][0]
+                                                                                                  : texts.size();
+            const std::string_view number = std::string_view(texts).substr(begin[list][k], end - begin[list][k]);
+            const int columns = static_cast<int>(engineering_ ? con.columns_of(number) : number.size());
+            const Piece value[] = {{"", c}, {",", {}}};
+            con.print_formatted(value, std::span<const std::string_view>(&number, 1), std::span<const int>(&columns, 1));
+            column += taken;
+        }
+        con.put(")\n");
+    }
 }
 
 template <class T>
-void Display::list(console::Console& con, std::string_view label, std::span<const T> values,
-                   Conversion conversion) const {
-    const Piece value[] = {{"", conversion}, {",", {}}};
-    con.put(label);
-    for (const T v : values) con.print_values(value, std::span<const T>(&v, 1));
-    con.put(")\n");
+std::string Display::text(Line kind, complex::BasicValue<T> v, int part) const {
+    const Shape& shape = shape_of(kind, polar_);
+    const Conversion c = part == 1   ? conversion(shape.im_width, shape.im_precision)
+                         : part == 3 ? angle_conversion(shape.re_width, shape.re_precision)
+                                     : conversion(shape.re_width, shape.re_precision);
+    const T x = part == 0 ? v.re : part == 1 ? v.im : part == 2 ? complex::magnitude(v.re, v.im)
+                                                               : complex::angle_degrees(v.re, v.im);
+    char out[console::kMaxDoubleLength];
+    return std::string(out, formatted(x, c, "µ", out));
+}
+
+void Display::message(console::Console& con, std::string_view text) const {
+    con.put("\n\t");
+    if (!lays_out_) {
+        con.put(text);
+        con.put("\n");
+        return;
+    }
+    constexpr int kTab = 8;
+    int column = kTab;
+    bool first = true;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string_view word = text.substr(at, end - at);
+        const int width = columns_of_text(word);
+        if (!first && column + 1 + width > kLineWidth) {
+            con.put("\n\t");
+            column = kTab;
+        } else if (!first) {
+            con.put(" ");
+            ++column;
+        }
+        con.put(word);
+        column += width;
+        first = false;
+        at = end + 1;
+    }
+    con.put("\n");
 }
 
 // Floats, and doubles with --double.
-template void Display::result(console::Console&, Line, std::string_view, complex::BasicValue<float>) const;
-template void Display::result(console::Console&, Line, std::string_view, complex::BasicValue<double>) const;
-template void Display::determinant(console::Console&, std::string_view, const operations::Determinant<float>&) const;
-template void Display::determinant(console::Console&, std::string_view, const operations::Determinant<double>&) const;
-template void Display::echo(console::Console&, std::span<const complex::BasicValue<float>>) const;
-template void Display::echo(console::Console&, std::span<const complex::BasicValue<double>>) const;
+#define DETCOMPLEJOS_DISPLAY_OF(T)                                                                             \
+    template void Display::result(console::Console&, Line, std::string_view, complex::BasicValue<T>) const;    \
+    template void Display::determinant(console::Console&, std::string_view, const operations::Determinant<T>&) \
+        const;                                                                                                 \
+    template void Display::unknowns(console::Console&, const complex::BasicVector<T>&) const;                 \
+    template void Display::echo(console::Console&, std::span<const complex::BasicValue<T>>, int) const;       \
+    template std::string Display::text(Line, complex::BasicValue<T>, int) const;
+DETCOMPLEJOS_DISPLAY_OF(float)
+DETCOMPLEJOS_DISPLAY_OF(double)
+#undef DETCOMPLEJOS_DISPLAY_OF
 
 }  // namespace dialogue

@@ -88,55 +88,69 @@ std::string reason(const complex::BasicReading<T>& reading) {
 }
 
 // Returns what the next token gives where `expect`ed, named `name`, reading
-// again after each rejection.
+// again after each rejection; adds the token as typed to `text`.
 template <class T>
 complex::BasicEntry<T> read_entry(console::Console& con, const complex::BasicNames<T>& names, std::string_view name,
-                                  complex::Expect expect) {
+                                  complex::Expect expect, std::string& text) {
     for (;;) {
         const std::string_view token = con.read_token(name);
         const complex::BasicReading<T> reading = complex::read_token(token, expect, marks_of(con), names);
-        if (reading.rejection == complex::Rejection::none) return reading.entry;
+        if (reading.rejection == complex::Rejection::none) {
+            if (!text.empty()) text += ' ';
+            text += token;
+            return reading.entry;
+        }
         con.reject_token(name, reason(reading));
     }
 }
 
-}  // namespace
-
+// Reads one value into `value`, its text as typed into `text`.
 template <class T>
-complex::BasicValue<T> read_value(console::Console& con, const complex::BasicNames<T>& names,
-                                  std::string_view real_name, std::string_view imaginary_name) {
-    const complex::BasicEntry<T> entry = read_entry(con, names, real_name, complex::Expect::real_part);
-    if (entry.kind != complex::Entry::Kind::part) return {entry.first, entry.second};
-    return {entry.first, read_entry(con, names, imaginary_name, complex::Expect::imaginary_part).first};
+void read_into(console::Console& con, const complex::BasicNames<T>& names, std::string_view real_name,
+               std::string_view imaginary_name, complex::BasicValue<T>& value, std::string& text) {
+    const complex::BasicEntry<T> entry = read_entry(con, names, real_name, complex::Expect::real_part, text);
+    if (entry.kind != complex::Entry::Kind::part) {
+        value = {entry.first, entry.second};
+        return;
+    }
+    value = {entry.first, read_entry(con, names, imaginary_name, complex::Expect::imaginary_part, text).first};
 }
 
-namespace {
-
-// Reads the values of `list` of a system of `order` into `values`.
+// Reads the values of `list` of a system of `order` into `values`, their
+// texts into `texts`.
 template <class T>
 void read_list(console::Console& con, const complex::BasicNames<T>& names, ListOf list, int order,
-               std::span<complex::BasicValue<T>> values) {
+               std::span<complex::BasicValue<T>> values, std::vector<std::string>& texts) {
+    texts.resize(values.size());
     for (std::size_t k = 0; k < values.size(); ++k) {
         const int i = static_cast<int>(k);
-        values[k] = read_value(con, names, ValueName(list, order, i, true).text(),
-                               ValueName(list, order, i, false).text());
+        read_into(con, names, ValueName(list, order, i, true).text(), ValueName(list, order, i, false).text(),
+                  values[k], texts[k]);
     }
 }
 
 }  // namespace
 
 template <class T>
-complex::BasicMatrix<T> read_matrix(console::Console& con, const complex::BasicNames<T>& names, int order) {
-    complex::BasicMatrix<T> m(order);
-    read_list(con, names, ListOf::matrix_elements, order, m.elements());
-    return m;
+Entered<complex::BasicValue<T>> read_value(console::Console& con, const complex::BasicNames<T>& names,
+                                           std::string_view real_name, std::string_view imaginary_name) {
+    Entered<complex::BasicValue<T>> entered{{}, {std::string()}};
+    read_into(con, names, real_name, imaginary_name, entered.value, entered.texts[0]);
+    return entered;
 }
 
 template <class T>
-complex::BasicVector<T> read_terms(console::Console& con, const complex::BasicNames<T>& names, int order) {
-    complex::BasicVector<T> terms(order);
-    read_list(con, names, ListOf::independent_terms, order, terms.values());
-    return terms;
+Entered<complex::BasicMatrix<T>> read_matrix(console::Console& con, const complex::BasicNames<T>& names, int order) {
+    Entered<complex::BasicMatrix<T>> entered{complex::BasicMatrix<T>(order), {}};
+    read_list(con, names, ListOf::matrix_elements, order, entered.value.elements(), entered.texts);
+    return entered;
+}
+
+template <class T>
+Entered<complex::BasicVector<T>> read_terms(console::Console& con, const complex::BasicNames<T>& names, int order) {
+    Entered<complex::BasicVector<T>> entered{complex::BasicVector<T>(order), {}};
+    read_list(con, names, ListOf::independent_terms, order, entered.value.values(), entered.texts);
+    return entered;
 }
 
 template <class T>
@@ -158,10 +172,10 @@ int read_whole(console::Console& con, const complex::BasicNames<T>& names, std::
 
 // Floats, and doubles with --double.
 #define DETCOMPLEJOS_ENTRY_OF(T)                                                                                  \
-    template complex::BasicValue<T> read_value(console::Console&, const complex::BasicNames<T>&, std::string_view, \
-                                               std::string_view);                                              \
-    template complex::BasicMatrix<T> read_matrix(console::Console&, const complex::BasicNames<T>&, int);        \
-    template complex::BasicVector<T> read_terms(console::Console&, const complex::BasicNames<T>&, int);         \
+    template Entered<complex::BasicValue<T>> read_value(console::Console&, const complex::BasicNames<T>&,      \
+                                                        std::string_view, std::string_view);                   \
+    template Entered<complex::BasicMatrix<T>> read_matrix(console::Console&, const complex::BasicNames<T>&, int); \
+    template Entered<complex::BasicVector<T>> read_terms(console::Console&, const complex::BasicNames<T>&, int);  \
     template int read_whole(console::Console&, const complex::BasicNames<T>&, std::string_view, int, int);
 DETCOMPLEJOS_ENTRY_OF(float)
 DETCOMPLEJOS_ENTRY_OF(double)

@@ -4,16 +4,20 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "complex/value.hpp"
 
 namespace dialogue {
 
-// A system as entered: its matrix and its independent terms.
+// A system as entered: its matrix and its independent terms, and each of
+// their values as typed.
 template <class T>
 struct System {
     complex::BasicMatrix<T> matrix;
     complex::BasicVector<T> terms;
+    std::vector<std::string> matrix_texts, term_texts;
 };
 
 template <class T>

@@ -1,5 +1,8 @@
 // The dialogues that end in one result: the determinants of a and b, the
 // quotient of c and the value of v, each of which becomes ans.
+#include <string>
+#include <vector>
+
 #include "dialogue/dialogues.hpp"
 #include "dialogue/entry.hpp"
 #include "dialogue/warnings.hpp"
@@ -9,20 +12,28 @@
 namespace dialogue {
 namespace {
 
+// Writes each of `warnings` as a message.
+void show(const Context& context, const std::vector<std::string>& warnings) {
+    for (const std::string& w : warnings) context.display.message(context.con, w);
+}
+
 // Reads a matrix of `order` after `heading` and `prompt`, shows it back and
-// its determinant, which becomes ans.
+// its determinant, which becomes ans; its working goes to the report as
+// `title`.
 template <class T>
 void show_determinant(const Context& context, Session<T>& session, std::string_view heading,
-                      std::string_view prompt, int order) {
+                      std::string_view prompt, int order, std::string_view title) {
     console::Console& con = context.con;
     con.put(heading);
     con.put(prompt);
-    const complex::BasicMatrix<T> m = read_matrix(con, session.names, order);
-    context.display.echo(con, m.elements());
-    const operations::Determinant<T> d = operations::determinant(m);
+    const Entered<complex::BasicMatrix<T>> m = read_matrix(con, session.names, order);
+    context.display.echo(con, m.value.elements(), order);
+    const operations::Determinant<T> d = operations::determinant(m.value);
     context.display.determinant(con, "Determinante", d);
-    if (context.settings.any() && d.left_range) warn_of_range<T>(con);
+    const std::vector<std::string> warnings = warnings_of(context.settings, d);
+    show(context, warnings);
     session.names.ans = d.value;
+    context.report.determinant(title, m, d, warnings);
 }
 
 }  // namespace
@@ -30,13 +41,13 @@ void show_determinant(const Context& context, Session<T>& session, std::string_v
 template <class T>
 void determinant_2x2(const Context& context, Session<T>& session) {
     show_determinant(context, session, "\na) Determinante 2x2.", "\nDe elementos por pares, (linea1, linea2, etc):\n",
-                     2);
+                     2, "Determinante 2x2");
 }
 
 template <class T>
 void determinant_3x3(const Context& context, Session<T>& session) {
     show_determinant(context, session, "\nb) Determinante 3x3.", "\nDé los elementos por pares, (linea1, linea2, etc):\n",
-                     3);
+                     3, "Determinante 3x3");
 }
 
 template <class T>
@@ -44,7 +55,8 @@ void determinant_of_order_n(const Context& context, Session<T>& session) {
     context.con.put("\nf) Determinante de orden n.");
     context.con.put("\nOrden (2 a 8):\n");
     const int order = read_whole(context.con, session.names, "el orden", 2, complex::kMaxOrder);
-    show_determinant(context, session, "", "\nDé los elementos por pares, (linea1, linea2, etc):\n", order);
+    show_determinant(context, session, "", "\nDé los elementos por pares, (linea1, linea2, etc):\n", order,
+                     "Determinante de orden " + std::to_string(order));
 }
 
 template <class T>
@@ -57,13 +69,15 @@ void division(const Context& context, Session<T>& session) {
     con.put("Escriba el denominador/divisor:\n");
     const auto divisor =
         read_value(con, session.names, "la parte real del denominador", "la parte imaginaria del denominador");
-    const auto q = operations::quotient(dividend, divisor);
+    const auto q = operations::quotient(dividend.value, divisor.value);
     if (!q) {
         con.put("Division = ¡DIVISOR NULO!");
+        context.report.quotient(dividend, divisor, std::optional<complex::BasicValue<T>>());
         return;
     }
     context.display.result(con, Line::quotient, "Division", q->value);
     session.names.ans = q->value;
+    context.report.quotient(dividend, divisor, std::optional(q->value));
 }
 
 template <class T>
@@ -72,8 +86,9 @@ void value(const Context& context, Session<T>& session) {
     con.put("\nv) Valor de una expresion.");
     con.put("\nEscriba el valor:\n");
     const auto v = read_value(con, session.names, "la parte real del valor", "la parte imaginaria del valor");
-    context.display.result(con, Line::value, "Valor", v);
-    session.names.ans = v;
+    context.display.result(con, Line::value, "Valor", v.value);
+    session.names.ans = v.value;
+    context.report.value(v);
 }
 
 // Floats, and doubles with --double.

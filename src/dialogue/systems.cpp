@@ -19,80 +19,63 @@ constexpr std::string_view kPausePrompt = "\nPulse una tecla para ver los result
 constexpr std::string_view kReplacedLabels[] = {"Determinante 1", "Determinante 2", "Determinante 3",
                                                 "Determinante 4", "Determinante 5", "Determinante 6",
                                                 "Determinante 7", "Determinante 8"};
-constexpr std::string_view kUnknownLabels[] = {"Variable 1", "Variable 2", "Variable 3", "Variable 4",
-                                               "Variable 5", "Variable 6", "Variable 7", "Variable 8"};
-
-// Writes the warning of an ill-conditioned system, where `digits` are fewer
-// than four.
-void warn_of_condition(console::Console& con, int digits) {
-    if (digits == 0) {
-        con.put("\n\t¡ATENCION! Sistema mal condicionado: ninguna cifra de las incognitas es fiable.\n");
-    } else if (digits == 1) {
-        con.put("\n\t¡ATENCION! Sistema mal condicionado: solo una cifra de las incognitas es fiable.\n");
-    } else if (digits < 4) {
-        con.put("\n\t¡ATENCION! Sistema mal condicionado: solo unas ");
-        con.print("%d", digits);
-        con.put(" cifras de las incognitas son fiables.\n");
-    }
-}
 
 // Waits for the key that releases the results, then writes the unknowns of
 // `solution` of `system`, which becomes the last system, and x1, x2 ... then
-// stand for the unknowns. A cancel at the pause leaves the session as it was.
+// stand for the unknowns; the working goes to the report as `title`. A
+// cancel at the pause leaves the session as it was, and the report.
 template <class T>
-void show_unknowns(const Context& context, Session<T>& session, const System<T>& system,
-                   const operations::Solution<T>& solution) {
+void show_unknowns(const Context& context, Session<T>& session, System<T>&& system,
+                   const operations::Solution<T>& solution, std::string_view title) {
     console::Console& con = context.con;
     con.pause(context.settings.extra ? kPausePrompt : std::string_view());
-    session.last_system = system;
     con.put("\t\t\t..........RESULTADOS...............\n");
     for (auto& x : session.names.x) x.reset();
     if (!solution.unknowns) {
         con.put("\n\t¡SISTEMA SIN SOLUCION UNICA!\n");
-        if (context.settings.any() && solution.left_range) warn_of_range<T>(con);
-        return;
+    } else {
+        context.display.unknowns(con, *solution.unknowns);
+        for (int k = 0; k < solution.unknowns->size(); ++k) session.names.x[k] = (*solution.unknowns)[k];
     }
-    context.display.header(con);
-    const complex::BasicVector<T>& unknowns = *solution.unknowns;
-    for (int k = 0; k < unknowns.size(); ++k) {
-        context.display.result(con, Line::unknown, kUnknownLabels[k], unknowns[k]);
-        session.names.x[k] = unknowns[k];
-    }
-    if (!context.settings.any()) return;
-    warn_of_condition(con, solution.trusted_digits);
-    if (solution.left_range) warn_of_range<T>(con);
+    const std::vector<std::string> warnings = warnings_of(context.settings, solution);
+    for (const std::string& w : warnings) context.display.message(con, w);
+    context.report.system(title, system, solution, warnings);
+    session.last_system = std::move(system);
 }
 
-// Solves `system`: its determinants, the pause, the unknowns.
+// Solves `system`: its determinants, the pause, the unknowns; `title`
+// names it in the report.
 template <class T>
-void solve(const Context& context, Session<T>& session, const System<T>& system) {
+void solve(const Context& context, Session<T>& session, System<T> system, std::string_view title) {
     const operations::Solution<T> solution = operations::solve(system.matrix, system.terms);
     context.display.determinant(context.con, "Determinante", solution.coefficients);
     for (int k = 0; k < system.matrix.order(); ++k)
         context.display.determinant(context.con, kReplacedLabels[k], solution.replaced[static_cast<std::size_t>(k)]);
-    show_unknowns(context, session, system, solution);
+    show_unknowns(context, session, std::move(system), solution, title);
 }
 
 // Reads the `order` independent terms; the guided dialogue shows them back.
 template <class T>
-complex::BasicVector<T> read_terms_of(const Context& context, const Session<T>& session, int order) {
+Entered<complex::BasicVector<T>> read_terms_of(const Context& context, const Session<T>& session, int order) {
     context.con.put(kTermsPrompt);
-    complex::BasicVector<T> terms = read_terms(context.con, session.names, order);
-    if (context.settings.extra) context.display.echo(context.con, std::as_const(terms).values());
+    Entered<complex::BasicVector<T>> terms = read_terms(context.con, session.names, order);
+    if (context.settings.extra) context.display.echo(context.con, std::as_const(terms.value).values());
     return terms;
 }
 
 // Writes `heading`, reads a system of `order` equations, its matrix shown
-// back, and solves it.
+// back, and solves it; `title` names it in the report.
 template <class T>
-void read_and_solve(const Context& context, Session<T>& session, std::string_view heading, int order) {
+void read_and_solve(const Context& context, Session<T>& session, std::string_view heading, int order,
+                    std::string_view title) {
     console::Console& con = context.con;
     con.put(heading);
     con.put(kElementsPrompt);
-    const complex::BasicMatrix<T> matrix = read_matrix(con, session.names, order);
-    context.display.echo(con, matrix.elements());
-    const complex::BasicVector<T> terms = read_terms_of(context, session, order);
-    solve(context, session, System<T>{matrix, terms});
+    Entered<complex::BasicMatrix<T>> matrix = read_matrix(con, session.names, order);
+    context.display.echo(con, std::as_const(matrix.value).elements(), order);
+    Entered<complex::BasicVector<T>> terms = read_terms_of(context, session, order);
+    solve(context, session,
+          System<T>{matrix.value, terms.value, std::move(matrix.texts), std::move(terms.texts)}, title);
 }
 
 // Returns whether a system was read before; says that there is none
@@ -112,12 +95,12 @@ void system_3x3(const Context& context, Session<T>& session) {
     read_and_solve(context, session,
                    context.settings.extra ? "\nd) 3 ecuaciones con 3 incognitas."
                                           : "\nb) 3 ecuaciones con 3 incognitas.",
-                   3);
+                   3, "Resolucion de un sistema de 3x3");
 }
 
 template <class T>
 void system_2x2(const Context& context, Session<T>& session) {
-    read_and_solve(context, session, "\ne) 2 ecuaciones con 2 incognitas.", 2);
+    read_and_solve(context, session, "\ne) 2 ecuaciones con 2 incognitas.", 2, "Resolucion de un sistema de 2x2");
 }
 
 template <class T>
@@ -125,7 +108,8 @@ void system_of_order_n(const Context& context, Session<T>& session) {
     context.con.put("\ng) n ecuaciones con n incognitas.");
     context.con.put("\nNumero de ecuaciones (2 a 8):\n");
     const int order = read_whole(context.con, session.names, "el numero de ecuaciones", 2, complex::kMaxOrder);
-    read_and_solve(context, session, "", order);
+    read_and_solve(context, session, "", order,
+                   "Resolucion de un sistema de " + std::to_string(order) + " ecuaciones");
 }
 
 template <class T>
@@ -133,8 +117,10 @@ void system_with_other_terms(const Context& context, Session<T>& session) {
     if (!has_last_system(context.con, session)) return;
     context.con.put("\nr) Otros terminos independientes del ultimo sistema.");
     System<T> system = *session.last_system;
-    system.terms = read_terms_of(context, session, system.matrix.order());
-    solve(context, session, system);
+    Entered<complex::BasicVector<T>> terms = read_terms_of(context, session, system.matrix.order());
+    system.terms = terms.value;
+    system.term_texts = std::move(terms.texts);
+    solve(context, session, std::move(system), "Repetir el ultimo sistema con otros terminos");
 }
 
 template <class T>
@@ -153,9 +139,11 @@ void system_with_changed_element(const Context& context, Session<T>& session) {
     con.put(":\n");
     const std::string real_name = std::string("la parte real del elemento ") + position;
     const std::string imaginary_name = std::string("la parte imaginaria del elemento ") + position;
-    system.matrix(row - 1, column - 1) = read_value(con, session.names, real_name, imaginary_name);
-    context.display.echo(con, std::as_const(system.matrix).elements());
-    solve(context, session, system);
+    Entered<complex::BasicValue<T>> element = read_value(con, session.names, real_name, imaginary_name);
+    system.matrix(row - 1, column - 1) = element.value;
+    system.matrix_texts[static_cast<std::size_t>((row - 1) * n + (column - 1))] = std::move(element.texts[0]);
+    context.display.echo(con, std::as_const(system.matrix).elements(), n);
+    solve(context, session, std::move(system), "Cambiar un elemento del ultimo sistema");
 }
 
 // Floats, and doubles with --double.

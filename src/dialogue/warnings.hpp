@@ -1,18 +1,52 @@
-// The warning that digits were lost to the stored type's range.
+// The warnings that follow results: digits lost to the condition of a
+// system, or to the stored type's range. Any option brings them.
 #pragma once
 
+#include <string>
 #include <type_traits>
+#include <vector>
 
-#include "console/console.hpp"
+#include "operations/system.hpp"
+#include "settings/settings.hpp"
 
 namespace dialogue {
 
-// Writes that a stored minor, determinant or unknown left the normal range
+// Returns that a stored minor, determinant or unknown left the normal range
 // of `T`, the stored type (float, or double with --double).
 template <class T>
-void warn_of_range(console::Console& con) {
-    con.put("\n\t¡ATENCION! Los determinantes salen del rango de la precision: escale el sistema");
-    con.put(std::is_same_v<T, float> ? " o use --double.\n" : ".\n");
+std::string range_warning() {
+    return std::is_same_v<T, float>
+               ? "¡ATENCION! Los determinantes salen del rango de la precision: escale el sistema o use --double."
+               : "¡ATENCION! Los determinantes salen del rango de la precision: escale el sistema.";
+}
+
+// Returns the warning of an ill-conditioned system, where `digits` are
+// fewer than four; empty otherwise.
+inline std::string condition_warning(int digits) {
+    const std::string warning = "¡ATENCION! Sistema mal condicionado: ";
+    if (digits == 0) return warning + "ninguna cifra de las incognitas es fiable.";
+    if (digits == 1) return warning + "solo una cifra de las incognitas es fiable.";
+    if (digits < 4) return warning + "solo unas " + std::to_string(digits) + " cifras de las incognitas son fiables.";
+    return "";
+}
+
+// Returns the warnings after a determinant, as `settings` bring them.
+template <class T>
+std::vector<std::string> warnings_of(const settings::Settings& settings, const operations::Determinant<T>& d) {
+    if (!settings.any() || !d.left_range) return {};
+    return {range_warning<T>()};
+}
+
+// Returns the warnings after a system's results, as `settings` bring them:
+// of its condition where it has unknowns, and of the range.
+template <class T>
+std::vector<std::string> warnings_of(const settings::Settings& settings, const operations::Solution<T>& solution) {
+    std::vector<std::string> warnings;
+    if (!settings.any()) return warnings;
+    if (solution.unknowns)
+        if (std::string w = condition_warning(solution.trusted_digits); !w.empty()) warnings.push_back(std::move(w));
+    if (solution.left_range) warnings.push_back(range_warning<T>());
+    return warnings;
 }
 
 }  // namespace dialogue

@@ -9,16 +9,12 @@
 
 namespace operations {
 
-// Returns whether the rule's number `w` is zero.
-inline bool is_zero(long double w) { return w == 0; }
-inline bool is_zero(complex::Extended w) { return w.is_zero(); }
-
 // Returns `w` rounded once to `T` (float, or double), and sets `left_range`
 // when the result lies beyond T's normal range.
 template <class T, class W>
 T stored(W w, bool& left_range) {
     const T v = complex::narrow<T>(w);
-    if (!std::isnormal(v) && !is_zero(w)) left_range = true;
+    if (!std::isnormal(v) && !complex::is_zero(w)) left_range = true;
     return v;
 }
 

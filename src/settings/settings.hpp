@@ -3,6 +3,8 @@
 // settings that apply to it; none keeps a copy of one.
 #pragma once
 
+#include <string>
+
 namespace settings {
 
 struct Settings {
@@ -11,9 +13,14 @@ struct Settings {
     bool extra = false;  // -x, --extra: the extra operations and the guided dialogue
     bool engineering = false;  // -e, --eng: engineering notation with SI prefixes
     bool doubles = false;      // --double: every stored quantity a double
+    std::string report;        // --report=FILE: the session's working written there as Markdown; empty: none
 
     // Returns whether any option was given: each brings the warnings.
     bool any() const { return polar || digits > 0 || extra || engineering || doubles; }
+
+    // Returns whether an option of the display was given: each has every
+    // line laid out within 80 columns, its columns lined up.
+    bool lays_out() const { return polar || digits > 0 || engineering || doubles; }
 };
 
 }  // namespace settings

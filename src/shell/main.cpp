@@ -1,5 +1,7 @@
 // detcomplejos: the start-up screen, the key loop and its dispatch.
 #include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <variant>
@@ -7,8 +9,10 @@
 #include "console/console.hpp"
 #include "console/encoding.hpp"
 #include "console/platform.hpp"
+#include "console/report_file.hpp"
 #include "dialogue/dialogues.hpp"
 #include "dialogue/display.hpp"
+#include "dialogue/report.hpp"
 #include "dialogue/session.hpp"
 #include "shell/options.hpp"
 #include "shell/usage.hpp"
@@ -112,7 +116,7 @@ void key_loop(const dialogue::Context& context) {
 
 // Writes one line about a failure to standard error; if standard error is
 // gone, nothing more can be said.
-void report(const std::string& what) { console::platform::write_error("detcomplejos: " + what + "\n"); }
+void tell_failure(const std::string& what) { console::platform::write_error("detcomplejos: " + what + "\n"); }
 
 // Returns whether the messages' locale is Spanish.
 bool messages_in_spanish() {
@@ -138,10 +142,10 @@ int answer(shell::Usage usage) {
             return EXIT_SUCCESS;
         } catch (const console::OutputError& e) {
             if (e.broken_pipe && host.broken_pipe_ends_quietly()) host.die_of_broken_pipe();
-            report(write_failure(e));
+            tell_failure(write_failure(e));
         }
     } catch (const std::system_error& e) {
-        report(e.what());
+        tell_failure(e.what());
     }
     return EXIT_FAILURE;
 }
@@ -161,13 +165,24 @@ std::string output_failure(console::Console& con, const console::OutputError& e)
     return write_failure(e);
 }
 
-// Returns the exit status of a run on `con` with `settings`.
-int run(console::Console& con, const shell::Settings& settings) {
+// Returns the time now, as the report's title gives it.
+std::string now() {
+    const std::time_t t = std::time(nullptr);
+    char text[40] = "";
+    if (const std::tm* utc = t == -1 ? nullptr : std::gmtime(&t))
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", utc);
+    return text;
+}
+
+// Returns the exit status of a run on `con` with `settings`, its report into
+// `report_file` where there is one.
+int run(console::Console& con, const shell::Settings& settings, console::ReportFile* report_file) {
     const dialogue::Display display(settings);
+    dialogue::Report report(report_file, con, display, settings, now());
     std::string failure;
     try {
         try {
-            const dialogue::Context context{con, display, settings};
+            const dialogue::Context context{con, display, report, settings};
             if (settings.doubles) key_loop<double>(context);
             else key_loop<float>(context);
         } catch (const console::InputEnded& e) {
@@ -180,9 +195,8 @@ int run(console::Console& con, const shell::Settings& settings) {
     }
     if (const std::error_code error = con.restore_terminal(); error && failure.empty())
         failure = "no se puede restaurar la terminal: " + error.message();
-    if (failure.empty()) return EXIT_SUCCESS;
-    report(failure);
-    return EXIT_FAILURE;
+    if (!failure.empty()) tell_failure(failure);
+    return failure.empty() && !report.failed() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 }  // namespace
@@ -192,11 +206,18 @@ int main(int argc, char** argv) {
     if (const auto* bad = std::get_if<shell::BadArgument>(&parsed)) return refuse(*bad);
     if (const auto* usage = std::get_if<shell::Usage>(&parsed)) return answer(*usage);
     const shell::Settings& settings = std::get<shell::Settings>(parsed);
+    std::optional<console::ReportFile> report_file;
+    try {
+        if (!settings.report.empty()) report_file.emplace(settings.report);
+    } catch (const std::system_error& e) {
+        tell_failure("no se puede abrir el informe " + settings.report + ": " + e.code().message());
+        return 2;
+    }
     try {
         console::Console con(settings);
-        return run(con, settings);
+        return run(con, settings, report_file ? &*report_file : nullptr);
     } catch (const std::system_error& e) {
-        report(e.what());
+        tell_failure(e.what());
         return EXIT_FAILURE;
     }
 }

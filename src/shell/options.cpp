@@ -14,13 +14,15 @@ namespace {
 
 constexpr int kVersion = 256;  // long options with no short one
 constexpr int kDouble = 257;
-constexpr int kNoEnvironment = 258;
+constexpr int kReport = 258;
+constexpr int kNoEnvironment = 259;
 
 constexpr option kLongOptions[] = {
     {"polar", no_argument, nullptr, 'p'},     {"digits", required_argument, nullptr, 'd'},
     {"extra", no_argument, nullptr, 'x'},     {"eng", no_argument, nullptr, 'e'},
     {"double", no_argument, nullptr, kDouble}, {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, kVersion}, {"no-env", no_argument, nullptr, kNoEnvironment},
+    {"version", no_argument, nullptr, kVersion}, {"report", required_argument, nullptr, kReport},
+    {"no-env", no_argument, nullptr, kNoEnvironment},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -101,10 +103,17 @@ Scanned scan(int argc, char** argv, bool in_environment) {
             return Usage::help;
         case kVersion:
             return Usage::version;
+        case kReport:
+            // Standard output is the dialogue's.
+            if (std::string_view(optarg).empty() || std::string_view(optarg) == "-")
+                return BadArgument{Problem::bad_report, optarg, in_environment};
+            given.push_back({c, optarg, in_environment});
+            break;
         default:
             if (value_not_taken(optopt, argv[optind - 1]))
                 return BadArgument{Problem::value_not_taken, std::string("--") + long_option(optopt)->name,
                                    in_environment};
+            if (c == ':' && optopt == kReport) return BadArgument{Problem::bad_report, "", in_environment};
             if (c == ':') return BadArgument{Problem::missing_digits, written(optopt, argv[optind - 1]), in_environment};
             return BadArgument{Problem::unknown_option, written(optopt, argv[optind - 1]), in_environment};
         }
@@ -154,6 +163,7 @@ Parsed settings_of(const std::vector<Given>& given) {
         case 'x': settings.extra = true; break;
         case 'e': settings.engineering = true; break;
         case kDouble: settings.doubles = true; break;
+        case kReport: settings.report = g.value; break;
         case 'd':
             settings.digits = digits_from(g.value);
             digits = &g;
@@ -202,6 +212,10 @@ std::string bad_argument_text(const BadArgument& bad, bool spanish) {
     case Problem::bad_digits:
         text = spanish ? "número de cifras no válido: «" + a + "» (de 1 a 9, o a 17 con --double)"
                        : "invalid number of digits: '" + a + "' (from 1 to 9, or to 17 with --double)";
+        break;
+    case Problem::bad_report:
+        text = spanish ? "el informe necesita un fichero, no «" + a + "» (la salida estándar es el diálogo)"
+                       : "the report needs a file, not '" + a + "' (standard output is the dialogue)";
         break;
     case Problem::operand:
         text = spanish ? "argumento de más: «" + a + "»" : "unexpected argument '" + a + "'";

@@ -19,7 +19,7 @@ constexpr const char* kOptionsVariable = "DETCOMPLEJOS_OPTIONS";
 // An argument the program cannot take, with what is wrong with it and
 // whether it came from the variable.
 struct BadArgument {
-    enum class Problem { unknown_option, value_not_taken, missing_digits, bad_digits, operand };
+    enum class Problem { unknown_option, value_not_taken, missing_digits, bad_digits, bad_report, operand };
     Problem problem;
     std::string argument;
     bool in_environment = false;

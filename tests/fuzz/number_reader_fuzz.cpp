@@ -1,5 +1,5 @@
-// Fuzz target: the token finder and today's number forms on any bytes, in
-// pieces of any size.
+// Fuzz target: the token finder and the plain forms of a token on any
+// bytes, in pieces of any size.
 //
 // Checked beyond "no crash", against a model built on strtof (C locale):
 //  - an accepted token is exactly the nearest float of its text;
@@ -90,7 +90,7 @@ std::vector<Event> model(const std::string& input) {
     return events;
 }
 
-// Returns the events a reader of today's forms finds when shown `input` in
+// Returns the events a reader of the plain forms finds when shown `input` in
 // pieces whose sizes cycle through `sizes`: the finder's tokens, judged by
 // the token parser, the rest of a rejected one's line dropped.
 std::vector<Event> scan(const std::string& input, const std::vector<std::size_t>& sizes) {

@@ -1,4 +1,4 @@
-#include "console/fixed_format.hpp"
+#include "console/number_format.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -8,79 +8,20 @@
 #include <cstring>
 #include <utility>
 
+#include "complex/natural.hpp"
+
 namespace console {
 namespace {
 
 constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
                                           100000, 1000000, 10000000, 100000000, 1000000000};
 
-// A natural number of up to 1120 bits: the integer part of a float of 2^64
-// and more or of a double, or the fraction of one, times 10.
-struct BigNatural {
-    std::uint32_t limb[35];
-    int size = 0;
-
-    // Makes the value `v`.
-    void set(std::uint64_t v) {
-        limb[0] = static_cast<std::uint32_t>(v);
-        limb[1] = static_cast<std::uint32_t>(v >> 32);
-        size = limb[1] ? 2 : limb[0] ? 1 : 0;
-    }
-
-    // Returns whether the value is zero.
-    bool is_zero() const { return size == 0; }
-
-    // Drops the limbs of zero at the top.
-    void trim() {
-        while (size > 0 && limb[size - 1] == 0) --size;
-    }
-
-    // Makes the value value * 2^bits.
-    void shift_left(int bits) {
-        const int limbs = bits / 32, rest = bits % 32;
-        const int top = size + limbs + 1;
-        for (int i = top - 1; i >= 0; --i) {
-            const int from = i - limbs;
-            const std::uint32_t high = from >= 0 && from < size ? limb[from] : 0;
-            const std::uint32_t low = from - 1 >= 0 && from - 1 < size ? limb[from - 1] : 0;
-            limb[i] = rest == 0 ? high : (high << rest) | (low >> (32 - rest));
-        }
-        size = top;
-        trim();
-    }
-
-    // Divides by 10^9 in place; returns the remainder.
-    std::uint32_t divide_by_billion() {
-        std::uint64_t rest = 0;
-        for (int i = size - 1; i >= 0; --i) {
-            const std::uint64_t part = (rest << 32) | limb[i];
-            limb[i] = static_cast<std::uint32_t>(part / 1000000000u);
-            rest = part % 1000000000u;
-        }
-        trim();
-        return static_cast<std::uint32_t>(rest);
-    }
-
-    // Makes the value value * 10, then takes away and returns what lies at
-    // bit `top` and above.
-    std::uint32_t times_ten_above(int top) {
-        std::uint64_t carry = 0;
-        for (int i = 0; i < size; ++i) {
-            const std::uint64_t v = std::uint64_t{limb[i]} * 10 + carry;
-            limb[i] = static_cast<std::uint32_t>(v);
-            carry = v >> 32;
-        }
-        if (carry != 0) limb[size++] = static_cast<std::uint32_t>(carry);
-        const int at = top / 32, shift = top % 32;
-        if (at >= size) return 0;
-        std::uint32_t digit = limb[at] >> shift;
-        if (shift > 0 && at + 1 < size) digit |= limb[at + 1] << (32 - shift);
-        limb[at] &= shift > 0 ? (std::uint32_t{1} << shift) - 1 : 0;
-        size = at + 1;
-        trim();
-        return digit;
-    }
-};
+// Returns the next decimal digit of the fraction `f` / 2^`point`, and
+// leaves in `f` the fraction that follows it.
+std::uint32_t next_digit(complex::Natural& f, int point) {
+    f.multiply_add(10, 0);
+    return f.take_from(point);
+}
 
 // Writes the decimal digits of `n` (at least `min_digits`) backwards, ending
 // just before `end`; returns where they begin.
@@ -96,11 +37,10 @@ char* digits_backwards(std::uint64_t n, int min_digits, char* end) {
 // Writes the digits of `scaled` * 2^shift (at least `min_digits`) backwards,
 // ending just before `end`; returns where they begin.
 char* scaled_digits_backwards(std::uint64_t scaled, int shift, int min_digits, char* end) {
-    BigNatural n;
-    n.set(scaled);
+    complex::Natural n(scaled);
     n.shift_left(shift);
     for (;;) {
-        const std::uint32_t chunk = n.divide_by_billion();
+        const std::uint32_t chunk = n.divide(1000000000u);
         if (n.is_zero()) return digits_backwards(chunk, min_digits, end);
         end = digits_backwards(chunk, 9, end);
         min_digits -= 9;
@@ -162,6 +102,36 @@ bool round_digits(char* begin, int count, char next, bool sticky) {
     return false;
 }
 
+// Returns the significant digits of zero: all zeros, exponent 0.
+Significant zero_digits() {
+    Significant s;
+    std::memset(s.digits, '0', sizeof s.digits);
+    return s;
+}
+
+// Returns the first `count` of the significant digits `digits`, which holds
+// one more, rounded to nearest, ties to even, on that one and `sticky`
+// (more beyond it); `exponent` is the decimal exponent of the first.
+Significant rounded_digits(char* digits, int count, bool sticky, int exponent) {
+    if (round_digits(digits, count, digits[count], sticky)) {  // 99..9 became 100..0
+        digits[0] = '1';
+        ++exponent;
+    }
+    Significant s;
+    std::memcpy(s.digits, digits, static_cast<std::size_t>(count));
+    s.exponent = exponent;
+    return s;
+}
+
+// Appends the digits [begin, end) to the `n` of `digits` while it holds at
+// most `count`, and tells of any other than 0 beyond them in `sticky`.
+void append_digits(const char* begin, const char* end, char* digits, int& n, int count, bool& sticky) {
+    for (; begin < end; ++begin) {
+        if (n <= count) digits[n++] = *begin;
+        else sticky = sticky || *begin != '0';
+    }
+}
+
 // Returns `scaled` / 2^`k` (k > 0) rounded to nearest, ties to even: 0 once
 // k is 64 or more, the value then below a half.
 std::uint64_t halved_rounded(std::uint64_t scaled, int k) {
@@ -207,11 +177,7 @@ std::pair<char*, bool> start_number(T value, char* out) {
 
 Significant significant_digits(float value, int count) {
     const auto [m, e] = binary_of(value);
-    Significant s;
-    if (m == 0) {
-        std::memset(s.digits, '0', sizeof s.digits);
-        return s;
-    }
+    if (m == 0) return zero_digits();
     // The digits of the integer part, then those of the fraction, until one
     // more than `count` significant ones are known; the rest only as sticky.
     char digits[64];
@@ -224,10 +190,7 @@ Significant significant_digits(float value, int count) {
                                                   : digits_backwards(m << e, 1, end))
                                    : digits_backwards(m >> -e, 1, end);
         exponent = static_cast<int>(end - begin) - 1;
-        for (; begin < end; ++begin) {
-            if (n <= count) digits[n++] = *begin;
-            else sticky = sticky || *begin != '0';
-        }
+        append_digits(begin, end, digits, n, count, sticky);
     }
     if (e < 0 && e >= -60) {
         // The fraction f / 2^-e, f below 2^60: its digits in 64-bit steps.
@@ -247,11 +210,10 @@ Significant significant_digits(float value, int count) {
         sticky = sticky || f != 0;
     } else if (e < 0) {
         // The fraction f / 2^-e, as a natural f below 2^-e (at most 2^149).
-        BigNatural f;
         const int point = -e;
-        f.set(point >= 64 ? m : m & ((std::uint64_t{1} << point) - 1));
+        complex::Natural f(point >= 64 ? m : m & ((std::uint64_t{1} << point) - 1));
         while (!f.is_zero() && n <= count) {
-            const auto digit = static_cast<char>('0' + f.times_ten_above(point));
+            const auto digit = static_cast<char>('0' + next_digit(f, point));
             if (n == 0 && digit == '0') {
                 --exponent;  // a leading zero of the fraction
                 continue;
@@ -261,14 +223,7 @@ Significant significant_digits(float value, int count) {
         sticky = sticky || !f.is_zero();
     }
     while (n <= count) digits[n++] = '0';
-    // Rounded to `count` digits, to nearest, ties to even.
-    if (round_digits(digits, count, digits[count], sticky)) {  // 99..9 became 100..0
-        digits[0] = '1';
-        ++exponent;
-    }
-    std::memcpy(s.digits, digits, static_cast<std::size_t>(count));
-    s.exponent = exponent;
-    return s;
+    return rounded_digits(digits, count, sticky, exponent);
 }
 
 std::size_t format_fixed(float value, int precision, char* out) {
@@ -299,13 +254,17 @@ namespace {
 class Expansion {
 public:
     explicit Expansion(double value) {
-        const auto [m, e] = binary_of(value);
+        auto [m, e] = binary_of(value);
         char* const end = integer_ + sizeof integer_;
         begin_ = end;
         if (m == 0) return;
+        // m odd: the fewest fraction bits, as those of a float's value.
+        const int zeros = std::countr_zero(m);
+        m >>= zeros;
+        e += zeros;
         std::uint64_t whole = 0, fraction = 0;
         if (e >= 0) {
-            if (e >= 11) {
+            if (e >= 64 - static_cast<int>(std::bit_width(m))) {
                 begin_ = scaled_digits_backwards(m, e, 1, end);
                 return;
             }
@@ -319,7 +278,7 @@ public:
         if (point_ <= 60) {
             small_ = fraction;
         } else {
-            big_.set(fraction);
+            big_.assign(fraction);
             big_fraction_ = true;
         }
     }
@@ -329,7 +288,7 @@ public:
 
     // Returns the next digit of the fraction, '0' past its end.
     char next() {
-        if (big_fraction_) return static_cast<char>('0' + big_.times_ten_above(point_));
+        if (big_fraction_) return static_cast<char>('0' + next_digit(big_, point_));
         if (point_ == 0) return '0';
         small_ *= 10;
         const auto digit = static_cast<char>('0' + (small_ >> point_));
@@ -345,7 +304,7 @@ private:
     const char* begin_;
     int point_ = 0;  // the fraction is its natural over 2^point_
     std::uint64_t small_ = 0;
-    BigNatural big_;
+    complex::Natural big_;
     bool big_fraction_ = false;
 };
 
@@ -421,35 +380,21 @@ std::size_t engineering_of(T value, int precision, std::string_view micro, char*
 }  // namespace
 
 Significant significant_digits(double value, int count) {
-    Significant s;
-    if (value == 0) {
-        std::memset(s.digits, '0', sizeof s.digits);
-        return s;
-    }
+    if (value == 0) return zero_digits();
     Expansion x(value);
     char digits[40];
     int n = 0;
     bool sticky = false;
     const std::string_view whole = x.integer();
     int exponent = static_cast<int>(whole.size()) - 1;
-    for (const char c : whole) {
-        if (n <= count) digits[n++] = c;
-        else sticky = sticky || c != '0';
-    }
+    append_digits(whole.data(), whole.data() + whole.size(), digits, n, count, sticky);
     if (whole.empty()) {
         char d = x.next();
         for (; d == '0'; d = x.next()) --exponent;  // leading zeros of the fraction
         digits[n++] = d;
     }
     while (n <= count) digits[n++] = x.next();
-    sticky = sticky || x.more();
-    if (round_digits(digits, count, digits[count], sticky)) {
-        digits[0] = '1';
-        ++exponent;
-    }
-    std::memcpy(s.digits, digits, static_cast<std::size_t>(count));
-    s.exponent = exponent;
-    return s;
+    return rounded_digits(digits, count, sticky || x.more(), exponent);
 }
 
 std::size_t format_fixed(double value, int precision, char* out) {

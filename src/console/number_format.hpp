@@ -1,7 +1,8 @@
-// "%.Pf" of a float, exactly as printf rounds it (to nearest, ties to even,
-// on the exact binary value), without the large tables of the general
-// floating-point formatters: the calculator prints nothing but floats with
-// a few decimals.
+// The number formats of the output: "%.Pf" and "%.Pg" of a float or a
+// double, exactly as printf writes them (rounded to nearest, ties to even,
+// on the exact binary value), and engineering notation with an SI prefix.
+// Each is written from the value's exact digits, without the large tables
+// of the general floating-point formatters.
 #pragma once
 
 #include <cstddef>
