@@ -125,6 +125,10 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// Sets the processor's arithmetic as the evaluation rule needs it, once at
+// start: the x87's precision at 64 bits where the rule runs on it.
+void set_up_arithmetic();
+
 // Returns the user's language as a locale name ("es", "en") where the system
 // keeps it outside the environment's LC_ALL, LC_MESSAGES and LANG, or "".
 std::string user_language();

@@ -482,6 +482,12 @@ void Host::clear_screen() {
 }
 
 // ---------------------------------------------------------------------------
+// The processor.
+
+// Linux starts a program with the x87 at 64 bits of precision.
+void set_up_arithmetic() {}
+
+// ---------------------------------------------------------------------------
 // Standard error.
 
 void write_error(std::string_view bytes) {

@@ -453,6 +453,22 @@ void Host::clear_screen() {
 }
 
 // ---------------------------------------------------------------------------
+// The processor.
+
+void set_up_arithmetic() {
+#if defined(__x86_64__) || defined(__i386__)
+    // The precision control, bits 8 and 9 of the x87's control word, at 64
+    // bits (both set): Windows starts a program at 53, and a runtime may
+    // leave it so.
+    constexpr unsigned short kPrecision64 = 0x300;
+    unsigned short control = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(control));
+    control = static_cast<unsigned short>(control | kPrecision64);
+    __asm__ volatile("fldcw %0" : : "m"(control));
+#endif
+}
+
+// ---------------------------------------------------------------------------
 // Standard error.
 
 std::string error_codeset() {
