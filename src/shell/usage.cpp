@@ -4,6 +4,32 @@
 #error "the build defines DETCOMPLEJOS_VERSION"
 #endif
 
+// The lines of the helps that differ on Windows: the console's own editing
+// keys, and a script in cmd's syntax.
+#ifdef _WIN32
+#define EDITING_ENGLISH \
+    "At the console a line of numbers is edited with the console's own keys: the\n" \
+    "arrows (with Ctrl, a word), Home, End, Backspace, Delete and Esc (the whole\n" \
+    "line); Up, Down and F7 recall the lines typed before. Ctrl+Z then Enter on an\n" \
+    "empty line ends the input.\n"
+#define EDITING_SPANISH \
+    "En la consola la línea de números se edita con las teclas de la consola: las\n" \
+    "flechas (con Ctrl, una palabra), Inicio, Fin, Retroceso, Supr y Esc (toda la\n" \
+    "línea); Arriba, Abajo y F7 recuperan las líneas escritas antes. Ctrl+Z y luego\n" \
+    "Intro en una línea vacía terminan la entrada.\n"
+#define SCRIPT_EXAMPLE "  echo c 1 2 3 4 s| detcomplejos\n"
+#else
+#define EDITING_ENGLISH \
+    "At a terminal a line of numbers is edited with the arrows, Home, End,\n" \
+    "Backspace, Delete and Ctrl+A, E, U, K and W; Up and Down recall the lines\n" \
+    "typed before. Ctrl+D ends the typed characters, or on an empty line the input.\n"
+#define EDITING_SPANISH \
+    "En una terminal la línea de números se edita con las flechas, Inicio, Fin,\n" \
+    "Retroceso, Supr y Ctrl+A, E, U, K y W; Arriba y Abajo recuperan las líneas\n" \
+    "escritas antes. Ctrl+D termina lo escrito, o en una línea vacía la entrada.\n"
+#define SCRIPT_EXAMPLE "  printf 'c 1 2 3 4 s' | detcomplejos\n"
+#endif
+
 namespace shell {
 namespace {
 
@@ -33,12 +59,10 @@ constexpr std::string_view kHelpEnglish =
     "A value may be an expression without blanks, with the prefixes f p n u m k M\n"
     "G T, pi, ans (the last result) and x1 to x8 (the last system's unknowns):\n"
     "10+j*2*pi*50*50m, 1/(j*2*pi*50*100u), (10+5j)||(-20j), 2∠-30*conj(ans).\n"
-    "At a terminal a line of numbers is edited with the arrows, Home, End,\n"
-    "Backspace, Delete and Ctrl+A, E, U, K and W; Up and Down recall the lines\n"
-    "typed before. Ctrl+D ends the typed characters, or on an empty line the input.\n"
+    EDITING_ENGLISH
     "\n"
     "Keys and numbers may also come in order from a pipe or a file:\n"
-    "  printf 'c 1 2 3 4 s' | detcomplejos\n"
+    SCRIPT_EXAMPLE
     "\n"
     "  -p, --polar      show the magnitude and angle (degrees) of every value too\n"
     "  -d, --digits=N   show values with N significant digits (1 to 9); a value is\n"
@@ -88,13 +112,11 @@ constexpr std::string_view kHelpSpanish =
     "f p n u m k M G T, pi, ans (el último resultado) y x1 a x8 (las incógnitas\n"
     "del último sistema): 10+j*2*pi*50*50m, 1/(j*2*pi*50*100u), (10+5j)||(-20j),\n"
     "2∠-30*conj(ans).\n"
-    "En una terminal la línea de números se edita con las flechas, Inicio, Fin,\n"
-    "Retroceso, Supr y Ctrl+A, E, U, K y W; Arriba y Abajo recuperan las líneas\n"
-    "escritas antes. Ctrl+D termina lo escrito, o en una línea vacía la entrada.\n"
+    EDITING_SPANISH
     "\n"
     "Las teclas y los números pueden llegar también, en orden, de una tubería o un\n"
     "archivo:\n"
-    "  printf 'c 1 2 3 4 s' | detcomplejos\n"
+    SCRIPT_EXAMPLE
     "\n"
     "  -p, --polar      muestra también el módulo y el ángulo (grados) de cada valor\n"
     "  -d, --digits=N   muestra los valores con N cifras significativas (de 1 a 9);\n"
