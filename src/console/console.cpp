@@ -297,12 +297,8 @@ void Console::print_formatted(std::span<const Piece> pieces, std::span<const std
                               std::span<const int> columns) {
     // Its length, pads included, to write it in place in the output buffer.
     std::size_t length = 0;
-    for (std::size_t k = 0, next = 0; k < pieces.size(); ++k) {
-        length += pieces[k].text.size();
-        if (pieces[k].conversion.type == 0 || next == numbers.size()) continue;
-        length += numbers[next].size() + static_cast<std::size_t>(std::max(pieces[k].conversion.width - columns[next], 0));
-        ++next;
-    }
+    for (const Piece& piece : pieces) length += piece.text.size() + static_cast<std::size_t>(piece.conversion.width);
+    for (const std::string_view number : numbers) length += number.size();
     if (out_length_ + length > kOutputSize) flush();
     if (length > kOutputSize) {  // a line longer than the buffer: piece by piece
         for (std::size_t k = 0, next = 0; k < pieces.size(); ++k) {
@@ -311,17 +307,18 @@ void Console::print_formatted(std::span<const Piece> pieces, std::span<const std
             for (int pad = pieces[k].conversion.width - columns[next]; pad > 0; --pad) append(" ");
             append(numbers[next++]);
         }
-    } else {
-        char* p = g_output + out_length_;
-        for (std::size_t k = 0, next = 0; k < pieces.size(); ++k) {
-            p = std::copy(pieces[k].text.begin(), pieces[k].text.end(), p);
-            if (pieces[k].conversion.type == 0 || next == numbers.size()) continue;
-            p = std::fill_n(p, std::max(pieces[k].conversion.width - columns[next], 0), ' ');
-            p = std::copy(numbers[next].begin(), numbers[next].end(), p);
-            ++next;
-        }
-        out_length_ += length;
+        end_of_text();
+        return;
     }
+    char* p = g_output + out_length_;
+    for (std::size_t k = 0, next = 0; k < pieces.size(); ++k) {
+        p = std::copy(pieces[k].text.begin(), pieces[k].text.end(), p);
+        if (pieces[k].conversion.type == 0 || next == numbers.size()) continue;
+        p = std::fill_n(p, std::max(pieces[k].conversion.width - columns[next], 0), ' ');
+        p = std::copy(numbers[next].begin(), numbers[next].end(), p);
+        ++next;
+    }
+    out_length_ = static_cast<std::size_t>(p - g_output);
     end_of_text();
 }
 

@@ -1,7 +1,9 @@
 #include "dialogue/display.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <cmath>
 #include <string>
 
 #include "complex/polar.hpp"
@@ -86,6 +88,13 @@ std::size_t formatted(T v, Conversion conversion, std::string_view micro, char* 
     }
 }
 
+// Returns the pieces of a line of `shape` labelled `label` without polar
+// columns, its parts in `re` and `im`.
+std::array<Piece, 6> parts_pieces(const Shape& shape, std::string_view label, Conversion re, Conversion im) {
+    return {Piece{shape.before_label, {}}, Piece{label, {}}, Piece{shape.after_label, re},
+            Piece{shape.between, im},      Piece{" j", {}}, Piece{shape.end, {}}};
+}
+
 // The labels of an echo's lists, each 15 columns wide.
 constexpr std::string_view kEchoLabels[] = {" Reales=      (", " Imaginarios= (", " Modulos=     (", " Angulos=     ("};
 constexpr int kEchoStart = 15;
@@ -132,26 +141,65 @@ Conversion Display::angle_conversion(int width, int precision) const {
     return {'g', width > 3 ? width_ : 0, digits_, 0};
 }
 
+// Returns whether `x` written in `c` surely takes no more than the
+// conversion's own width: a fixed decimal of few enough integer digits, or
+// significant digits with an exponent of at most two digits.
+template <class T>
+bool fits(T x, Conversion c) {
+    const T a = x < 0 ? -x : x;
+    if (c.type == 'f') {
+        static constexpr double kBounds[] = {0, 9, 99, 999, 9999, 99999, 999999};  // 10^n - 1
+        const int n = c.width - c.precision - 2;
+        return n >= 1 && n <= 6 && a < kBounds[n];
+    }
+    return c.width > 0 && (a == 0 || (a >= T(1e-99) && a < T(1e99)));
+}
+
+// Returns the columns `x` takes in the fixed decimals of `c`, found without
+// writing it, or -1 where that is not sure: a value close below a power of
+// ten may round up to it, and a very large one is written out.
+template <class T>
+int fixed_columns(T x, Conversion c) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (c.type != 'f' || !std::isfinite(x)) return -1;
+    const double a = std::fabs(static_cast<double>(x));
+    int digits = 1;  // of the integer part: "0.25" has one
+    while (digits < 22 && a >= kPowers[digits]) ++digits;
+    if (digits == 22 || a >= kPowers[digits] - 1) return -1;
+    return (std::signbit(x) ? 1 : 0) + digits + 1 + c.precision;
+}
+
 template <class T>
 Display::Shown<T> Display::shown(const console::Console& con, Line kind, complex::BasicValue<T> v,
                                  std::string& texts) const {
     const Conversions& c = conversions_[static_cast<int>(kind)];
+    const Conversion conversions[] = {c.re, c.im, c.re, c.angle};
     Shown<T> s;
-    const auto put = [&](int part, T x, Conversion conversion) {
-        s.numbers[part] = x;
-        if (!lays_out_) return;
+    s.numbers[0] = v.re;
+    s.numbers[1] = v.im;
+    if (polar_) {
+        s.numbers[2] = complex::magnitude(v.re, v.im);
+        s.numbers[3] = complex::angle_degrees(v.re, v.im);
+    }
+    const int parts = polar_ ? 4 : 2;
+    bool known = true;  // every number's columns known without writing it
+    for (int part = 0; part < parts; ++part) {
+        const int columns = fits(s.numbers[part], conversions[part]) ? conversions[part].width
+                                                                     : fixed_columns(s.numbers[part], conversions[part]);
+        s.columns[part] = columns;
+        known = known && columns >= 0;
+    }
+    if (!lays_out_ || known) return s;
+    // Laid out, a number that may be wider is written now, and measured.
+    s.formatted = true;
+    for (int part = 0; part < parts; ++part) {
         char out[console::kMaxDoubleLength];
-        const std::string_view text(out, formatted(x, conversion, con.micro(), out));
+        const std::string_view text(out, formatted(s.numbers[part], conversions[part], con.micro(), out));
         s.begin[part] = texts.size();
         s.length[part] = text.size();
         s.columns[part] = static_cast<int>(engineering_ ? con.columns_of(text) : text.size());
         texts += text;
-    };
-    put(0, v.re, c.re);
-    put(1, v.im, c.im);
-    if (polar_) {
-        put(2, complex::magnitude(v.re, v.im), c.re);
-        put(3, complex::angle_degrees(v.re, v.im), c.angle);
     }
     return s;
 }
@@ -240,7 +288,7 @@ void Display::line(console::Console& con, Line kind, std::string_view label, con
     // Laid out, the numbers are written already; otherwise they are
     // written in place.
     const auto print = [&](std::span<const Piece> pieces) {
-        if (lays_out_) {
+        if (s.formatted) {
             std::string_view numbers[4];
             for (int k = 0; k < 4; ++k) numbers[k] = texts.substr(s.begin[k], s.length[k]);
             con.print_formatted(pieces, numbers, s.columns);
@@ -263,9 +311,7 @@ void Display::line(console::Console& con, Line kind, std::string_view label, con
         return;
     }
     if (!polar_) {
-        const Piece pieces[] = {{shape.before_label, {}}, {label, {}}, {shape.after_label, re},
-                                {shape.between, im},      {" j", {}}, {shape.end, {}}};
-        print(pieces);
+        print(parts_pieces(shape, label, re, im));
         return;
     }
     // The magnitude and the angle beside the parts or below them, and the
@@ -283,8 +329,20 @@ void Display::line(console::Console& con, Line kind, std::string_view label, con
 }
 
 template <class T>
+void Display::fixed_line(console::Console& con, Line kind, std::string_view label, complex::BasicValue<T> v) const {
+    const Conversions& c = conversions_[static_cast<int>(kind)];
+    const T values[] = {v.re, v.im};
+    con.print_values(parts_pieces(shape_of(kind, polar_), label, c.re, c.im), std::span<const T>(values));
+}
+
+template <class T>
 void Display::result(console::Console& con, Line kind, std::string_view label, complex::BasicValue<T> v) const {
-    std::string texts;
+    if (!lays_out_) {
+        fixed_line(con, kind, label, v);
+        return;
+    }
+    std::string& texts = texts_;
+    texts.clear();
     const Shown<T> s = shown(con, kind, v, texts);
     line(con, kind, label, s, texts, widths(kind, label, std::span<const Shown<T>>(&s, 1)));
 }
@@ -294,7 +352,17 @@ void Display::determinant(console::Console& con, std::string_view label, const o
     static constexpr std::string_view kMinorLabels[] = {"cofactor 11", "cofactor 12", "cofactor 13", "cofactor 14",
                                                         "cofactor 15", "cofactor 16", "cofactor 17", "cofactor 18"};
     const bool minors = d.minors.size() >= 3;
-    std::string texts;
+    if (!lays_out_) {
+        if (minors) {
+            con.put(header_);
+            for (int k = 0; k < d.minors.size(); ++k) fixed_line(con, Line::minor, kMinorLabels[k], d.minors[k]);
+        }
+        con.put(header_);
+        fixed_line(con, Line::determinant, label, d.value);
+        return;
+    }
+    std::string& texts = texts_;
+    texts.clear();
     const Shown<T> value = shown(con, Line::determinant, d.value, texts);
     Shown<T> shown_minors[complex::kMaxOrder];
     for (int k = 0; minors && k < d.minors.size(); ++k) shown_minors[k] = shown(con, Line::minor, d.minors[k], texts);
@@ -314,7 +382,13 @@ template <class T>
 void Display::unknowns(console::Console& con, const complex::BasicVector<T>& x) const {
     static constexpr std::string_view kLabels[] = {"Variable 1", "Variable 2", "Variable 3", "Variable 4",
                                                    "Variable 5", "Variable 6", "Variable 7", "Variable 8"};
-    std::string texts;
+    if (!lays_out_) {
+        con.put(header_);
+        for (int k = 0; k < x.size(); ++k) fixed_line(con, Line::unknown, kLabels[k], x[k]);
+        return;
+    }
+    std::string& texts = texts_;
+    texts.clear();
     Shown<T> values[complex::kMaxOrder];
     for (int k = 0; k < x.size(); ++k) values[k] = shown(con, Line::unknown, x[k], texts);
     const std::span<const Shown<T>> all(values, static_cast<std::size_t>(x.size()));
@@ -350,10 +424,22 @@ void Display::echo(console::Console& con, std::span<const complex::BasicValue<T>
     }
     // Laid out, or a row a line, each value takes the width of the widest of
     // its column: of its place in every list, or of its column of the matrix.
-    std::string texts;  // every value as written, one after another
+    // The values are written out first only where some width is not known
+    // without it.
+    std::string& texts = texts_;  // every value as written, one after another
+    texts.clear();
     std::size_t begin[4][kMost + 1];
     int widths[kMost] = {};
-    for (std::size_t list = 0; list < lists; ++list)
+    bool known = true;
+    for (std::size_t list = 0; known && list < lists; ++list)
+        for (std::size_t k = 0; known && k < values.size(); ++k) {
+            const Conversion c = conversions[list];
+            const int columns = fits(parts[list][k], c) ? c.width : fixed_columns(parts[list][k], c);
+            const std::size_t column = rows ? k % static_cast<std::size_t>(order) : k;
+            widths[column] = std::max({widths[column], c.width, columns});
+            known = columns >= 0;
+        }
+    for (std::size_t list = 0; !known && list < lists; ++list)
         for (std::size_t k = 0; k < values.size(); ++k) {
             char out[console::kMaxDoubleLength];
             const std::string_view text(out, formatted(parts[list][k], conversions[list], con.micro(), out));
@@ -379,12 +465,18 @@ void Display::echo(console::Console& con, std::span<const complex::BasicValue<T>
                 con.put(rows ? "\n                 " : "\n               ");  // a row's rest further in
                 column = kEchoStart + (rows ? 2 : 0);
             }
-            const std::size_t end = k + 1 < values.size() ? begin[list][k + 1] : list + 1 < lists ? begin[list + 1][0]
-                                                                                                  : texts.size();
-            const std::string_view number = std::string_view(texts).substr(begin[list][k], end - begin[list][k]);
-            const int columns = static_cast<int>(engineering_ ? con.columns_of(number) : number.size());
             const Piece value[] = {{"", c}, {",", {}}};
-            con.print_formatted(value, std::span<const std::string_view>(&number, 1), std::span<const int>(&columns, 1));
+            if (known) {
+                con.print_values(value, std::span<const T>(&parts[list][k], 1));
+            } else {
+                const std::size_t end = k + 1 < values.size() ? begin[list][k + 1]
+                                        : list + 1 < lists    ? begin[list + 1][0]
+                                                              : texts.size();
+                const std::string_view number = std::string_view(texts).substr(begin[list][k], end - begin[list][k]);
+                const int columns = static_cast<int>(engineering_ ? con.columns_of(number) : number.size());
+                con.print_formatted(value, std::span<const std::string_view>(&number, 1),
+                                    std::span<const int>(&columns, 1));
+            }
             column += taken;
         }
         con.put(")\n");

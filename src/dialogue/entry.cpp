@@ -88,26 +88,28 @@ std::string reason(const complex::BasicReading<T>& reading) {
 }
 
 // Returns what the next token gives where `expect`ed, named `name`, reading
-// again after each rejection; adds the token as typed to `text`.
+// again after each rejection; adds the token as typed to `text`, where
+// there is one.
 template <class T>
 complex::BasicEntry<T> read_entry(console::Console& con, const complex::BasicNames<T>& names, std::string_view name,
-                                  complex::Expect expect, std::string& text) {
+                                  complex::Expect expect, std::string* text) {
     for (;;) {
         const std::string_view token = con.read_token(name);
         const complex::BasicReading<T> reading = complex::read_token(token, expect, marks_of(con), names);
         if (reading.rejection == complex::Rejection::none) {
-            if (!text.empty()) text += ' ';
-            text += token;
+            if (text && !text->empty()) *text += ' ';
+            if (text) *text += token;
             return reading.entry;
         }
         con.reject_token(name, reason(reading));
     }
 }
 
-// Reads one value into `value`, its text as typed into `text`.
+// Reads one value into `value`, its text as typed into `text`, where there
+// is one.
 template <class T>
 void read_into(console::Console& con, const complex::BasicNames<T>& names, std::string_view real_name,
-               std::string_view imaginary_name, complex::BasicValue<T>& value, std::string& text) {
+               std::string_view imaginary_name, complex::BasicValue<T>& value, std::string* text) {
     const complex::BasicEntry<T> entry = read_entry(con, names, real_name, complex::Expect::real_part, text);
     if (entry.kind != complex::Entry::Kind::part) {
         value = {entry.first, entry.second};
@@ -117,15 +119,15 @@ void read_into(console::Console& con, const complex::BasicNames<T>& names, std::
 }
 
 // Reads the values of `list` of a system of `order` into `values`, their
-// texts into `texts`.
+// texts into `texts` where `keep_texts` says.
 template <class T>
 void read_list(console::Console& con, const complex::BasicNames<T>& names, ListOf list, int order,
-               std::span<complex::BasicValue<T>> values, std::vector<std::string>& texts) {
-    texts.resize(values.size());
+               std::span<complex::BasicValue<T>> values, std::vector<std::string>& texts, bool keep_texts) {
+    if (keep_texts) texts.resize(values.size());
     for (std::size_t k = 0; k < values.size(); ++k) {
         const int i = static_cast<int>(k);
         read_into(con, names, ValueName(list, order, i, true).text(), ValueName(list, order, i, false).text(),
-                  values[k], texts[k]);
+                  values[k], keep_texts ? &texts[k] : nullptr);
     }
 }
 
@@ -133,23 +135,27 @@ void read_list(console::Console& con, const complex::BasicNames<T>& names, ListO
 
 template <class T>
 Entered<complex::BasicValue<T>> read_value(console::Console& con, const complex::BasicNames<T>& names,
-                                           std::string_view real_name, std::string_view imaginary_name) {
-    Entered<complex::BasicValue<T>> entered{{}, {std::string()}};
-    read_into(con, names, real_name, imaginary_name, entered.value, entered.texts[0]);
+                                           std::string_view real_name, std::string_view imaginary_name,
+                                           bool keep_texts) {
+    Entered<complex::BasicValue<T>> entered;
+    if (keep_texts) entered.texts.resize(1);
+    read_into(con, names, real_name, imaginary_name, entered.value, keep_texts ? &entered.texts[0] : nullptr);
     return entered;
 }
 
 template <class T>
-Entered<complex::BasicMatrix<T>> read_matrix(console::Console& con, const complex::BasicNames<T>& names, int order) {
+Entered<complex::BasicMatrix<T>> read_matrix(console::Console& con, const complex::BasicNames<T>& names, int order,
+                                             bool keep_texts) {
     Entered<complex::BasicMatrix<T>> entered{complex::BasicMatrix<T>(order), {}};
-    read_list(con, names, ListOf::matrix_elements, order, entered.value.elements(), entered.texts);
+    read_list(con, names, ListOf::matrix_elements, order, entered.value.elements(), entered.texts, keep_texts);
     return entered;
 }
 
 template <class T>
-Entered<complex::BasicVector<T>> read_terms(console::Console& con, const complex::BasicNames<T>& names, int order) {
+Entered<complex::BasicVector<T>> read_terms(console::Console& con, const complex::BasicNames<T>& names, int order,
+                                            bool keep_texts) {
     Entered<complex::BasicVector<T>> entered{complex::BasicVector<T>(order), {}};
-    read_list(con, names, ListOf::independent_terms, order, entered.value.values(), entered.texts);
+    read_list(con, names, ListOf::independent_terms, order, entered.value.values(), entered.texts, keep_texts);
     return entered;
 }
 
@@ -173,9 +179,11 @@ int read_whole(console::Console& con, const complex::BasicNames<T>& names, std::
 // Floats, and doubles with --double.
 #define DETCOMPLEJOS_ENTRY_OF(T)                                                                                  \
     template Entered<complex::BasicValue<T>> read_value(console::Console&, const complex::BasicNames<T>&,      \
-                                                        std::string_view, std::string_view);                   \
-    template Entered<complex::BasicMatrix<T>> read_matrix(console::Console&, const complex::BasicNames<T>&, int); \
-    template Entered<complex::BasicVector<T>> read_terms(console::Console&, const complex::BasicNames<T>&, int);  \
+                                                        std::string_view, std::string_view, bool);             \
+    template Entered<complex::BasicMatrix<T>> read_matrix(console::Console&, const complex::BasicNames<T>&, int,  \
+                                                          bool);                                               \
+    template Entered<complex::BasicVector<T>> read_terms(console::Console&, const complex::BasicNames<T>&, int,   \
+                                                         bool);                                                \
     template int read_whole(console::Console&, const complex::BasicNames<T>&, std::string_view, int, int);
 DETCOMPLEJOS_ENTRY_OF(float)
 DETCOMPLEJOS_ENTRY_OF(double)

@@ -26,7 +26,7 @@ void show_determinant(const Context& context, Session<T>& session, std::string_v
     console::Console& con = context.con;
     con.put(heading);
     con.put(prompt);
-    const Entered<complex::BasicMatrix<T>> m = read_matrix(con, session.names, order);
+    const Entered<complex::BasicMatrix<T>> m = read_matrix(con, session.names, order, session.keeps_texts);
     context.display.echo(con, m.value.elements(), order);
     const operations::Determinant<T> d = operations::determinant(m.value);
     context.display.determinant(con, "Determinante", d);
@@ -65,10 +65,12 @@ void division(const Context& context, Session<T>& session) {
     con.put("\nDivision\n");
     con.put("Escriba el numerador/dividendo:\n");
     const auto dividend =
-        read_value(con, session.names, "la parte real del numerador", "la parte imaginaria del numerador");
+        read_value(con, session.names, "la parte real del numerador", "la parte imaginaria del numerador",
+                   session.keeps_texts);
     con.put("Escriba el denominador/divisor:\n");
     const auto divisor =
-        read_value(con, session.names, "la parte real del denominador", "la parte imaginaria del denominador");
+        read_value(con, session.names, "la parte real del denominador", "la parte imaginaria del denominador",
+                   session.keeps_texts);
     const auto q = operations::quotient(dividend.value, divisor.value);
     if (!q) {
         con.put("Division = ¡DIVISOR NULO!");
@@ -85,7 +87,8 @@ void value(const Context& context, Session<T>& session) {
     console::Console& con = context.con;
     con.put("\nv) Valor de una expresion.");
     con.put("\nEscriba el valor:\n");
-    const auto v = read_value(con, session.names, "la parte real del valor", "la parte imaginaria del valor");
+    const auto v = read_value(con, session.names, "la parte real del valor", "la parte imaginaria del valor",
+                              session.keeps_texts);
     context.display.result(con, Line::value, "Valor", v.value);
     session.names.ans = v.value;
     context.report.value(v);

@@ -82,6 +82,7 @@ void key_loop(const dialogue::Context& context) {
     const settings::Settings& settings = context.settings;
     const std::string_view option_list = settings.extra ? kExtraOptionList : kOptionList;
     dialogue::Session<T> session;
+    session.keeps_texts = !settings.report.empty();
     con.clrscr();
     con.put("\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\n");
     con.put(kSelect);
