@@ -541,6 +541,21 @@ TEST_F(AtTheTerminal, ALongLineIsEditedInItsRowAndShownWhole) {
     expect_clean_end();
 }
 
+// A line edited at 20 columns with the cursor at its start, then a window
+// widened to 80: the row is drawn anew with the whole line.
+TEST_F(AtTheTerminal, AWiderWindowShowsMoreOfTheLine) {
+    const std::string line = "1.000000000000000000000000 2 3 4";  // 32 characters
+    term.resize(24, 20);
+    expect_reply("c", kDividend);
+    term.type(line + "\x1b[H");
+    term.wait_for("\r" + line.substr(0, 19) + "\x1b[K\r");  // Home, at 20 columns
+    term.resize(24, 80);
+    term.wait_for("\r" + line + "\x1b[K\r");
+    term.type("\r");
+    term.wait_for(kQuotient);
+    expect_clean_end();
+}
+
 // In a line, Ctrl+Z stops the program with the terminal as it was, and the
 // line is drawn again when the program is back in the foreground.
 TEST(Terminal, CtrlZInALineStopsAndTheLineComesBack) {

@@ -539,6 +539,80 @@ TEST(CommandLine, BadArgumentsAreRefused) {
     EXPECT_EQ(run_piped("c 1 2 3 4 s", options).out, kStart + kDivisionPrompts + "Division = 0.44   0.08 j");
 }
 
+// DETCOMPLEJOS_OPTIONS holds options taken before the command line's: each
+// case runs as the command line `same` does without it, byte for byte.
+TEST(CommandLine, TheVariablesOptionsComeBeforeTheCommandLines) {
+    const struct {
+        std::string variable;
+        std::vector<std::string> args, same;
+    } cases[] = {
+        {"-x -p -e", {}, {"-x", "-p", "-e"}},
+        {" \t-px  --eng\t", {}, {"-p", "-x", "-e"}},
+        {"-d 3", {}, {"-d", "3"}},
+        {"-d 3 -p", {"-d", "5"}, {"-p", "-d", "5"}},   // the last --digits counts
+        {"--digits=5", {"-d4"}, {"-d4"}},
+        {"-d 12", {"--double"}, {"--double", "-d", "12"}},
+        {"--double", {"-d", "12"}, {"--double", "-d", "12"}},
+        {"", {"-p"}, {"-p"}},
+        {"  ", {}, {}},
+        {"-p -x", {"--no-env"}, {}},
+        {"--foo", {"-d", "4", "--no-env"}, {"-d", "4"}},  // even a bad one
+        {"--foo", {"--no-e", "-x"}, {"-x"}},
+        {"--no-env -p", {}, {"-p"}},
+        {"-p", {"--help"}, {"--help"}},
+        {"--version", {}, {"--version"}},
+    };
+    const std::string input = "c 1 0 3 0 a 1 2 3 4 5 6 7 8 s";
+    for (const auto& c : cases) {
+        testing_support::RunOptions with_variable;
+        with_variable.args = c.args;
+        with_variable.env = testing_support::test_environment({"DETCOMPLEJOS_OPTIONS=" + c.variable});
+        testing_support::RunOptions without;
+        without.args = c.same;
+        const Finished f = run_piped(input, with_variable), expected = run_piped(input, without);
+        const std::string what = "DETCOMPLEJOS_OPTIONS='" + c.variable + "' " + testing::PrintToString(c.args);
+        EXPECT_EQ(f.out, expected.out) << what;
+        EXPECT_EQ(f.err, "") << what;
+        EXPECT_EQ(f.exit_code, 0) << what;
+    }
+}
+
+// A bad option in the variable is reported naming it, as the command line's
+// are, with status 2; the command line, read first, is reported first.
+TEST(CommandLine, BadOptionsInTheVariableAreRefusedNamingIt) {
+    const struct {
+        std::string variable;
+        std::vector<std::string> args;
+        std::string locale, err;
+    } cases[] = {
+        {"--foo", {}, "", "DETCOMPLEJOS_OPTIONS: unknown option '--foo'"},
+        {"-p -q", {"-x"}, "", "DETCOMPLEJOS_OPTIONS: unknown option '-q'"},
+        {"--polar=1", {}, "", "DETCOMPLEJOS_OPTIONS: option '--polar' doesn't allow an argument"},
+        {"-d", {"-p"}, "", "DETCOMPLEJOS_OPTIONS: option '-d' needs a number of digits, from 1 to 9"},
+        {"-d 0", {"-d", "4"}, "", "DETCOMPLEJOS_OPTIONS: invalid number of digits: '0' (from 1 to 9, or to 17 with --double)"},
+        {"-d 12", {"-p"}, "", "DETCOMPLEJOS_OPTIONS: invalid number of digits: '12' (from 1 to 9, or to 17 with --double)"},
+        {"-p", {"-d", "12"}, "", "invalid number of digits: '12' (from 1 to 9, or to 17 with --double)"},
+        {"-p x", {}, "", "DETCOMPLEJOS_OPTIONS: unexpected argument 'x'"},
+        {"-- -p", {}, "", "DETCOMPLEJOS_OPTIONS: unexpected argument '-p'"},
+        {"--foo", {"--bar"}, "", "unknown option '--bar'"},
+        {"--bad", {}, "LC_ALL=es_ES.UTF-8", "DETCOMPLEJOS_OPTIONS: opción desconocida «--bad»"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> env = {"DETCOMPLEJOS_OPTIONS=" + c.variable};
+        if (!c.locale.empty()) env.push_back(c.locale);
+        testing_support::RunOptions options;
+        options.args = c.args;
+        options.env = testing_support::test_environment(env);
+        const Finished f = run_piped("c 1 2 3 4 s", options);
+        const bool spanish = !c.locale.empty();
+        EXPECT_EQ(f.err, "detcomplejos: " + c.err +
+                             (spanish ? "; pruebe «detcomplejos --help»\n" : "; try 'detcomplejos --help'\n"))
+            << c.variable;
+        EXPECT_EQ(f.out, "") << c.variable;
+        EXPECT_EQ(f.exit_code, 2) << c.variable;
+    }
+}
+
 TEST(CommandLine, AFailedWriteIsReported) {
     for (const char* option : {"--help", "--version"}) {
         testing_support::RunOptions options;

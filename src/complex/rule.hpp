@@ -15,9 +15,12 @@
 namespace complex {
 
 // The number the rule is evaluated in: the x87 itself where the program runs
-// on one with its 64-bit precision (Linux on x86), and elsewhere the portable
+// on one with its 64-bit precision (Linux on x86, and Windows on x86-64,
+// whose precision the program sets at start), and elsewhere the portable
 // type that gives its results bit for bit, as the x87 tests prove.
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__linux__) && __LDBL_MANT_DIG__ == 64
+#if (((defined(__x86_64__) || defined(__i386__)) && defined(__linux__)) || \
+     (defined(__x86_64__) && defined(_WIN64))) &&                           \
+    __LDBL_MANT_DIG__ == 64
 #define DETCOMPLEJOS_WIDE_IS_X87 1
 using Wide = long double;
 #else

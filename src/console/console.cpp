@@ -148,7 +148,10 @@ bool Console::skip_byte_order_mark() {
     const std::string_view start(g_input, in_end_);  // nothing is used yet
     if (!in_ended_ && start.size() < kMark.size() && kMark.starts_with(start)) return false;
     at_script_start_ = false;
-    if (start.starts_with(kMark)) in_begin_ = kMark.size();
+    if (start.starts_with(kMark)) {
+        in_begin_ = kMark.size();
+        input_encoder_ = Encoder(host_.marked_script_codeset());
+    }
     return true;
 }
 

@@ -33,6 +33,7 @@ Encoder::Encoder(std::string_view codeset) : codeset_(codeset), utf8_(writes_utf
 
 std::string Encoder::convert(std::string_view text) const {
     std::string out;
+    if (utf8_ || is_ascii(text)) return std::string(text);
     if (platform::convert(codeset_, text, false, out)) return out;
     if (platform::convert(codeset_, text, true, out)) return out;
     return std::string(text);

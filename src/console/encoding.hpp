@@ -1,4 +1,4 @@
-// The encoding of the program's texts on output.
+// The encoding of the program's texts on output, and of its input.
 //
 // Texts are written in UTF-8 in the program; they are converted once into
 // the output's codeset (the user's locale's, or the console's code page) and

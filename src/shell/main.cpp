@@ -205,7 +205,8 @@ int run(console::Console& con, const shell::Settings& settings, console::ReportF
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto parsed = shell::parse_options(argc, argv);
+    console::platform::set_up_arithmetic();
+    const auto parsed = shell::parse_options(argc, argv, std::getenv(shell::kOptionsVariable));
     if (const auto* bad = std::get_if<shell::BadArgument>(&parsed)) return refuse(*bad);
     if (const auto* usage = std::get_if<shell::Usage>(&parsed)) return answer(*usage);
     const shell::Settings& settings = std::get<shell::Settings>(parsed);
