@@ -631,6 +631,35 @@ TEST_F(WithExtra, ASpecialKeyIsOneInvalidKeyAndNeverALetter) {
     expect_clean_end("S");
 }
 
+// A system of four equations at the terminal: its rows pasted at once, one
+// element changed with m, other terms with r.
+TEST_F(WithExtra, FourEquationsPastedChangedAndSolvedAgain) {
+    const std::string pause = "\nPulse una tecla para ver los resultados\n";
+    expect_reply("g", "\ng) n ecuaciones con n incognitas.\nNumero de ecuaciones (2 a 8):\n");
+    term.type_line("4\n");
+    term.wait_for(on_screen("\nDé los elementos por pares, (linea1, linea2, etc):\n"));
+    term.type("4 0 1 0 0 0 0 0\r1 0 4 0 1 0 0 0\r0 0 1 0 4 0 1 0\r0 0 0 0 1 0 4 0\r");  // pasted
+    term.wait_for(on_screen("\nDé los terminos independientes:\n"));
+    term.type_line("1 0 2 0 3 0 4 0\n");
+    term.wait_for(on_screen(pause));
+    term.press("k");
+    term.wait_for(on_screen("\nVariable 3 = \t\t0.44 \t  0.00 j\n\nVariable 4 = \t\t0.89 \t  0.00 j\n" + kExtraMenu));
+    expect_reply("m", "\nm) Cambiar un elemento del ultimo sistema.\nFila y columna del elemento:\n");
+    term.type_line("4 4\n");
+    term.wait_for(on_screen("\nDé el nuevo elemento (4,4):\n"));
+    term.type_line("5 0\n");
+    term.wait_for(on_screen(pause));
+    term.press("k");
+    term.wait_for(on_screen("\nVariable 3 = \t\t0.49 \t  0.00 j\n\nVariable 4 = \t\t0.70 \t  0.00 j\n" + kExtraMenu));
+    expect_reply("r", "\nr) Otros terminos independientes del ultimo sistema.\nDé los terminos independientes:\n");
+    term.type_line("1 0 0 0 0 0 0 0\n");
+    term.wait_for(on_screen(pause));
+    term.press("k");
+    term.wait_for(on_screen("\nVariable 1 = \t\t0.27 \t  0.00 j\n\nVariable 2 = \t\t-0.07 \t  0.00 j\n\n"
+                            "Variable 3 = \t\t0.02 \t  0.00 j\n\nVariable 4 = \t\t-0.00 \t  0.00 j\n" + kExtraMenu));
+    expect_clean_end();
+}
+
 TEST_F(WithExtra, TheKeyAtThePauseIsUsedUpWhole) {
     expect_reply("e", "\ne) 2 ecuaciones con 2 incognitas.\nDé los elementos por pares, (linea1, linea2, etc):\n");
     term.type_line("1 0 1 0\n1 0 -1 0\n");
