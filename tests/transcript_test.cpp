@@ -1475,7 +1475,7 @@ std::string last_solution(const std::string& out) {
 }
 
 TEST(Names, NSolvesTheLastSystemAgainAsIfTypedWithTheNamesOfNow) {
-    const std::string circuit = "v w=2*pi*60 v R2=10Ω v ZL=j*w*22mH e R2+ZL -R2 -R2 R2+5 10 0 0 0 k ";
+    const std::string circuit = "v w=2*pi*60 v R2=10 v ZL=j*w*22mH e R2+ZL -R2 -R2 R2+5 10 0 0 0 k ";
     const Finished again = run_with({"-x", "-p"}, circuit + "v R2=12 n k s");
     const Finished typed = run_with({"-x", "-p"}, "v w=2*pi*60 v R2=12 v ZL=j*w*22mH e R2+ZL -R2 -R2 R2+5 10 0 0 0 k s");
     EXPECT_EQ(again.exit_code, 0) << again.err;
