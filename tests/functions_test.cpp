@@ -201,6 +201,7 @@ TEST(Tokens, MisplacedPartsAreRejectedWithTheirReason) {
         {"5ΩF", Rejection::second_unit, "", ""},
         {"5VAW", Rejection::second_unit, "", ""},
         {"4.7kj", Rejection::malformed, "", ""},
+        {"j4j", Rejection::unknown_word, "j", ""},
         {"22mQ", Rejection::unknown_word, "Q", ""},
         {"3Hzz", Rejection::unknown_word, "Hzz", ""},
         {"2pi*60", Rejection::missing_times, "2", "pi"},

@@ -414,12 +414,12 @@ private:
         if (at_ >= text_.size()) return rejected_pair(Rejection::malformed);
         if (take("(")) return enclosed(Function::none);
         const char c = text_[at_];
-        if (is_digit(c) || c == '.') return number_atom(at_);
+        if (is_digit(c) || c == '.') return number_atom(at_, false);
         if (is_unit(c) && !(at_ + 1 < text_.size() && (is_letter(text_[at_ + 1]) || text_[at_ + 1] == '_'))) {
             ++at_;
             complex_ = true;
             if (at_ < text_.size() && (is_digit(text_[at_]) || text_[at_] == '.')) {
-                const Pair<T> n = number_atom(at_);
+                const Pair<T> n = number_atom(at_, true);
                 return {T(0.0f), n.re};
             }
             return {T(0.0f), T(1.0f)};
@@ -469,9 +469,10 @@ private:
         return function_named(word) != Function::none && text_.substr(at + word.size()).starts_with('(');
     }
 
-    // Returns the number that starts at `start`, with its unit and label;
-    // a name or "(" right after it is rejected, suggesting the "*".
-    Pair<T> number_atom(std::size_t start) {
+    // Returns the number that starts at `start`, with its unit (unless
+    // `after_unit`: "j4") and its label; a name or "(" right after it is
+    // rejected, suggesting the "*".
+    Pair<T> number_atom(std::size_t start, bool after_unit) {
         const T n = number();
         if (failed()) return {};
         if (prefix_at_ != std::string_view::npos) {  // "2pi": 2 * pi, not 2 pico-i
@@ -480,7 +481,7 @@ private:
                 return rejected_naming(Rejection::missing_times, text_.substr(start, prefix_at_ - start), w);
         }
         bool imaginary = false;
-        if (at_ < text_.size() && is_unit(text_[at_]) &&
+        if (!after_unit && at_ < text_.size() && is_unit(text_[at_]) &&
             !(at_ + 1 < text_.size() && is_word_character(text_[at_ + 1]))) {
             if (prefix_at_ != std::string_view::npos) return rejected_pair(Rejection::malformed);  // "4.7kj"
             ++at_;
