@@ -41,35 +41,33 @@ std::string platform::user_language() { return ""; }  // the environment says it
 
 std::string platform::error_codeset() { return posix::locale_codeset(); }
 
-bool platform::convert(std::string_view codeset, std::string_view text, bool approximate, std::string& out) {
-    const std::string target = std::string(codeset) + (approximate ? "//TRANSLIT" : "");
-    iconv_t cd = iconv_open(target.c_str(), "UTF-8");
+namespace {
+
+// Returns whether `text` in the codeset `from` was put into `out` in `to`,
+// every byte of it, through iconv.
+bool iconv_all(const std::string& to, const std::string& from, std::string_view text, std::string& out) {
+    iconv_t cd = iconv_open(to.c_str(), from.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
     out.assign(text.size() * 4 + 16, '\0');
     char* in = const_cast<char*>(text.data());
     std::size_t in_left = text.size();
-    char* to = out.data();
+    char* written = out.data();
     std::size_t to_left = out.size();
-    const std::size_t rc = iconv(cd, &in, &in_left, &to, &to_left);
+    const std::size_t rc = iconv(cd, &in, &in_left, &written, &to_left);
     iconv_close(cd);
     if (rc == static_cast<std::size_t>(-1) || in_left != 0) return false;
     out.resize(out.size() - to_left);
     return true;
 }
 
+}  // namespace
+
+bool platform::convert(std::string_view codeset, std::string_view text, bool approximate, std::string& out) {
+    return iconv_all(std::string(codeset) + (approximate ? "//TRANSLIT" : ""), "UTF-8", text, out);
+}
+
 bool platform::convert_to_utf8(std::string_view codeset, std::string_view bytes, std::string& out) {
-    iconv_t cd = iconv_open("UTF-8", std::string(codeset).c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    out.assign(bytes.size() * 4 + 16, '\0');
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t in_left = bytes.size();
-    char* to = out.data();
-    std::size_t to_left = out.size();
-    const std::size_t rc = iconv(cd, &in, &in_left, &to, &to_left);
-    iconv_close(cd);
-    if (rc == static_cast<std::size_t>(-1) || in_left != 0) return false;
-    out.resize(out.size() - to_left);
-    return true;
+    return iconv_all("UTF-8", std::string(codeset), bytes, out);
 }
 
 }  // namespace console
