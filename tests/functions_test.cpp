@@ -201,6 +201,7 @@ TEST(Tokens, MisplacedPartsAreRejectedWithTheirReason) {
         {"5ΩF", Rejection::second_unit, "", ""},
         {"5VAW", Rejection::second_unit, "", ""},
         {"4.7kj", Rejection::malformed, "", ""},
+        {"j4j", Rejection::unknown_word, "j", ""},
         {"22mQ", Rejection::unknown_word, "Q", ""},
         {"3Hzz", Rejection::unknown_word, "Hzz", ""},
         {"2pi*60", Rejection::missing_times, "2", "pi"},
@@ -291,7 +292,7 @@ TEST(Names, DefinitionsAreCheckedBeforeTheyAreKept) {
         {"rad=1", Rejection::reserved_name, "rad"}, {"sqrt=1", Rejection::reserved_name, "sqrt"},
         {"cis=1", Rejection::reserved_name, "cis"}, {"a=a+1", Rejection::cycle, "a"},
         {"a=c", Rejection::cycle, "a"},             {"d=q*2", Rejection::undefined_name, "q"},
-        {"d=1/(b-2)", Rejection::division_by_zero, ""}, {"d=", Rejection::too_long, ""},
+        {"d=1/(b-2)", Rejection::division_by_zero, ""}, {"d=", Rejection::malformed, ""},
         {"d=x1", Rejection::no_value, "x1"},
     };
     for (const auto& c : cases) {

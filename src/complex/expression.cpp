@@ -126,6 +126,12 @@ Function function_named(std::string_view word) {
     return Function::none;
 }
 
+// Returns whether `c` may go on from a number as a label, a word or "(":
+// a letter, "_", "(" or a byte beyond ASCII.
+bool may_follow_a_number(char c) {
+    return is_letter(c) || c == '_' || c == '(' || static_cast<unsigned char>(c) >= 0x80;
+}
+
 // Returns whether the marks are UTF-8's: only there is a mark longer than
 // a byte.
 bool marks_are_utf8(const Marks& marks) { return marks.angle.size() > 1; }
@@ -208,7 +214,7 @@ private:
 
     // Returns whether the text goes on with `s`, and takes it then.
     bool take(std::string_view s) {
-        if (s.empty() || !text_.substr(at_).starts_with(s)) return false;
+        if (s.empty() || at_ >= text_.size() || text_[at_] != s[0] || !text_.substr(at_).starts_with(s)) return false;
         at_ += s.size();
         return true;
     }
@@ -414,12 +420,12 @@ private:
         if (at_ >= text_.size()) return rejected_pair(Rejection::malformed);
         if (take("(")) return enclosed(Function::none);
         const char c = text_[at_];
-        if (is_digit(c) || c == '.') return number_atom(at_);
+        if (is_digit(c) || c == '.') return number_atom(at_, false);
         if (is_unit(c) && !(at_ + 1 < text_.size() && (is_letter(text_[at_ + 1]) || text_[at_ + 1] == '_'))) {
             ++at_;
             complex_ = true;
             if (at_ < text_.size() && (is_digit(text_[at_]) || text_[at_] == '.')) {
-                const Pair<T> n = number_atom(at_);
+                const Pair<T> n = number_atom(at_, true);
                 return {T(0.0f), n.re};
             }
             return {T(0.0f), T(1.0f)};
@@ -469,9 +475,10 @@ private:
         return function_named(word) != Function::none && text_.substr(at + word.size()).starts_with('(');
     }
 
-    // Returns the number that starts at `start`, with its unit and label;
-    // a name or "(" right after it is rejected, suggesting the "*".
-    Pair<T> number_atom(std::size_t start) {
+    // Returns the number that starts at `start`, with its unit (unless
+    // `after_unit`: "j4") and its label; a name or "(" right after it is
+    // rejected, suggesting the "*".
+    Pair<T> number_atom(std::size_t start, bool after_unit) {
         const T n = number();
         if (failed()) return {};
         if (prefix_at_ != std::string_view::npos) {  // "2pi": 2 * pi, not 2 pico-i
@@ -480,12 +487,14 @@ private:
                 return rejected_naming(Rejection::missing_times, text_.substr(start, prefix_at_ - start), w);
         }
         bool imaginary = false;
-        if (at_ < text_.size() && is_unit(text_[at_]) &&
+        if (!after_unit && at_ < text_.size() && is_unit(text_[at_]) &&
             !(at_ + 1 < text_.size() && is_word_character(text_[at_ + 1]))) {
             if (prefix_at_ != std::string_view::npos) return rejected_pair(Rejection::malformed);  // "4.7kj"
             ++at_;
             complex_ = imaginary = true;
         }
+        if (at_ >= text_.size() || !may_follow_a_number(text_[at_]))  // an operator, ")" or the end
+            return imaginary ? Pair<T>{T(0.0f), n} : Pair<T>{n, T(0.0f)};
         if (const std::size_t label = label_length(rest(), marks_)) {
             at_ += label;
             if (label_length(rest(), marks_) > 0) return rejected_pair(Rejection::second_unit);
@@ -699,6 +708,9 @@ BasicReading<S> evaluated(std::string_view token, Expect expect, const Marks& ma
 // Returns `token` without the unit label that ends it after a number
 // ("100uF", "5jΩ"), or empty where none does.
 std::string_view without_label(std::string_view token, const Marks& marks) {
+    // The last bytes of the labels: most tokens end in none of them.
+    if (token.empty() || std::string_view("mrAzFHVSW\xA9\xA6").find(token.back()) == std::string_view::npos)
+        return {};
     for (std::size_t length = 1; length <= 3 && length < token.size(); ++length) {
         const std::string_view label = token.substr(token.size() - length);
         const char before = token[token.size() - length - 1];
@@ -805,6 +817,7 @@ BasicDefinitionReading<S> read_definition_in(std::string_view token, const Marks
     if (!is_well_formed_name(d.name)) return rejecting(Rejection::bad_name);
     if (is_reserved(d.name)) return rejecting(Rejection::reserved_name, d.name);
     if (!names.find(d.name) && names.definitions.size() >= kMaxNames) return rejecting(Rejection::too_many_names);
+    if (d.formula.empty()) return rejecting(Rejection::malformed);
     Context<S> context;
     context.defining = d.name;
     const BasicReading<S> r = read_token_in<T>(d.formula, Expect::real_part, marks, names, context);
