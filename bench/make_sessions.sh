@@ -4,9 +4,11 @@
 # -99.99 to 99.99, or with "integers" whole numbers from -20 to 20; or with
 # "expressions" twelve whole values a session, each an impedance at 50 Hz
 # as an engineer types it ("12+j*2*pi*50*35.2m", "1/(j*2*pi*50*4.7u)"); or
+# with "functions" twelve whole values a session with units, functions,
+# radians and powers ("sqrt(12+5j)*3.3kΩ", "2.2kΩ*exp(j*0.7)"); or
 # with "order8" N option-g sessions of eight equations (-x), two-decimal
 # complex coefficients and terms, nine lines of sixteen numbers.
-# Usage: make_sessions.sh N [integers|expressions|order8]
+# Usage: make_sessions.sh N [integers|expressions|functions|order8]
 set -euo pipefail
 awk -v sessions="$1" -v kind="${2:-}" 'BEGIN {
   srand(1)
@@ -26,6 +28,17 @@ awk -v sessions="$1" -v kind="${2:-}" 'BEGIN {
           printf "%d+j*2*pi*50*%d.%dm%s", int(rand() * 100), int(rand() * 100), int(rand() * 10), (k % 3 == 2 ? "\n" : " ")
         else
           printf "1/(j*2*pi*50*%d.%du)%s", 1 + int(rand() * 99), int(rand() * 10), (k % 3 == 2 ? "\n" : " ")
+      printf "k\n"
+      continue
+    }
+    if (kind == "functions") {
+      for (k = 0; k < 12; k++)
+        if (k % 3 == 0)
+          printf "sqrt(%d+%dj)*%d.%dkΩ%s", int(rand() * 100), int(rand() * 100), 1 + int(rand() * 9), int(rand() * 10), (k % 3 == 2 ? "\n" : " ")
+        else if (k % 3 == 1)
+          printf "%d.%dkΩ*exp(j*%d.%d)%s", 1 + int(rand() * 9), int(rand() * 10), int(rand() * 3), int(rand() * 10), (k % 3 == 2 ? "\n" : " ")
+        else
+          printf "(%d+j%d)^2/abs(%d-%dj)+cis(%d)%s", 1 + int(rand() * 9), int(rand() * 9), 1 + int(rand() * 9), int(rand() * 9), int(rand() * 360), (k % 3 == 2 ? "\n" : " ")
       printf "k\n"
       continue
     }

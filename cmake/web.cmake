@@ -10,7 +10,7 @@ target_sources(detcomplejos PRIVATE src/console/web/main.cpp)
 set_source_files_properties(src/shell/main.cpp PROPERTIES COMPILE_DEFINITIONS main=shell_main)
 set_target_properties(detcomplejos PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site
   LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/console/web/pre.js)
-target_link_options(detcomplejos PRIVATE $<$<CONFIG:Release>:-Os>
+target_link_options(detcomplejos PRIVATE $<$<CONFIG:Release>:-Oz>
   --pre-js=${CMAKE_CURRENT_SOURCE_DIR}/src/console/web/pre.js
   -sMODULARIZE=1 -sEXPORT_NAME=createDetcomplejos -sENVIRONMENT=web,node
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1

@@ -126,14 +126,14 @@ TEST(Double, SessionsOfEveryOperationGiveTheRulesDoubles) {
 }
 
 TEST(Double, NumbersAndExpressionsAreTheNearestDoubles) {
-    const std::string out = run("v 0.1 0 v 1/3 0 v 4.7k*2 0 v 1e-320 0 s", {"-x"});
+    const std::string out = run("v 0.1 v 1/3 v 4.7k*2 v 1e-320 s", {"-x"});
     for (const std::string& value : {text(0.1), text(static_cast<double>(1.0L / 3.0L)), text(9400.0),
                                      std::string("9.9998886718268301e-321")})
         EXPECT_NE(out.find("\nValor = " + value + "   0 j"), std::string::npos) << value << out;
     // Beyond the double range, and a float's digits no longer limit -d.
     testing_support::RunOptions options;
     options.args = {"--double", "-x"};
-    EXPECT_NE(testing_support::run_piped("v 1e309\n1 0 s", options).out.find("NUMERO INVALIDO"), std::string::npos);
+    EXPECT_NE(testing_support::run_piped("v 1e309\n1 s", options).out.find("NUMERO INVALIDO"), std::string::npos);
     options.args = {"-d", "10"};
     EXPECT_EQ(testing_support::run_piped("s", options).exit_code, 2);
 }

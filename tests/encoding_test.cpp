@@ -35,4 +35,47 @@ TEST(Encoder, ACodesetWithoutTheCharactersApproximatesThem) {
     EXPECT_NE(text.find("D"), std::string_view::npos);
 }
 
+// Returns `token` quoted from `input` to `output`, to 24 characters.
+std::string quote(std::string_view token, const char* input, const char* output, bool& cut) {
+    const console::Encoder in(input), out(output);
+    return console::printable_quote(token, 24, in, out, cut);
+}
+
+TEST(PrintableQuote, ShowsWhatIsNoPrintableCharacterAsAQuestionMark) {
+    const struct {
+        const char* input;
+        const char* output;
+        std::string_view token, shown;
+    } cases[] = {
+        {"UTF-8", "UTF-8", "4.7µ", "4.7µ"},
+        {"UTF-8", "UTF-8", "4.7\xb5", "4.7?"},               // no UTF-8
+        {"UTF-8", "UTF-8", "1\xc2\x9b" "2", "1?2"},          // U+009B, a C1 control
+        {"UTF-8", "UTF-8", "1\x1b[2J\x7f", "1?[2J?"},       // C0 and DEL
+        {"UTF-8", "UTF-8", "\xe2\x80\xae" "1", "?1"},        // a direction override
+        {"UTF-8", "UTF-8", "\xc0\xaf\xed\xa0\x80", "?????"}, // overlong, a surrogate
+        {"UTF-8", "ISO-8859-1", "ñ∠", "\xf1?"},             // a character the output lacks
+        {"ISO-8859-1", "ISO-8859-1", "4.7\xb5\x9b", "4.7\xb5?"},
+        {"ISO-8859-1", "UTF-8", "\xf1\x85", "ñ?"},
+        {"IBM437", "IBM437", "\x82\x9b\x1b", "\x82\x9b?"},  // é and ¢ in code page 437
+        {"", "", std::string_view("\0\x80", 2), "??"},
+    };
+    for (const auto& c : cases) {
+        bool cut = true;
+        EXPECT_EQ(quote(c.token, c.input, c.output, cut), c.shown) << c.input << " " << c.token;
+        EXPECT_FALSE(cut) << c.token;
+    }
+}
+
+TEST(PrintableQuote, TakesTwentyFourCharactersOfAnyWidth) {
+    bool cut = false;
+    std::string token;
+    for (int k = 0; k < 30; ++k) token += "∠";
+    std::string shown;
+    for (int k = 0; k < 24; ++k) shown += "∠";
+    EXPECT_EQ(quote(token, "UTF-8", "UTF-8", cut), shown);
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(quote(std::string(24, '1'), "UTF-8", "UTF-8", cut), std::string(24, '1'));
+    EXPECT_FALSE(cut);
+}
+
 }  // namespace

@@ -181,22 +181,53 @@ TEST(Expression, PlainFormsAndLonePrefixedNumbersKeepTheirOneRounding) {
     }
 }
 
+TEST(Expression, TokensAreReadAsWritten) {
+    // Two signs before a prefixed number, as before any number.
+    expect_real("--1k", 1000.0L);
+    expect_real("-+1k", -1000.0L);
+    expect_real("+-1k", -1000.0L);
+    expect_real("-+758f", static_cast<long double>(-758e-15f));
+    // A prefixed number is its exact decimal value rounded once, whatever
+    // its digits alone: just above the tie 2^100 + 2^76, so 2^100 + 2^77.
+    expect_real("1267650675786093127411026625536000000000000000f", 0x1.000002p100L);
+    // 1 + 2^-24 is a tie between two floats, broken upwards by a last digit
+    // beyond 1 000 characters.
+    const std::string tie = "1000.000059604644775390625" + std::string(1500, '0');
+    expect_real(tie + "m", 1.0L);
+    expect_real(tie + "1m", 1.0L + 0x1p-23L);
+    // The angle an expression computes enters the conversion unrounded:
+    // 36 000 030 has 25 bits.
+    const complex::Rectangular z = complex::from_polar(1.0f, 30.0f);
+    expect_whole("1∠(360*100000+30)", C{z.re, z.im});
+    expect_whole("1∠(360*100000+30)*1", C{z.re, z.im});
+    // The limit of an expression counts characters: "+π" is two.
+    std::string pis = "1";
+    for (int k = 0; k < 499; ++k) pis += "+π";
+    long double sum = 1.0L;
+    for (int k = 0; k < 499; ++k) sum = sum + kPi;
+    expect_real(pis, sum);
+    expect_rejected(pis + "+π", Rejection::too_long);
+}
+
 TEST(Expression, RejectsWithTheReason) {
     const struct {
         std::string token;
         Rejection why;
     } cases[] = {
-        {"2(3+j)", Rejection::malformed},        {"2pi", Rejection::malformed},
+        {"2(3+j)", Rejection::missing_times},    {"2pi", Rejection::missing_times},
         {"4kj", Rejection::malformed},           {"(1+2", Rejection::malformed},
         {"1+", Rejection::malformed},            {"*2", Rejection::malformed},
         {"3,5", Rejection::decimal_comma},       {"1+3,5", Rejection::decimal_comma},
-        {"abc", Rejection::unknown_word},        {"2*sin(3)", Rejection::unknown_word},
+        {"abc", Rejection::undefined_name},        {"2*sin(3)", Rejection::unknown_word},
         {"1/0", Rejection::division_by_zero},    {"1/(2-2)", Rejection::division_by_zero},
         {"(1+j)||(-1-j)", Rejection::division_by_zero},
         {"1e2401*1", Rejection::out_of_range},   {"1e-2500+1", Rejection::out_of_range},
         {"1e20*1e20", Rejection::out_of_range},  // beyond float at the end
         {"4.7kk", Rejection::unknown_word},         {"1e39k", Rejection::out_of_range},
-        {"(1+j)∠30", Rejection::malformed},      {"ans", Rejection::no_value},
+        {"(1+j)∠30", Rejection::complex_magnitude}, {"2∠3j", Rejection::complex_angle},
+        {"2∠30∠40", Rejection::second_angle},    {"2°", Rejection::degree_without_angle},
+        {"(2)º*3", Rejection::degree_without_angle}, {"∠30", Rejection::angle_without_magnitude},
+        {"2*<30", Rejection::angle_without_magnitude}, {"ans", Rejection::no_value},
         {"x3*2", Rejection::no_value},           {std::string(101, '(') + "1" + std::string(101, ')'), Rejection::too_deep},
         {"1+" + std::string(999, '1'), Rejection::too_long},
     };

@@ -243,6 +243,36 @@ TEST(LineEditor, AResizeRedrawsOnlyARowThatNoLongerFits) {
     EXPECT_TRUE(editor.refresh().starts_with("\r> ")) << "drawn anew, scrolled";
 }
 
+// A line of 32 characters edited at 20 columns, then a wider screen: the
+// row shows as much of the line as fits there, wherever the cursor is.
+TEST(LineEditor, AResizeThatMakesRoomShowsTheLineAsFarAsItFits) {
+    const std::string line = "12345678901234567890123456789012";
+    const struct {
+        std::string_view keys;  // typed after the line
+        std::size_t columns;    // the new width
+    } cases[] = {
+        {"\x1b[H", 80}, {"", 80}, {"\x1b[H", 30}, {"", 30}, {"\x1b[D\x1b[D\x1b[D\x1b[D\x1b[D", 30},
+        {"\x1b[H\x1b[C\x1b[C", 21}, {"\x1b[H", 20},
+    };
+    for (const auto& c : cases) {
+        const std::string prompt = "> ";
+        LineEditor editor;
+        Screen screen(4, 80);  // wide enough for both widths' rows
+        screen.show(prompt);
+        editor.start(prompt, 20, true, 100);
+        type(editor, line);
+        screen.show(editor.refresh());
+        type(editor, c.keys);
+        screen.show(editor.refresh());
+        editor.resize(c.columns);
+        screen.show(editor.refresh());
+        const std::string what = testing::PrintToString(std::string(c.keys)) + " at " + std::to_string(c.columns);
+        ASSERT_NO_FATAL_FAILURE(expect_the_row_shows_the_line(screen, editor, prompt, c.columns)) << what;
+        const std::size_t room = c.columns - 1 - prompt.size();
+        EXPECT_EQ(screen.row(screen.cursor_row()).size(), prompt.size() + std::min(line.size(), room)) << what;
+    }
+}
+
 // A prompt wider than the screen has wrapped: a redraw writes what its row
 // shows of it, its last characters.
 TEST(LineEditor, APromptWiderThanTheScreenIsDrawnAsItsRowShowsIt) {

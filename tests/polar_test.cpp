@@ -10,6 +10,7 @@
 
 #include "complex/extended.hpp"
 #include "complex/polar.hpp"
+#include "complex/rule.hpp"
 
 namespace {
 
@@ -239,6 +240,65 @@ TEST(PolarDoubles, MatchTheReferenceWithinTheirMargin) {
     // Multiples of 90 degrees stay exact, with positive zeros.
     const auto quarter = complex::from_polar(10.0, -270.0);
     EXPECT_TRUE(same(quarter.re, 0.0) && quarter.im == 10.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Returns the quad of the portable `v`, exactly.
+Quad quad_of(Extended v) {
+    const Extended::Bits b = v.bits();
+    if (b.significand == 0) return 0;
+    const Quad magnitude = ldexpq(static_cast<Quad>(b.significand), (b.sign_exponent & 0x7FFF) - 16383 - 63);
+    return (b.sign_exponent & 0x8000) != 0 ? -magnitude : magnitude;
+}
+
+// Returns a 64-bit angle of random significand, sign and binary exponent
+// from `low` to `high`.
+Extended random_angle(std::mt19937_64& random, int low, int high) {
+    const int exponent = low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
+    return Extended::from_bits((random() & 1) != 0, exponent, random() | (std::uint64_t{1} << 63));
+}
+
+// An expression's phasor of 64-bit operands, before its rounding to storage:
+// within 2^-60 of the larger part of the exact value, on angles from 2^-70 to
+// 2^8000 degrees, and the x87 gives the portable number's bits.
+TEST(FromPolarWide, MatchesTheReferenceOnEvery64BitAngle) {
+    std::mt19937_64 random(64);
+    for (int k = 0; k < 20000; ++k) {
+        const Extended theta = random_angle(random, k % 5 == 0 ? -70 : -8, k % 7 == 0 ? 7990 : 70);
+        const Extended m = Extended::from_bits(false, static_cast<int>(random() % 20) - 10, random() | (1ull << 63));
+        const auto z = complex::from_polar_wide(m, theta);
+        const SinCos exact = sin_cos_degrees(quad_of(theta));
+        const Quad scale = quad_of(m);
+        EXPECT_LE(fabsq(quad_of(z.re) - scale * exact.cos), scale * ldexpq(1, -60)) << k;
+        EXPECT_LE(fabsq(quad_of(z.im) - scale * exact.sin), scale * ldexpq(1, -60)) << k;
+#if DETCOMPLEJOS_WIDE_IS_X87
+        const auto x87 = complex::from_polar_wide(complex::as_wide(m), complex::as_wide(theta));
+        EXPECT_EQ(complex::image(x87.re), z.re.bits()) << k;
+        EXPECT_EQ(complex::image(x87.im), z.im.bits()) << k;
+#endif
+    }
+}
+
+// Floats and doubles enter it as from_polar takes them: rounded to storage,
+// its parts are from_polar's, bit for bit.
+TEST(FromPolarWide, GivesFromPolarsPartsForStoredOperands) {
+    std::mt19937_64 random(65);
+    for (int k = 0; k < 20000; ++k) {
+        const float m = spread(random, -3, 6);
+        const float theta = k % 2 == 0 ? spread(random, -10, 12) : static_cast<float>(random() % 1441) / 2 - 360;
+        const complex::Rectangular z = from_polar(m, theta);
+        const auto w = complex::from_polar_wide(Extended(m), Extended(theta));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(z.re), std::bit_cast<std::uint32_t>(w.re.to_float())) << m << "∠" << theta;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(z.im), std::bit_cast<std::uint32_t>(w.im.to_float())) << m << "∠" << theta;
+        const double dm = m * 1.0000001, dtheta = theta * 1.0000001;
+        const auto zd = from_polar(dm, dtheta);
+        const auto wd = complex::from_polar_wide(Extended(dm), Extended(dtheta));
+        EXPECT_EQ(zd.re, wd.re.to_double()) << dm << "∠" << dtheta;
+        EXPECT_EQ(zd.im, wd.im.to_double()) << dm << "∠" << dtheta;
+    }
 }
 
 }  // namespace

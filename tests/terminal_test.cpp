@@ -541,6 +541,21 @@ TEST_F(AtTheTerminal, ALongLineIsEditedInItsRowAndShownWhole) {
     expect_clean_end();
 }
 
+// A line edited at 20 columns with the cursor at its start, then a window
+// widened to 80: the row is drawn anew with the whole line.
+TEST_F(AtTheTerminal, AWiderWindowShowsMoreOfTheLine) {
+    const std::string line = "1.000000000000000000000000 2 3 4";  // 32 characters
+    term.resize(24, 20);
+    expect_reply("c", kDividend);
+    term.type(line + "\x1b[H");
+    term.wait_for("\r" + line.substr(0, 19) + "\x1b[K\r");  // Home, at 20 columns
+    term.resize(24, 80);
+    term.wait_for("\r" + line + "\x1b[K\r");
+    term.type("\r");
+    term.wait_for(kQuotient);
+    expect_clean_end();
+}
+
 // In a line, Ctrl+Z stops the program with the terminal as it was, and the
 // line is drawn again when the program is back in the foreground.
 TEST(Terminal, CtrlZInALineStopsAndTheLineComesBack) {
@@ -589,7 +604,8 @@ const std::string kExtraList =
     "a)Determinante 2x2.\nb)Determinante 3x3.\nc)Division de rectangulares.\nd)Resolucion de un sistema de 3x3\n"
     "e)Resolucion de un sistema de 2x2\n"
     "f)Determinante de orden n (2 a 8)\ng)Resolucion de un sistema de n ecuaciones (2 a 8)\n"
-    "r)Repetir el ultimo sistema con otros terminos\nm)Cambiar un elemento del ultimo sistema\nv)Valor de una expresion\ns)SALIR";
+    "r)Repetir el ultimo sistema con otros terminos\nm)Cambiar un elemento del ultimo sistema\n"
+    "n)Resolver de nuevo el ultimo sistema con los nombres actuales\nv)Valor de una expresion\ns)SALIR";
 const std::string kExtraInvalid = "\n\t¡OPCION INVALIDA!\n\nDEBE SELECCIONAR UNA OPCION:\n\n" + kExtraList;
 const std::string kExtraMenu = "\n\nSELECCIONE LA OPERACION DESEADA:\n\n" + kExtraList;
 
@@ -615,6 +631,35 @@ TEST_F(WithExtra, ASpecialKeyIsOneInvalidKeyAndNeverALetter) {
     expect_clean_end("S");
 }
 
+// A system of four equations at the terminal: its rows pasted at once, one
+// element changed with m, other terms with r.
+TEST_F(WithExtra, FourEquationsPastedChangedAndSolvedAgain) {
+    const std::string pause = "\nPulse una tecla para ver los resultados\n";
+    expect_reply("g", "\ng) n ecuaciones con n incognitas.\nNumero de ecuaciones (2 a 8):\n");
+    term.type_line("4\n");
+    term.wait_for(on_screen("\nDé los elementos por pares, (linea1, linea2, etc):\n"));
+    term.type("4 0 1 0 0 0 0 0\r1 0 4 0 1 0 0 0\r0 0 1 0 4 0 1 0\r0 0 0 0 1 0 4 0\r");  // pasted
+    term.wait_for(on_screen("\nDé los terminos independientes:\n"));
+    term.type_line("1 0 2 0 3 0 4 0\n");
+    term.wait_for(on_screen(pause));
+    term.press("k");
+    term.wait_for(on_screen("\nVariable 3 = \t\t0.44 \t  0.00 j\n\nVariable 4 = \t\t0.89 \t  0.00 j\n" + kExtraMenu));
+    expect_reply("m", "\nm) Cambiar un elemento del ultimo sistema.\nFila y columna del elemento:\n");
+    term.type_line("4 4\n");
+    term.wait_for(on_screen("\nDé el nuevo elemento (4,4):\n"));
+    term.type_line("5 0\n");
+    term.wait_for(on_screen(pause));
+    term.press("k");
+    term.wait_for(on_screen("\nVariable 3 = \t\t0.49 \t  0.00 j\n\nVariable 4 = \t\t0.70 \t  0.00 j\n" + kExtraMenu));
+    expect_reply("r", "\nr) Otros terminos independientes del ultimo sistema.\nDé los terminos independientes:\n");
+    term.type_line("1 0 0 0 0 0 0 0\n");
+    term.wait_for(on_screen(pause));
+    term.press("k");
+    term.wait_for(on_screen("\nVariable 1 = \t\t0.27 \t  0.00 j\n\nVariable 2 = \t\t-0.07 \t  0.00 j\n\n"
+                            "Variable 3 = \t\t0.02 \t  0.00 j\n\nVariable 4 = \t\t-0.00 \t  0.00 j\n" + kExtraMenu));
+    expect_clean_end();
+}
+
 TEST_F(WithExtra, TheKeyAtThePauseIsUsedUpWhole) {
     expect_reply("e", "\ne) 2 ecuaciones con 2 incognitas.\nDé los elementos por pares, (linea1, linea2, etc):\n");
     term.type_line("1 0 1 0\n1 0 -1 0\n");
@@ -633,7 +678,7 @@ const std::string kCancelled = "\n\t¡OPERACION CANCELADA!\n" + kExtraMenu;
 // the pause; the run and the names go on as before it.
 TEST_F(WithExtra, CtrlCCancelsInAListAndAtThePause) {
     expect_reply("v", "\nv) Valor de una expresion.\nEscriba el valor:\n");
-    term.type_line("7 2\n");
+    term.type_line("7+2j\n");
     term.wait_for(on_screen("\nValor = 7.00   2.00 j\n" + kExtraMenu));
     expect_reply("c", kDividend);
     term.type_line("1 2\n3");

@@ -137,7 +137,8 @@ TEST(ParseEntry, WholeValueTokensWhereARealPartIsExpected) {
         {"-j6", {Kind::rectangular, 0, -6}},           {"10∠30", {Kind::polar, 10, 30}},
         {"10<-30", {Kind::polar, 10, -30}},            {"10@45°", {Kind::polar, 10, 45}},
         {"2.5∠90°", {Kind::polar, 2.5f, 90}},          {"-1e2<+1e1", {Kind::polar, -100, 10}},
-        {"0-0j", {Kind::rectangular, 0, -0.0f}},
+        {"0-0j", {Kind::rectangular, 0, -0.0f}},       {"3+4J", {Kind::rectangular, 3, 4}},
+        {"4-I3", {Kind::rectangular, 4, -3}},          {"-J", {Kind::rectangular, 0, -1}},
     };
     for (const auto& c : cases) {
         const auto entry = parse_entry(c.text, Expect::real_part, kUtf8Marks);
@@ -153,7 +154,8 @@ TEST(ParseEntry, AnImaginaryPartMayCarryItsUnit) {
         const char* text;
         float value;
     } cases[] = {{"4", 4}, {"-4", -4}, {"4j", 4}, {"-4j", -4}, {"j4", 4}, {"-j4", -4}, {"+j.5", 0.5f},
-                 {"j", 1}, {"-j", -1}, {"-0i", -0.0f}};
+                 {"j", 1}, {"-j", -1}, {"-0i", -0.0f},
+                 {"4J", 4}, {"4I", 4}, {"J4", 4}, {"-I2.5", -2.5f}};
     for (const auto& c : cases) {
         const auto entry = parse_entry(c.text, Expect::imaginary_part, kUtf8Marks);
         ASSERT_TRUE(entry) << c.text;
@@ -163,7 +165,7 @@ TEST(ParseEntry, AnImaginaryPartMayCarryItsUnit) {
 }
 
 TEST(ParseEntry, RejectsWhatFitsNoForm) {
-    for (const char* text : {"3+4", "3+4jj", "3 +4j", "3+-4j", "j-4", "jj", "4J", "3+4k", "10∠", "∠30", "10<30<",
+    for (const char* text : {"3+4", "3+4jj", "3 +4j", "3+-4j", "j-4", "jj", "4Jj", "3+4k", "10∠", "∠30", "10<30<",
                              "10<30°°", "10°", "10<30 ", "3+4e99j", "1e39j", "1e39<0", "1<1e39", "3-j4.5.1",
                              "4-jj", "+", "-", "e5j", "10<°", "3+j+4", "nan+j"}) {
         EXPECT_FALSE(parse_entry(text, Expect::real_part, kUtf8Marks)) << text;
@@ -225,6 +227,19 @@ TEST(TokenFinder, FindsTheSameWhateverThePieces) {
         {Found::number, 9}, {Found::rejected, 0},   {Found::rejected, 0}, {Found::rejected, 0},
         {Found::number, 10}, {Found::end, 0}};
     for (std::size_t piece : {1, 2, 3, 7, 64, 4096, 100000}) EXPECT_EQ(scan_all(input, piece), expected) << piece;
+}
+
+TEST(TokenFinder, AnOverlongTokenKeepsItsFirstBytes) {
+    const std::string token = "12345" + std::string(5000, '6');
+    for (std::size_t piece : {1, 7, 4096, 100000}) {
+        TokenFinder finder;
+        for (std::size_t at = 0; at < token.size(); at += piece)
+            finder.scan({token.data() + at, std::min(piece, token.size() - at)}, false);
+        finder.scan({" ", 1}, true);
+        EXPECT_TRUE(finder.overlong()) << piece;
+        EXPECT_EQ(finder.token(), "") << piece;
+        EXPECT_EQ(finder.typed(), token.substr(0, console::kMaxTokenLength)) << piece;
+    }
 }
 
 TEST(TokenFinder, EndOfInputEndsATokenAndALineDrop) {

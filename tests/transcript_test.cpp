@@ -539,6 +539,80 @@ TEST(CommandLine, BadArgumentsAreRefused) {
     EXPECT_EQ(run_piped("c 1 2 3 4 s", options).out, kStart + kDivisionPrompts + "Division = 0.44   0.08 j");
 }
 
+// DETCOMPLEJOS_OPTIONS holds options taken before the command line's: each
+// case runs as the command line `same` does without it, byte for byte.
+TEST(CommandLine, TheVariablesOptionsComeBeforeTheCommandLines) {
+    const struct {
+        std::string variable;
+        std::vector<std::string> args, same;
+    } cases[] = {
+        {"-x -p -e", {}, {"-x", "-p", "-e"}},
+        {" \t-px  --eng\t", {}, {"-p", "-x", "-e"}},
+        {"-d 3", {}, {"-d", "3"}},
+        {"-d 3 -p", {"-d", "5"}, {"-p", "-d", "5"}},   // the last --digits counts
+        {"--digits=5", {"-d4"}, {"-d4"}},
+        {"-d 12", {"--double"}, {"--double", "-d", "12"}},
+        {"--double", {"-d", "12"}, {"--double", "-d", "12"}},
+        {"", {"-p"}, {"-p"}},
+        {"  ", {}, {}},
+        {"-p -x", {"--no-env"}, {}},
+        {"--foo", {"-d", "4", "--no-env"}, {"-d", "4"}},  // even a bad one
+        {"--foo", {"--no-e", "-x"}, {"-x"}},
+        {"--no-env -p", {}, {"-p"}},
+        {"-p", {"--help"}, {"--help"}},
+        {"--version", {}, {"--version"}},
+    };
+    const std::string input = "c 1 0 3 0 a 1 2 3 4 5 6 7 8 s";
+    for (const auto& c : cases) {
+        testing_support::RunOptions with_variable;
+        with_variable.args = c.args;
+        with_variable.env = testing_support::test_environment({"DETCOMPLEJOS_OPTIONS=" + c.variable});
+        testing_support::RunOptions without;
+        without.args = c.same;
+        const Finished f = run_piped(input, with_variable), expected = run_piped(input, without);
+        const std::string what = "DETCOMPLEJOS_OPTIONS='" + c.variable + "' " + testing::PrintToString(c.args);
+        EXPECT_EQ(f.out, expected.out) << what;
+        EXPECT_EQ(f.err, "") << what;
+        EXPECT_EQ(f.exit_code, 0) << what;
+    }
+}
+
+// A bad option in the variable is reported naming it, as the command line's
+// are, with status 2; the command line, read first, is reported first.
+TEST(CommandLine, BadOptionsInTheVariableAreRefusedNamingIt) {
+    const struct {
+        std::string variable;
+        std::vector<std::string> args;
+        std::string locale, err;
+    } cases[] = {
+        {"--foo", {}, "", "DETCOMPLEJOS_OPTIONS: unknown option '--foo'"},
+        {"-p -q", {"-x"}, "", "DETCOMPLEJOS_OPTIONS: unknown option '-q'"},
+        {"--polar=1", {}, "", "DETCOMPLEJOS_OPTIONS: option '--polar' doesn't allow an argument"},
+        {"-d", {"-p"}, "", "DETCOMPLEJOS_OPTIONS: option '-d' needs a number of digits, from 1 to 9"},
+        {"-d 0", {"-d", "4"}, "", "DETCOMPLEJOS_OPTIONS: invalid number of digits: '0' (from 1 to 9, or to 17 with --double)"},
+        {"-d 12", {"-p"}, "", "DETCOMPLEJOS_OPTIONS: invalid number of digits: '12' (from 1 to 9, or to 17 with --double)"},
+        {"-p", {"-d", "12"}, "", "invalid number of digits: '12' (from 1 to 9, or to 17 with --double)"},
+        {"-p x", {}, "", "DETCOMPLEJOS_OPTIONS: unexpected argument 'x'"},
+        {"-- -p", {}, "", "DETCOMPLEJOS_OPTIONS: unexpected argument '-p'"},
+        {"--foo", {"--bar"}, "", "unknown option '--bar'"},
+        {"--bad", {}, "LC_ALL=es_ES.UTF-8", "DETCOMPLEJOS_OPTIONS: opción desconocida «--bad»"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> env = {"DETCOMPLEJOS_OPTIONS=" + c.variable};
+        if (!c.locale.empty()) env.push_back(c.locale);
+        testing_support::RunOptions options;
+        options.args = c.args;
+        options.env = testing_support::test_environment(env);
+        const Finished f = run_piped("c 1 2 3 4 s", options);
+        const bool spanish = !c.locale.empty();
+        EXPECT_EQ(f.err, "detcomplejos: " + c.err +
+                             (spanish ? "; pruebe «detcomplejos --help»\n" : "; try 'detcomplejos --help'\n"))
+            << c.variable;
+        EXPECT_EQ(f.out, "") << c.variable;
+        EXPECT_EQ(f.exit_code, 2) << c.variable;
+    }
+}
+
 TEST(CommandLine, AFailedWriteIsReported) {
     for (const char* option : {"--help", "--version"}) {
         testing_support::RunOptions options;
@@ -652,10 +726,10 @@ TEST(Digits, SignificantDigitsReplaceTheFixedDecimals) {
     // A milliamp current, and a large determinant given in full.
     expect_session_with({"-d", "4"}, "c 1.589e-3 -0.67e-3 1 0 s", kDivisionPrompts + "Division = 0.001589   -0.00067 j");
     expect_session_with({"--digits=9"}, "a 999999930368 0 0 0 0 0 1 0 s",
-                        kOptionA + echo("9.9999993e+11,0,0,1,", "            0,0,0,0,") +
+                        kOptionA + echo("9.9999993e+11,0,0,1,", "0,0,0,0,") +
                             determinant("Determinante", "  9.9999993e+11                  0"));
     expect_session_with({"-d3"}, "b 1 0 0 0 0 0  0 0 -1e-5 0 0 0  0 0 0 0 123456 0 s",
-                        kOptionB + echo("1,0,0,0,-1e-05,0,0,0,1.23e+05,", "0,0,0,0,     0,0,0,0,       0,") +
+                        kOptionB + echo("1,0,0,0,-1e-05,0,0,0,1.23e+05,", "0,0,0,0,0,0,0,0,0,") +
                             minors("    -1.23            0", "        0            0", "        0            0") +
                             determinant("Determinante", "    -1.23            0"));
 }
@@ -676,7 +750,8 @@ const std::string kExtraList =
     "a)Determinante 2x2.\nb)Determinante 3x3.\nc)Division de rectangulares.\nd)Resolucion de un sistema de 3x3\n"
     "e)Resolucion de un sistema de 2x2\n"
     "f)Determinante de orden n (2 a 8)\ng)Resolucion de un sistema de n ecuaciones (2 a 8)\n"
-    "r)Repetir el ultimo sistema con otros terminos\nm)Cambiar un elemento del ultimo sistema\nv)Valor de una expresion\ns)SALIR";
+    "r)Repetir el ultimo sistema con otros terminos\nm)Cambiar un elemento del ultimo sistema\n"
+    "n)Resolver de nuevo el ultimo sistema con los nombres actuales\nv)Valor de una expresion\ns)SALIR";
 const std::string kExtraStart =
     "\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\nSELECCIONE LA OPERACION DESEADA:\n\n" + kExtraList;
 const std::string kExtraMenu = "\n\nSELECCIONE LA OPERACION DESEADA:\n\n" + kExtraList;
@@ -1029,14 +1104,15 @@ TEST(Expressions, NamesHoldTheLastResults) {
     EXPECT_NE(h.out.find("\nValor = 2.19   0.00 j\n"), std::string::npos) << h.out;
     // After a 2x2 system x3 has no value, and after one without a unique
     // solution none of them has: the token is rejected and typed again.
-    const Finished g = run_with({"-x"}, kTwoByTwo + " k v x2-x1\nv x3\n1\n0 e 1 0 2 0 2 0 4 0 1 0 1 0 k v x1\nans s");
+    // v reads one whole value: a real one at once.
+    const Finished g = run_with({"-x"}, kTwoByTwo + " k v x2-x1\nv x3\n1 e 1 0 2 0 2 0 4 0 1 0 1 0 k v x1\nans s");
     EXPECT_NE(g.out.find("\nValor = -1.00   0.00 j\n"), std::string::npos) << g.out;
-    EXPECT_NE(g.out.find(kOptionV + explained("x3", "x3 no tiene valor todavia", "la parte real del valor") +
+    EXPECT_NE(g.out.find(kOptionV + explained("x3", "x3 no tiene valor todavia", "el valor") +
                          "\nValor = 1.00   0.00 j\n"),
               std::string::npos)
         << g.out;
     EXPECT_NE(g.out.find("SIN SOLUCION UNICA!\n" + kExtraMenu + kOptionV +
-                         explained("x1", "x1 no tiene valor todavia", "la parte real del valor") +
+                         explained("x1", "x1 no tiene valor todavia", "el valor") +
                          "\nValor = 1.00   0.00 j\n"),
               std::string::npos)
         << g.out;
@@ -1063,7 +1139,7 @@ TEST(Expressions, OptionVFollowsTheDisplayOptions) {
 TEST(Engineering, ResultsAndTheEchoWithPrefixes) {
     expect_session_with({"--eng"}, "c 1 0 326.8 0 a 1m 0 0 0 0 0 2.2k 0 s",
                         kDivisionPrompts + "Division = 3.060m   0.000 j" + kOptionA +
-                            echo("1.000m,0.000,0.000,2.200k,", " 0.000,0.000,0.000, 0.000,") +
+                            echo("1.000m,0.000,0.000,2.200k,", "0.000,0.000,0.000,0.000,") +
                             determinant("Determinante", "     2.200         0.000"));
     // µ where the output's encoding has it.
     expect_session_with({"-e", "-d", "3"}, "c 1 0 0 1M s", kDivisionPrompts + "Division = 0.00   -1.00µ j");
@@ -1183,7 +1259,7 @@ TEST(Guided, OneElementChangedSolvesTheSystemAgain) {
     EXPECT_NE(g.out.find("Fila y columna del elemento:\n" +
                          explained("4", "un numero entero de 1 a 3", "la fila del elemento") +
                          explained("1.5", "un numero entero de 1 a 3", "la columna del elemento") +
-                         explained("x", "caracter o palabra desconocidos", "la columna del elemento") +
+                         explained("x", "\"x\" no esta definido", "la columna del elemento") +
                          "\nDé el nuevo elemento (3,1):\n" +
                          echo("1.000,1.000,1.000,0.000,2.000,5.000,0.000,5.000,-1.000,",
                               "0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,")),
@@ -1203,7 +1279,17 @@ TEST(Guided, RejectionsSayWhy) {
         std::string token, reason;
     } cases[] = {
         {"3,5", "use el punto decimal"},
-        {"abc", "caracter o palabra desconocidos"},
+        {"abc", "\"abc\" no esta definido"},
+        {"22mQ", "\"Q\": palabra o unidad desconocida"},
+        {"2pi*60", "falta el signo *: escriba 2*pi"},
+        {"2(1+j)", "falta el signo *: escriba 2*("},
+        {"2∠pi", "un angulo con pi esta en radianes: escriba rad tras el"},
+        {"(1+j)∠30", "el modulo de un fasor debe ser real"},
+        {"2∠30∠40", "un angulo tras el angulo de un fasor"},
+        {"2°", "el signo de grado solo sigue a un angulo"},
+        {"Ω5", "la unidad va despues del numero"},
+        {"2^0.5", "el exponente debe ser un entero de -64 a 64"},
+        {"ln(0)", "logaritmo de cero"},
         {"1e99", "numero fuera de rango"},
         {"1/0", "division por cero"},
         {"ans", "ans no tiene valor todavia"},
@@ -1372,6 +1458,48 @@ TEST(Conditioning, TheFigureOfDoublesKeepsToEveryScaleAndOneDigitIsSaidSo) {
         const std::string after = joined(f.out.substr(f.out.find('\n', results) + 1));
         EXPECT_EQ(after.substr(0, after.find("\n\nSELECCIONE")), c.warning) << c.session;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Names with formulas in v, and n: the last system solved again with the
+// names as they are now.
+
+// Returns what a run shows from the first determinant of its last system on.
+std::string last_solution(const std::string& out) {
+    const std::size_t at = out.rfind("Determinante=");
+    return at == std::string::npos ? "" : out.substr(at, out.rfind("Variable") - at);
+}
+
+TEST(Names, NSolvesTheLastSystemAgainAsIfTypedWithTheNamesOfNow) {
+    const std::string circuit = "v w=2*pi*60 v R2=10 v ZL=j*w*22mH e R2+ZL -R2 -R2 R2+5 10 0 0 0 k ";
+    const Finished again = run_with({"-x", "-p"}, circuit + "v R2=12 n k s");
+    const Finished typed = run_with({"-x", "-p"}, "v w=2*pi*60 v R2=12 v ZL=j*w*22mH e R2+ZL -R2 -R2 R2+5 10 0 0 0 k s");
+    EXPECT_EQ(again.exit_code, 0) << again.err;
+    EXPECT_FALSE(last_solution(typed.out).empty()) << typed.out;
+    EXPECT_EQ(last_solution(again.out), last_solution(typed.out));
+    // The definitions show as Valor does, and v ? lists them with their formulas.
+    EXPECT_NE(again.out.find("\nw = 376.99   0.00 j   376.99   0.00°\n"), std::string::npos) << again.out;
+    const Finished listed = run_with({"-x"}, "v w=2*pi*60 v L=22mH v ZL=j*w*L v ? v 2*pi*60 s");
+    EXPECT_NE(listed.out.find("\nw = 2*pi*60 = 376.99   0.00 j\n\nL = 22mH = 0.02   0.00 j\n\nZL = j*w*L = 0.00   8.29 j\n"),
+              std::string::npos)
+        << listed.out;
+    // A real expression is a whole value at once.
+    EXPECT_NE(listed.out.find("Escriba el valor:\n\nValor = 376.99   0.00 j\n"), std::string::npos) << listed.out;
+}
+
+TEST(Names, AnElementThatNoLongerEvaluatesLeavesTheLastSystem) {
+    const Finished f = run_with({"-x"}, "v f=50 e 1/(f-60) 0 0 0 0 0 1 0 1 0 1 0 k v f=60 n r 2 0 1 0 k N s");
+    EXPECT_EQ(f.exit_code, 0) << f.err;
+    const std::string refused =
+        "\n\t¡NO SE PUEDE RESOLVER DE NUEVO! el elemento (1,1) \"1/(f-60)\": division por cero\n";
+    EXPECT_NE(f.out.find(refused), std::string::npos) << f.out;
+    // r still solves the system as it was typed: x1 = 2 / -0.1.
+    EXPECT_NE(f.out.find("Variable 1 = \t\t-20.00 \t  0.00 j"), std::string::npos) << f.out;
+    EXPECT_NE(run_with({"-x"}, "n s").out.find("\n\t¡NO HAY UN SISTEMA ANTERIOR!\n"), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 // calculator).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -57,16 +60,18 @@ std::size_t count(const std::string& screen, const std::string& text) {
 
 class WineConsole : public testing::Test {
 protected:
-    // Starts the calculator with `args` under the probe, and waits for the
-    // menu; returns the probe's line about the console before.
-    std::string start(std::vector<std::string> args = {}) {
+    // Starts the calculator with `args` under the probe's `way` of running
+    // it, and waits for the menu; returns the probe's line about the console
+    // before.
+    std::string start(std::vector<std::string> args = {}, const std::string& way = "run") {
         PtyOptions options;
-        options.args = {"run", windows_path(std::getenv("DETCOMPLEJOS_WINDOWS_PROGRAM"))};
+        options.args = {way, windows_path(std::getenv("DETCOMPLEJOS_WINDOWS_PROGRAM"))};
         options.args.insert(options.args.end(), args.begin(), args.end());
         session_.emplace(options);
+        session_->wait_for("before: ", kStart);
         const std::string before = plain(session_->wait_for("\n", kStart));
         session_->wait_for("s)SALIR", kStart);
-        return before.substr(before.find("before: ") + 8, before.find('\n') - before.find("before: ") - 8);
+        return before.substr(0, before.find('\n'));
     }
 
     // Returns the screen's text up to `text`.
@@ -77,6 +82,24 @@ protected:
     std::string ending() {
         const std::string rest = plain(session_->wait_for_end(kStart));
         return rest.substr(std::min(rest.find("status: "), rest.size()));
+    }
+
+    // Runs the calculator with `args` at a console whose code pages are
+    // `page`, its standard input a file holding `script`; returns the
+    // screen's text up to the probe's report of the end.
+    std::string run_script(const std::string& page, const std::string& script, std::vector<std::string> args) {
+        char path[] = "/tmp/detcomplejos-script-XXXXXX";
+        const int fd = mkstemp(path);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(write(fd, script.data(), script.size()), static_cast<ssize_t>(script.size()));
+        close(fd);
+        PtyOptions options;
+        options.args = {"script", page, windows_path(path), windows_path(std::getenv("DETCOMPLEJOS_WINDOWS_PROGRAM"))};
+        options.args.insert(options.args.end(), args.begin(), args.end());
+        session_.emplace(options);
+        const std::string screen = plain(session_->wait_for_end(kStart));
+        unlink(path);
+        return screen;
     }
 
     void SetUp() override {
@@ -160,6 +183,58 @@ TEST_F(WineConsole, CtrlCWithExtraCancelsALineAndThePause) {
     EXPECT_EQ(cancelled.find("Variable"), std::string::npos) << cancelled;
     session_->type("s");
     EXPECT_EQ(ending(), "status: 0\nafter: " + before + "\n");
+}
+
+// The start screen clears the window, as a terminal's screen is cleared, and
+// not the lines above it: the window stays where it was, the title on its
+// second row, and every line above it is kept.
+TEST_F(WineConsole, TheStartScreenClearsTheWindowOnly) {
+    const std::string before = start({}, "tall");
+    session_->type("s");
+    const std::string end = plain(session_->wait_for_end(kStart));
+    const std::size_t report = end.find("window moved ");
+    ASSERT_NE(report, std::string::npos) << end;
+    int moved = -1, title = -1, kept = -1, above = -1;
+    ASSERT_EQ(std::sscanf(end.c_str() + report, "window moved %d, title on its row %d, lines above it %d of %d", &moved,
+                          &title, &kept, &above),
+              4)
+        << end;
+    EXPECT_EQ(moved, 0);
+    EXPECT_EQ(title, 1);
+    EXPECT_GT(above, 0);
+    EXPECT_EQ(kept, above);
+    EXPECT_NE(end.find("status: 0\nafter: " + before + "\n"), std::string::npos) << end;
+}
+
+// A script at a console after "chcp 1252": read in 1252, or in UTF-8 where
+// it starts with UTF-8's byte-order mark, whose ∠, °, º, − and µ then mean
+// what they mean typed; the code pages stay as they were.
+TEST_F(WineConsole, AScriptIsReadInTheConsolesCodePageOrInUtf8AfterItsMark) {
+    const struct {
+        std::string script, values;
+    } cases[] = {
+        {"v 10<30\xb0\r\nv 10<30\xba\r\nv 1/(2\xb5) 0\r\ns\r\n", "8.66   5.00 j|8.66   5.00 j|500000.00   0.00 j|"},
+        {"\xef\xbb\xbfv 10\xe2\x88\xa0" "30\xc2\xb0\r\nv 10\xe2\x88\xa0" "30\xc2\xba\r\nv \xe2\x88\x92" "5+j2\r\n"
+         "v 1/(2\xc2\xb5) 0\r\nv 3,5\xc2\xb0\r\n1 0\r\ns\r\n",
+         "8.66   5.00 j|8.66   5.00 j|-5.00   2.00 j|500000.00   0.00 j|1.00   0.00 j|"},
+        // Without the mark, UTF-8's bytes are three characters of 1252.
+        {"v 10\xe2\x88\xa0" "30 0\r\n1 0\r\ns\r\n", "1.00   0.00 j|"},
+    };
+    for (const auto& c : cases) {
+        const std::string screen = run_script("1252", c.script, {"-x"});
+        std::string values;
+        for (std::size_t at = screen.find("Valor = "); at != std::string::npos; at = screen.find("Valor = ", at + 1))
+            values += screen.substr(at + 8, screen.find('\n', at) - at - 8) + "|";
+        EXPECT_EQ(values, c.values) << screen;
+        const std::size_t before = screen.find("before: ");
+        const std::string state = screen.substr(before + 8, screen.find('\n', before) - before - 8);
+        EXPECT_NE(state.find("input=1252 output=1252"), std::string::npos) << state;
+        EXPECT_NE(screen.find("status: 0\nafter: " + state + "\n"), std::string::npos) << screen;
+    }
+    const std::string marked = run_script("1252", "\xef\xbb\xbfv 3,5\xc2\xb0\r\n1 0\r\ns\r\n", {"-x"});
+    EXPECT_NE(marked.find("\"3,5°\": use el punto decimal"), std::string::npos) << marked;
+    const std::string unmarked = run_script("1252", "v 10\xe2\x88\xa0" "30 0\r\n1 0\r\ns\r\n", {"-x"});
+    EXPECT_NE(unmarked.find("\"10\xc3\xa2\xcb\x86\xc2\xa0" "30\""), std::string::npos) << unmarked;
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "complex/functions.hpp"
 #include "complex/natural.hpp"
 #include "complex/polar.hpp"
 #include "complex/rule.hpp"
@@ -92,6 +95,94 @@ bool starts_with_word(std::string_view text, std::string_view word) {
     return true;
 }
 
+// Returns whether `c` may go on a word: a letter, a digit or "_".
+bool is_word_character(char c) { return is_letter(c) || is_digit(c) || c == '_'; }
+
+// Returns the word at the start of `text`: a letter, then letters, digits
+// or "_"; empty where no letter starts it.
+std::string_view word_at(std::string_view text) {
+    if (text.empty() || !is_letter(text[0])) return {};
+    std::size_t n = 1;
+    while (n < text.size() && is_word_character(text[n])) ++n;
+    return text.substr(0, n);
+}
+
+// Returns whether `word` is `lower` in any letter case.
+bool is_word(std::string_view word, std::string_view lower) {
+    return word.size() == lower.size() && starts_with_word(word, lower);
+}
+
+// The functions of the grammar.
+enum class Function { none, conj, sqrt, exp, ln, abs, arg, re, im, cis };
+
+// Returns the function named `word`, in any case, or none.
+Function function_named(std::string_view word) {
+    constexpr std::pair<std::string_view, Function> kFunctions[] = {
+        {"conj", Function::conj}, {"sqrt", Function::sqrt}, {"exp", Function::exp}, {"ln", Function::ln},
+        {"abs", Function::abs},   {"arg", Function::arg},   {"re", Function::re},   {"im", Function::im},
+        {"cis", Function::cis}};
+    for (const auto& [name, f] : kFunctions)
+        if (is_word(word, name)) return f;
+    return Function::none;
+}
+
+// Returns whether `c` may go on from a number as a label, a word or "(":
+// a letter, "_", "(" or a byte beyond ASCII.
+bool may_follow_a_number(char c) {
+    return is_letter(c) || c == '_' || c == '(' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Returns whether the marks are UTF-8's: only there is a mark longer than
+// a byte.
+bool marks_are_utf8(const Marks& marks) { return marks.angle.size() > 1; }
+
+// Returns the length of the unit label at the start of `text`, the longest
+// one, or 0 where none starts there.
+std::size_t label_length(std::string_view text, const Marks& marks) {
+    constexpr std::string_view kLabels[] = {"ohm", "var", "VA", "Hz", "F", "H", "V", "A", "S", "W"};
+    if (marks_are_utf8(marks) && (text.starts_with("\u03a9") || text.starts_with("\u2126")))
+        return text.starts_with("\u03a9") ? 2 : 3;
+    for (const std::string_view label : kLabels)
+        if (text.starts_with(label)) return label.size();
+    return 0;
+}
+
+// Returns which unknown of a system `word` names, x1 ... x8 in any case
+// (from 0), or -1.
+int unknown_index(std::string_view word) {
+    if (word.size() != 2 || (word[0] != 'x' && word[0] != 'X') || word[1] < '1' || word[1] >= '1' + kMaxOrder)
+        return -1;
+    return word[1] - '1';
+}
+
+// Returns whether `word` is a word the grammar owns, in any case: a unit,
+// pi, ans, x1 ... x8, e, rad or a function.
+bool is_reserved(std::string_view word) {
+    for (const std::string_view owned : {"j", "i", "pi", "ans", "e", "rad"})
+        if (is_word(word, owned)) return true;
+    return unknown_index(word) >= 0 || function_named(word) != Function::none;
+}
+
+// What the evaluation of one token shares with the names it reads, each
+// evaluated in its own evaluator.
+template <class S>
+struct Context {
+    // A name evaluated once in the token, and whether its formula reads pi.
+    struct Known {
+        std::string_view name;
+        BasicValue<S> value;
+        bool reads_pi;
+    };
+    std::string_view defining;  // the name a definition gives: reading it is a cycle
+    int depth = 0;              // names being evaluated inside names
+    int pi_reads = 0;           // times pi or π was read, in the names' formulas too
+    std::vector<Known> known;   // empty, and free, in a token without names
+};
+
+template <class T, class S>
+BasicReading<S> read_token_in(std::string_view token, Expect expect, const Marks& marks,
+                              const BasicNames<S>& names, Context<S>& context);
+
 // ---------------------------------------------------------------------------
 // The evaluator.
 
@@ -100,8 +191,8 @@ bool starts_with_word(std::string_view text, std::string_view word) {
 template <class T, class S>
 class Evaluator {
 public:
-    Evaluator(std::string_view text, const Marks& marks, const BasicNames<S>& names)
-        : text_(text), marks_(marks), names_(names) {}
+    Evaluator(std::string_view text, const Marks& marks, const BasicNames<S>& names, Context<S>& context)
+        : text_(text), marks_(marks), names_(names), context_(context) {}
 
     // Returns the expression's value; `rejection()` tells whether it has one.
     Pair<T> evaluate() {
@@ -111,10 +202,11 @@ public:
     }
 
     Rejection rejection() const { return rejection_; }
-    std::string_view missing_name() const { return missing_name_; }
+    std::string_view culprit() const { return culprit_; }
+    std::string_view next() const { return next_; }
 
-    // Returns whether the token holds a unit, a mark, conj or a name other
-    // than pi: whether it is a whole complex value.
+    // Returns whether the token holds a unit, a mark, a name other than pi,
+    // or a function that gives complex values: whether it is a whole value.
     bool is_complex() const { return complex_; }
 
 private:
@@ -122,7 +214,7 @@ private:
 
     // Returns whether the text goes on with `s`, and takes it then.
     bool take(std::string_view s) {
-        if (s.empty() || !text_.substr(at_).starts_with(s)) return false;
+        if (s.empty() || at_ >= text_.size() || text_[at_] != s[0] || !text_.substr(at_).starts_with(s)) return false;
         at_ += s.size();
         return true;
     }
@@ -130,19 +222,41 @@ private:
     // Returns whether the text goes on with a minus, ASCII or U+2212, and takes it.
     bool take_minus() { return take("-") || take(marks_.minus); }
 
+    // Returns the text from the reading point on.
+    std::string_view rest() const { return text_.substr(at_); }
+
     // Returns why the character at the reading point is no part of the form.
-    Rejection stray() const {
+    Rejection stray() {
         if (at_ >= text_.size()) return Rejection::malformed;
         const char c = text_[at_];
         if (c == ',') return Rejection::decimal_comma;
-        // A character the grammar has no use for at all.
-        if (is_letter(c) || std::string_view("0123456789.+-*/()|<@").find(c) == std::string_view::npos)
+        if (at_angle_mark()) return Rejection::second_angle;
+        if ((!marks_.degree.empty() && rest().starts_with(marks_.degree)) ||
+            (!marks_.ordinal.empty() && rest().starts_with(marks_.ordinal)))
+            return Rejection::degree_without_angle;
+        if (is_letter(c)) culprit_ = word_at(rest());
+        if (is_letter(c) || std::string_view("0123456789.+-*/()|<@^").find(c) == std::string_view::npos)
             return Rejection::unknown_word;
         return Rejection::malformed;
     }
 
     void reject(Rejection why) {
         if (rejection_ == Rejection::none) rejection_ = why;
+    }
+
+    // Returns a zero, rejected for `why`.
+    Pair<T> rejected_pair(Rejection why) {
+        reject(why);
+        return {};
+    }
+
+    // Returns a zero, rejected for `why`, naming `culprit` (and `next`).
+    Pair<T> rejected_naming(Rejection why, std::string_view culprit, std::string_view next = {}) {
+        if (rejection_ == Rejection::none) {
+            culprit_ = culprit;
+            next_ = next;
+        }
+        return rejected_pair(why);
     }
 
     bool failed() const { return rejection_ != Rejection::none; }
@@ -157,6 +271,7 @@ private:
     T sub(T a, T b) { return checked(a - b); }
     T mul(T a, T b) { return checked(a * b); }
     T div(T a, T b) { return checked(a / b); }
+    Pair<T> checked(BasicRectangular<T> z) { return {checked(z.re), checked(z.im)}; }
 
     Pair<T> add(Pair<T> a, Pair<T> b) { return {add(a.re, b.re), add(a.im, b.im)}; }
     Pair<T> sub(Pair<T> a, Pair<T> b) { return {sub(a.re, b.re), sub(a.im, b.im)}; }
@@ -187,6 +302,15 @@ private:
             return a;
         }
         return div(mul(a, b), s);
+    }
+
+    // Returns z^n: n - 1 multiplications left to right, and 1/z^|n| for n < 0.
+    Pair<T> raised(Pair<T> z, int n) {
+        const Pair<T> one{T(1.0f), T(0.0f)};
+        if (n == 0) return one;
+        Pair<T> p = z;
+        for (int k = 1; k < (n < 0 ? -n : n) && !failed(); ++k) p = mul(p, z);
+        return n < 0 ? div(one, p) : p;
     }
 
     // --- The grammar.
@@ -223,84 +347,218 @@ private:
             const Pair<T> v = signed_value();
             return {-v.re, -v.im};
         }
-        return phasor();
+        return power();
+    }
+
+    Pair<T> power() {
+        const Pair<T> base = phasor();
+        if (failed() || !take("^")) return base;
+        const Pair<T> exponent = signed_value();
+        if (failed()) return base;
+        int n = 0;
+        if (!is_zero(exponent.im) || !small_integer(exponent.re, n)) return rejected_pair(Rejection::bad_power);
+        return raised(base, n);
+    }
+
+    // Returns whether `v` is an integer from -64 to 64, into `n`.
+    static bool small_integer(T v, int& n) {
+        if (is_zero(v)) {
+            n = 0;
+            return true;
+        }
+        const Extended::Bits b = image(v);
+        const int e = (b.sign_exponent & 0x7FFF) - 16383;
+        if (e < 0 || e > 6 || (b.significand << (e + 1)) != 0) return false;
+        n = static_cast<int>(b.significand >> (63 - e));
+        if ((b.sign_exponent & 0x8000) != 0) n = -n;
+        return n >= -64 && n <= 64;
     }
 
     Pair<T> phasor() {
         const Pair<T> magnitude = atom();
         if (failed() || !(take("<") || take("@") || take(marks_.angle))) return magnitude;
         complex_ = true;
+        const int pi_before = context_.pi_reads;
         const bool negative = take_minus();
         if (!negative) take("+");
         Pair<T> angle = atom();
         if (failed()) return magnitude;
         if (negative) angle = {-angle.re, -angle.im};
+        const bool radians = take_angle_unit(pi_before);
+        // The magnitude and the angle are real numbers, taken as computed.
+        if (!is_zero(magnitude.im)) return rejected_pair(Rejection::complex_magnitude);
+        if (!is_zero(angle.im)) return rejected_pair(Rejection::complex_angle);
+        if (at_angle_mark()) return rejected_pair(Rejection::second_angle);
+        return converted(magnitude.re, angle.re, radians);
+    }
+
+    // Returns whether an angle's "rad" follows (or takes "°"), rejecting an
+    // angle in degrees that read pi after `pi_before` readings.
+    bool take_angle_unit(int pi_before) {
+        if (take("rad") && (at_ >= text_.size() || !is_word_character(text_[at_]))) return true;
         if (!take(marks_.degree)) take(marks_.ordinal);
-        // The magnitude and the angle are real numbers, stored as floats.
-        if (!is_zero(magnitude.im) || !is_zero(angle.im)) {
-            reject(Rejection::malformed);
-            return magnitude;
-        }
-        const S m = narrow<S>(magnitude.re), theta = narrow<S>(angle.re);
-        if (std::isinf(m) || std::isinf(theta)) {
-            reject(Rejection::out_of_range);
-            return magnitude;
-        }
-        const BasicRectangular<S> z = from_polar(m, theta);
-        return {T(z.re), T(z.im)};
+        if (context_.pi_reads > pi_before) reject(Rejection::radians_need_rad);
+        return false;
+    }
+
+    // Returns m at the angle theta, in degrees or `radians`.
+    Pair<T> converted(T m, T theta, bool radians) {
+        if (failed()) return {};
+        if (!radians) return checked(from_polar_wide(m, theta));
+        const T most = scaled(T(1.0f), 60);
+        if (!exceeds(most, theta) || !exceeds(theta, -most)) return rejected_pair(Rejection::out_of_range);
+        return checked(from_polar_radians_wide(m, theta));
+    }
+
+    // Returns whether the text goes on with an angle mark.
+    bool at_angle_mark() const {
+        return rest().starts_with('<') || rest().starts_with('@') ||
+               (!marks_.angle.empty() && rest().starts_with(marks_.angle));
     }
 
     Pair<T> atom() {
-        if (at_ >= text_.size()) {
-            reject(Rejection::malformed);
-            return {};
-        }
-        if (take("(")) return enclosed(false);
-        if (starts_with_word(text_.substr(at_), "conj(")) {
-            at_ += 5;
-            return enclosed(true);
-        }
+        if (at_ >= text_.size()) return rejected_pair(Rejection::malformed);
+        if (take("(")) return enclosed(Function::none);
         const char c = text_[at_];
-        if (is_digit(c) || c == '.') {
-            const T n = number();
-            if (failed()) return {};
-            if (!prefixed_ && at_ < text_.size() && is_unit(text_[at_])) {
-                ++at_;
-                complex_ = true;
-                return {T(0.0f), n};
-            }
-            return {n, T(0.0f)};
-        }
-        if (is_unit(c)) {
+        if (is_digit(c) || c == '.') return number_atom(at_, false);
+        if (is_unit(c) && !(at_ + 1 < text_.size() && (is_letter(text_[at_ + 1]) || text_[at_ + 1] == '_'))) {
             ++at_;
             complex_ = true;
-            if (at_ < text_.size() && (is_digit(text_[at_]) || text_[at_] == '.')) return {T(0.0f), number()};
+            if (at_ < text_.size() && (is_digit(text_[at_]) || text_[at_] == '.')) {
+                const Pair<T> n = number_atom(at_, true);
+                return {T(0.0f), n.re};
+            }
             return {T(0.0f), T(1.0f)};
         }
-        if (take(marks_.pi) || (starts_with_word(text_.substr(at_), "pi") && (at_ += 2))) return {pi(), T(0.0f)};
-        if (starts_with_word(text_.substr(at_), "ans")) return name(3, names_.ans);
-        if (starts_with_word(text_.substr(at_), "x") && at_ + 1 < text_.size() && text_[at_ + 1] >= '1' &&
-            text_[at_ + 1] < '1' + kMaxOrder)
-            return name(2, names_.x[text_[at_ + 1] - '1']);
+        if (take(marks_.pi)) return pi_value();
+        if (is_letter(c)) return word();
+        if (at_angle_mark()) return rejected_pair(Rejection::angle_without_magnitude);
+        if (label_length(rest(), marks_) > 0) return rejected_pair(Rejection::unit_before_number);
         reject(stray());
         return {};
     }
 
-    // Returns the sum inside parentheses just opened, conjugated if `conj`.
-    Pair<T> enclosed(bool conj) {
-        if (++depth_ > kMaxDepth) {
-            reject(Rejection::too_deep);
-            return {};
+    // Returns pi, counted as read.
+    Pair<T> pi_value() {
+        ++context_.pi_reads;
+        return {pi(), T(0.0f)};
+    }
+
+    // Returns the value of the word at the reading point: a function's, a
+    // name's; rejected when it is none.
+    Pair<T> word() {
+        const std::string_view w = word_at(rest());
+        const bool call = text_.substr(at_ + w.size()).starts_with('(');
+        const Function f = call ? function_named(w) : Function::none;
+        if (f != Function::none) {
+            at_ += w.size() + 1;
+            return enclosed(f);
         }
-        complex_ = complex_ || conj;
+        if (is_word(w, "pi")) {
+            at_ += 2;
+            return pi_value();
+        }
+        if (is_word(w, "ans")) return name(3, names_.ans);
+        if (const int k = unknown_index(w); k >= 0) return name(2, names_.x[k]);
+        if (const Definition* d = names_.find(w)) return defined(w, *d);
+        const std::size_t label = label_length(w, marks_);
+        if (label > 0 && at_ + label < text_.size() && (is_digit(text_[at_ + label]) || text_[at_ + label] == '.'))
+            return rejected_naming(Rejection::unit_before_number, w.substr(0, label));
+        if (call || is_reserved(w)) return rejected_naming(Rejection::unknown_word, w);
+        return rejected_naming(Rejection::undefined_name, w);
+    }
+
+    // Returns whether `word` at `at` is one the grammar reads as a value: pi,
+    // ans, x1 ... x8, a function before "(", a defined name.
+    bool is_value_word(std::string_view word, std::size_t at) const {
+        if (is_word(word, "pi") || is_word(word, "ans") || unknown_index(word) >= 0 || names_.find(word)) return true;
+        return function_named(word) != Function::none && text_.substr(at + word.size()).starts_with('(');
+    }
+
+    // Returns the number that starts at `start`, with its unit (unless
+    // `after_unit`: "j4") and its label; a name or "(" right after it is
+    // rejected, suggesting the "*".
+    Pair<T> number_atom(std::size_t start, bool after_unit) {
+        const T n = number();
+        if (failed()) return {};
+        if (prefix_at_ != std::string_view::npos) {  // "2pi": 2 * pi, not 2 pico-i
+            const std::string_view w = word_at(text_.substr(prefix_at_));
+            if (!w.empty() && is_value_word(w, prefix_at_))
+                return rejected_naming(Rejection::missing_times, text_.substr(start, prefix_at_ - start), w);
+        }
+        bool imaginary = false;
+        if (!after_unit && at_ < text_.size() && is_unit(text_[at_]) &&
+            !(at_ + 1 < text_.size() && is_word_character(text_[at_ + 1]))) {
+            if (prefix_at_ != std::string_view::npos) return rejected_pair(Rejection::malformed);  // "4.7kj"
+            ++at_;
+            complex_ = imaginary = true;
+        }
+        if (at_ >= text_.size() || !may_follow_a_number(text_[at_]))  // an operator, ")" or the end
+            return imaginary ? Pair<T>{T(0.0f), n} : Pair<T>{n, T(0.0f)};
+        if (const std::size_t label = label_length(rest(), marks_)) {
+            at_ += label;
+            if (label_length(rest(), marks_) > 0) return rejected_pair(Rejection::second_unit);
+            if (at_ < text_.size() && is_word_character(text_[at_]))
+                return rejected_naming(Rejection::unknown_word, word_at(text_.substr(at_ - label)));
+        }
+        const bool at_pi = !marks_.pi.empty() && rest().starts_with(marks_.pi);
+        const bool at_rad = word_at(rest()) == "rad";  // an angle's unit, for the phasor or cis to take
+        if (at_ < text_.size() && !at_rad && (is_letter(text_[at_]) || text_[at_] == '(' || at_pi)) {
+            const std::string_view w = is_letter(text_[at_]) ? word_at(rest())
+                                       : at_pi               ? rest().substr(0, marks_.pi.size())
+                                                             : rest().substr(0, 1);
+            if (!is_letter(w[0]) || is_value_word(w, at_))
+                return rejected_naming(Rejection::missing_times, text_.substr(start, at_ - start), w);
+            return rejected_naming(Rejection::unknown_word, w);
+        }
+        return imaginary ? Pair<T>{T(0.0f), n} : Pair<T>{n, T(0.0f)};
+    }
+
+    // Returns the sum inside parentheses just opened, with `f` applied.
+    Pair<T> enclosed(Function f) {
+        if (++depth_ > kMaxDepth) return rejected_pair(Rejection::too_deep);
+        const int pi_before = context_.pi_reads;
         Pair<T> v = sum();
+        const bool radians = f == Function::cis && !failed() && take_angle_unit(pi_before);
         --depth_;
         if (failed()) return v;
         if (!take(")")) {
             reject(at_ < text_.size() ? stray() : Rejection::malformed);
             return v;
         }
-        return conj ? Pair<T>{v.re, -v.im} : v;
+        return applied(f, v, radians);
+    }
+
+    // Returns `f` of `v`; cis takes `v` in radians where `radians`.
+    Pair<T> applied(Function f, Pair<T> v, bool radians) {
+        if (f != Function::none && f != Function::abs && f != Function::arg && f != Function::re &&
+            f != Function::im)
+            complex_ = true;
+        switch (f) {
+        case Function::none: return v;
+        case Function::conj: return {v.re, -v.im};
+        case Function::re: return {v.re, T(0.0f)};
+        case Function::im: return {v.im, T(0.0f)};
+        case Function::abs: return {checked(modulus(v.re, v.im)), T(0.0f)};
+        case Function::arg: return {checked(angle_wide(v.re, v.im, false)), T(0.0f)};
+        case Function::sqrt: return checked(square_root(v.re, v.im));
+        case Function::exp: return exponential_of(v);
+        case Function::ln:
+            if (is_zero(v.re) && is_zero(v.im)) return rejected_pair(Rejection::logarithm_of_zero);
+            return checked(logarithm(v.re, v.im));
+        case Function::cis:
+            if (!is_zero(v.im)) return rejected_pair(Rejection::complex_angle);
+            return converted(T(1.0f), v.re, radians);
+        }
+        return v;
+    }
+
+    // Returns e^v, rejected where it leaves the range.
+    Pair<T> exponential_of(Pair<T> v) {
+        const T most_re = T(5500.0f), most_im = scaled(T(1.0f), 60);
+        if (exceeds(v.re, most_re) || exceeds(-most_re, v.re) || exceeds(v.im, most_im) || exceeds(-most_im, v.im))
+            return rejected_pair(Rejection::out_of_range);
+        return checked(exponential(v.re, v.im));
     }
 
     // Returns the value of the name of `length` characters at the reading
@@ -309,37 +567,52 @@ private:
         complex_ = true;
         const std::string_view written = text_.substr(at_, length);
         at_ += length;
-        if (!value) {
-            reject(Rejection::no_value);
-            missing_name_ = written;
-            return {};
-        }
+        if (!value) return rejected_naming(Rejection::no_value, written);
         return {checked(T(value->re)), checked(T(value->im))};
+    }
+
+    // Returns the value of the user's name `word` at the reading point: its
+    // formula read as a token, once in a token.
+    Pair<T> defined(std::string_view word, const Definition& d) {
+        complex_ = true;
+        at_ += word.size();
+        if (word == context_.defining) return rejected_naming(Rejection::cycle, word);
+        for (const auto& known : context_.known)
+            if (known.name == word) {
+                if (known.reads_pi) ++context_.pi_reads;
+                return {T(known.value.re), T(known.value.im)};
+            }
+        if (context_.depth >= static_cast<int>(kMaxNames)) return rejected_naming(Rejection::cycle, word);
+        const int pi_before = context_.pi_reads;
+        ++context_.depth;
+        const BasicReading<S> r = read_token_in<T>(d.formula, Expect::real_part, marks_, names_, context_);
+        --context_.depth;
+        if (r.rejection != Rejection::none) return rejected_naming(r.rejection, r.name, r.next);
+        const BasicValue<S> v{r.entry.first, r.entry.kind == EntryKind::part ? S(0) : r.entry.second};
+        context_.known.push_back({word, v, context_.pi_reads > pi_before});
+        return {checked(T(v.re)), checked(T(v.im))};
     }
 
     // Returns pi rounded to 64 bits.
     static T pi() { return as_wide<T>(Extended::from_bits(false, 1, 0xC90FDAA22168C235u)); }
 
-    // Returns the number at the reading point, with its prefix.
+    // Returns the number at the reading point, with its prefix; where it
+    // has one, `prefix_at_` tells where.
     T number() {
-        const ScannedNumber scanned = scan_number(text_.substr(at_), false);
+        const ScannedNumber scanned = scan_number(rest(), false);
         if (scanned.length == 0) {
             reject(Rejection::malformed);
             return T(0.0f);
         }
         at_ += scanned.length;
         long exponent = scanned.exponent;
-        prefixed_ = false;
+        prefix_at_ = at_;
         if (at_ < text_.size() && prefix_power(text_[at_]) != 0) {
             exponent += prefix_power(text_[at_++]);
-            prefixed_ = true;
         } else if (take(marks_.micro) || take(marks_.mu)) {
             exponent -= 6;
-            prefixed_ = true;
-        }
-        if (prefixed_ && at_ < text_.size() && is_unit(text_[at_])) {  // "2pi": never 2 pico-j
-            reject(Rejection::malformed);
-            return T(0.0f);
+        } else {
+            prefix_at_ = std::string_view::npos;
         }
         const std::optional<Extended> v = exact_decimal(scanned.digits, exponent);
         if (!v) {
@@ -352,35 +625,37 @@ private:
     std::string_view text_;
     const Marks& marks_;
     const BasicNames<S>& names_;
+    Context<S>& context_;
     std::size_t at_ = 0;
     int depth_ = 0;
     bool complex_ = false;
-    bool prefixed_ = false;  // the last number read had a prefix
+    std::size_t prefix_at_ = std::string_view::npos;  // where the last number's prefix stands, if it has one
     Rejection rejection_ = Rejection::none;
-    std::string_view missing_name_;
+    std::string_view culprit_, next_;
 };
 
 // Returns a reading of `entry`.
 template <class S>
 BasicReading<S> accepted(BasicEntry<S> entry) {
-    return {entry, Rejection::none, {}};
+    return {entry, Rejection::none, {}, {}};
 }
 
 // Returns a rejection of `why`.
 template <class S>
-BasicReading<S> rejected(Rejection why, std::string_view name = {}) {
-    return {{}, why, name};
+BasicReading<S> rejected(Rejection why, std::string_view name = {}, std::string_view next = {}) {
+    return {{}, why, name, next};
 }
 
-// Returns the float of the lone number with a prefix `token` ("4.7k",
-// "-100u"): its exact decimal value rounded once to float; nothing when the
-// token is no such number, or the value overflows a float.
+// Returns the stored value of the lone number with a prefix `token`
+// ("4.7k", "-100u", "--1k"), of any length: its exact decimal value rounded
+// once; nothing when the token is no such number, and an empty value when
+// it overflows.
 template <class S>
 std::optional<std::optional<S>> lone_prefixed(std::string_view token, const Marks& marks) {
     std::string_view t = token;
-    std::string sign;
+    bool negative = false;
     if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
-        sign = t[0] == '-' ? "-" : "";
+        negative = t[0] == '-';
         t.remove_prefix(1);
     }
     int power = 0;
@@ -399,25 +674,69 @@ std::optional<std::optional<S>> lone_prefixed(std::string_view token, const Mark
     }
     const ScannedNumber scanned = scan_number(number, true);
     if (scanned.length == 0 || scanned.length != number.size()) return std::nullopt;
-    // A mantissa beyond the float range is read as an expression.
-    const std::string_view mantissa = number.substr(0, scanned.sign.size() + scanned.digits.size());
-    if (!parse_number(mantissa)) return std::nullopt;
+    // Two signs are read as two: "--1k" is 1000.
+    if (scanned.sign == "-") negative = !negative;
     // The number's own exponent, if any, gains the prefix's power.
-    const std::string text = sign + std::string(mantissa) + "e" + std::to_string(scanned.exponent + power);
+    std::string text = negative ? "-" : "+";
+    text.append(scanned.digits).append("e").append(std::to_string(scanned.exponent + power));
     return parse_number<S>(text);
+}
+
+// Returns the count of characters of `text`: of bytes, and in UTF-8 (where a
+// mark takes more than one byte) of the bytes that start a character.
+std::size_t characters(std::string_view text, const Marks& marks) {
+    if (marks.angle.size() <= 1) return text.size();
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // Returns the reading of an expression evaluated in `T`.
 template <class T, class S>
-BasicReading<S> evaluated(std::string_view token, Expect expect, const Marks& marks, const BasicNames<S>& names) {
-    Evaluator<T, S> evaluator(token, marks, names);
+BasicReading<S> evaluated(std::string_view token, Expect expect, const Marks& marks, const BasicNames<S>& names,
+                          Context<S>& context) {
+    Evaluator<T, S> evaluator(token, marks, names, context);
     const Pair<T> v = evaluator.evaluate();
-    if (evaluator.rejection() != Rejection::none) return rejected<S>(evaluator.rejection(), evaluator.missing_name());
+    if (evaluator.rejection() != Rejection::none)
+        return rejected<S>(evaluator.rejection(), evaluator.culprit(), evaluator.next());
     const S re = narrow<S>(v.re), im = narrow<S>(v.im);
     if (std::isinf(re) || std::isinf(im)) return rejected<S>(Rejection::out_of_range);
     if (!evaluator.is_complex()) return accepted<S>({EntryKind::part, re, 0});
     if (expect == Expect::imaginary_part) return rejected<S>(Rejection::complex_not_a_part);
     return accepted<S>({EntryKind::rectangular, re, im});
+}
+
+// Returns `token` without the unit label that ends it after a number
+// ("100uF", "5jΩ"), or empty where none does.
+std::string_view without_label(std::string_view token, const Marks& marks) {
+    // The last bytes of the labels: most tokens end in none of them.
+    if (token.empty() || std::string_view("mrAzFHVSW\xA9\xA6").find(token.back()) == std::string_view::npos)
+        return {};
+    for (std::size_t length = 1; length <= 3 && length < token.size(); ++length) {
+        const std::string_view label = token.substr(token.size() - length);
+        const char before = token[token.size() - length - 1];
+        if (label_length(label, marks) == length &&
+            (is_digit(before) || before == '.' || is_unit(before) || prefix_power(before) != 0 ||
+             static_cast<unsigned char>(before) >= 0x80))
+            return token.substr(0, token.size() - length);
+    }
+    return {};
+}
+
+// Returns the reading of `token` as a plain form (number.hpp) or a lone
+// number with a prefix, each rounded once from its decimal value; nothing
+// when it is neither.
+template <class S>
+std::optional<BasicReading<S>> plain_reading(std::string_view token, Expect expect, const Marks& marks) {
+    if (const auto entry = parse_entry<S>(token, expect, marks)) {
+        if (entry->kind != EntryKind::polar) return accepted<S>(*entry);
+        const BasicRectangular<S> z = from_polar(entry->first, entry->second);
+        return accepted<S>({EntryKind::rectangular, z.re, z.im});
+    }
+    if (const auto lone = lone_prefixed<S>(token, marks)) {
+        if (!*lone) return rejected<S>(Rejection::out_of_range);
+        return accepted<S>({EntryKind::part, **lone, 0});
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -462,41 +781,79 @@ std::optional<Extended> exact_decimal(std::string_view digits, long exponent) {
 
 namespace {
 
-// Returns what `token` gives, its expressions evaluated in `T`.
+// Returns what `token` gives, its expressions evaluated in `T`, its names
+// sharing `context`.
 template <class T, class S>
 BasicReading<S> read_token_in(std::string_view token, Expect expect, const Marks& marks,
-                              const BasicNames<S>& names) {
+                              const BasicNames<S>& names, Context<S>& context) {
     if (token.empty()) return rejected<S>(Rejection::too_long);
-    // A plain form, and a lone number with a prefix, are rounded once from
-    // their decimal value.
-    if (const auto entry = parse_entry<S>(token, expect, marks)) {
-        if (entry->kind != EntryKind::polar) return accepted<S>(*entry);
-        const BasicRectangular<S> z = from_polar(entry->first, entry->second);
-        return accepted<S>({EntryKind::rectangular, z.re, z.im});
-    }
-    if (const auto lone = lone_prefixed<S>(token, marks)) {
-        if (!*lone) return rejected<S>(Rejection::out_of_range);
-        return accepted<S>({EntryKind::part, **lone, 0});
-    }
-    if (token.size() > kMaxExpressionLength) return rejected<S>(Rejection::too_long);
-    return evaluated<T>(token, expect, marks, names);
+    if (const auto plain = plain_reading<S>(token, expect, marks)) return *plain;
+    if (const std::string_view unlabelled = without_label(token, marks); !unlabelled.empty())
+        if (const auto plain = plain_reading<S>(unlabelled, expect, marks)) return *plain;
+    if (characters(token, marks) > kMaxExpressionLength) return rejected<S>(Rejection::too_long);
+    return evaluated<T>(token, expect, marks, names, context);
+}
+
+// Returns whether `name` is a name a user may define: a letter, then
+// letters, digits or "_", up to kMaxNameLength.
+bool is_well_formed_name(std::string_view name) {
+    return !name.empty() && name.size() <= kMaxNameLength && word_at(name).size() == name.size();
+}
+
+// Returns what the definition `token` gives, evaluated in `T`.
+template <class T, class S>
+BasicDefinitionReading<S> read_definition_in(std::string_view token, const Marks& marks,
+                                             const BasicNames<S>& names) {
+    BasicDefinitionReading<S> d;
+    const std::size_t equals = token.find('=');
+    d.name = token.substr(0, equals);
+    d.formula = equals == std::string_view::npos ? std::string_view() : token.substr(equals + 1);
+    auto rejecting = [&d](Rejection why, std::string_view culprit = {}, std::string_view next = {}) {
+        d.rejection = why;
+        d.culprit = culprit;
+        d.next = next;
+        return d;
+    };
+    if (!is_well_formed_name(d.name)) return rejecting(Rejection::bad_name);
+    if (is_reserved(d.name)) return rejecting(Rejection::reserved_name, d.name);
+    if (!names.find(d.name) && names.definitions.size() >= kMaxNames) return rejecting(Rejection::too_many_names);
+    if (d.formula.empty()) return rejecting(Rejection::malformed);
+    Context<S> context;
+    context.defining = d.name;
+    const BasicReading<S> r = read_token_in<T>(d.formula, Expect::real_part, marks, names, context);
+    if (r.rejection != Rejection::none) return rejecting(r.rejection, r.name, r.next);
+    d.value = {r.entry.first, r.entry.kind == EntryKind::part ? S(0) : r.entry.second};
+    return d;
 }
 
 }  // namespace
 
 template <class S>
 BasicReading<S> read_token(std::string_view token, Expect expect, const Marks& marks, const BasicNames<S>& names) {
-    return read_token_in<Wide>(token, expect, marks, names);
+    Context<S> context;
+    return read_token_in<Wide>(token, expect, marks, names, context);
+}
+
+bool is_definition(std::string_view token) { return token.find('=') != std::string_view::npos; }
+
+template <class S>
+BasicDefinitionReading<S> read_definition(std::string_view token, const Marks& marks, const BasicNames<S>& names) {
+    return read_definition_in<Wide>(token, marks, names);
 }
 
 template <class S>
 BasicReading<S> read_token_portable(std::string_view token, Expect expect, const Marks& marks,
                                     const BasicNames<S>& names) {
-    return read_token_in<Extended>(token, expect, marks, names);
+    Context<S> context;
+    return read_token_in<Extended>(token, expect, marks, names, context);
 }
 
 template BasicReading<float> read_token<float>(std::string_view, Expect, const Marks&, const BasicNames<float>&);
 template BasicReading<double> read_token<double>(std::string_view, Expect, const Marks&, const BasicNames<double>&);
+template BasicDefinitionReading<float> read_definition<float>(std::string_view, const Marks&,
+                                                             const BasicNames<float>&);
+template BasicDefinitionReading<double> read_definition<double>(std::string_view, const Marks&,
+                                                               const BasicNames<double>&);
 template BasicReading<float> read_token_portable<float>(std::string_view, Expect, const Marks&,
                                                         const BasicNames<float>&);
 template BasicReading<double> read_token_portable<double>(std::string_view, Expect, const Marks&,

@@ -1,24 +1,40 @@
 // What a token of a list gives: one of the plain forms (number.hpp), read
 // as they are there, or else an expression of complex arithmetic.
 //
-//   sum     := par { ('+' | '-') par }
-//   par     := product { '||' product }          a||b = a*b/(a+b)
-//   product := signed { ('*' | '/') signed }
-//   signed  := ('+' | '-') signed | phasor
-//   phasor  := atom [ mark ['+' | '-'] atom [degree] ]   mark: < @ ∠  degree: ° º
-//   atom    := number [unit] | unit [number] | name | 'conj(' sum ')' | '(' sum ')'
-//   number  := an unsigned number of number.hpp [prefix]  prefix: f p n u µ μ m k M G T
-//   unit    := j | i | J | I
-//   name    := pi | π | ans | x1 ... x8           (names and conj in any case)
+//   sum      := par { ('+' | '-') par }
+//   par      := product { '||' product }          a||b = a*b/(a+b)
+//   product  := signed { ('*' | '/') signed }
+//   signed   := ('+' | '-') signed | power
+//   power    := phasor [ '^' signed ]              an integer from -64 to 64; 2^3^2 = 2^9
+//   phasor   := atom [ mark ['+' | '-'] atom [angle] ]   mark: < @ ∠
+//   angle    := ° | º | rad                        degrees unless rad
+//   atom     := number [unit] [label] | unit [number] [label] | name
+//             | function '(' sum ')' | 'cis(' sum [angle] ')' | '(' sum ')'
+//   number   := an unsigned number of number.hpp [prefix]  prefix: f p n u µ μ m k M G T
+//   unit     := j | i | J | I
+//   label    := Ω | Ω | ohm | F | H | V | A | S | W | VA | var | Hz   (Ω in UTF-8 input)
+//   name     := pi | π | ans | x1 ... x8 | a name the user defined (BasicNames)
+//   function := conj | sqrt | exp | ln | abs | arg | re | im
 //
-// A prefix is never followed by a unit, and nothing multiplies implicitly.
+// pi, ans, x1 ... x8 and the functions are read in any case, a user's name
+// and a label as written. A prefix is never followed by a unit, and nothing
+// multiplies implicitly. A label marks a number and changes nothing: 22mH is
+// 0.022. An angle whose expression reads pi without rad is rejected. A
+// user's name stands for its formula, evaluated where it is used (read as a
+// token, rounded to storage), with the other names as they are then.
+//
 // An expression is evaluated by the evaluation rule: pairs of 64-bit
 // numbers, every real operation rounded once, and each part rounded once to
-// float at the end. Every intermediate value stays within 2^-8000 to 2^8000
-// (or is zero), so that the x87 and the portable number agree on every one.
+// float at the end. A phasor's magnitude and angle enter its conversion as
+// computed; z^n is n - 1 multiplications left to right (1/z^n for n < 0);
+// the functions are within a few units in the last place of 64 bits
+// (functions.hpp); arg is in degrees, as is cis's angle unless rad. Every
+// intermediate value stays within 2^-8000 to 2^8000 (or is zero), so that
+// the x87 and the portable number agree on every one.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "complex/number.hpp"
@@ -27,7 +43,8 @@
 
 namespace complex {
 
-// The longest expression read; a plain form may be longer.
+// The longest expression read, in characters; a plain form, and a lone
+// number with a prefix, may be longer.
 inline constexpr std::size_t kMaxExpressionLength = 1000;
 
 // The deepest nesting of parentheses read.
@@ -38,12 +55,28 @@ enum class Rejection {
     none,
     malformed,           // no form of the grammar: a missing operand or parenthesis, a stray character
     decimal_comma,       // "3,5"
-    unknown_word,        // letters that are no name or unit
+    unknown_word,        // letters that are no name, function or unit; `name` quotes them
+    undefined_name,      // a name that is not defined; `name` quotes it
+    missing_times,       // a number followed by a name or "(": "2pi"; `name` and `next` quote them
     out_of_range,        // a number or a result beyond the range
     division_by_zero,    // a quotient or a parallel with a zero divisor
     no_value,            // a name that has no value yet
     complex_not_a_part,  // a whole complex value where an imaginary part is expected
-    too_long,            // over kMaxExpressionLength bytes
+    complex_magnitude,   // a phasor's magnitude that is not real: "(1+j)∠30"
+    complex_angle,       // a phasor's angle that is not real: "2∠3j"
+    second_angle,        // an angle mark after a phasor's angle: "2∠30∠40"
+    angle_without_magnitude,  // an angle mark with no magnitude before it: "∠30"
+    degree_without_angle,     // a degree sign after no angle: "2°"
+    unit_before_number,  // a label before a number: "Ω5"
+    second_unit,         // a label after a label: "5VAW"
+    radians_need_rad,    // an angle that reads pi without rad: "2∠pi"
+    bad_power,           // an exponent that is no integer from -64 to 64
+    logarithm_of_zero,   // ln(0)
+    bad_name,            // a defined name that is not a letter then letters, digits or "_", to 16
+    reserved_name,       // a defined name that the grammar owns: "pi", "rad", "sqrt" ...
+    cycle,               // a definition that makes its name depend on itself
+    too_many_names,      // a definition beyond kMaxNames
+    too_long,            // over kMaxExpressionLength characters
     too_deep,            // over kMaxDepth parentheses
 };
 
@@ -53,7 +86,8 @@ template <class S = float>
 struct BasicReading {
     BasicEntry<S> entry;
     Rejection rejection = Rejection::none;
-    std::string_view name;  // the name that has no value (Rejection::no_value)
+    std::string_view name;  // the part the reason names: a name without value, an undefined name or word
+    std::string_view next;  // Rejection::missing_times: the name or "(" after the number `name`
 };
 using Reading = BasicReading<float>;
 
@@ -69,6 +103,33 @@ BasicReading<S> read_token(std::string_view token, Expect expect, const Marks& m
 template <class S = float>
 BasicReading<S> read_token_portable(std::string_view token, Expect expect, const Marks& marks,
                                     const BasicNames<S>& names);
+
+// What a definition token "name=formula" gives: its name and formula (views
+// of the token) and the formula's value now, or why it is rejected.
+template <class S = float>
+struct BasicDefinitionReading {
+    std::string_view name;
+    std::string_view formula;
+    BasicValue<S> value;
+    Rejection rejection = Rejection::none;
+    std::string_view culprit;  // as BasicReading::name
+    std::string_view next;     // as BasicReading::next
+};
+using DefinitionReading = BasicDefinitionReading<float>;
+
+// Returns whether `token` is a definition: it holds "=".
+bool is_definition(std::string_view token);
+
+// Returns what the definition `token` ("w=2*pi*60", "ZL=j*w*22mH") gives
+// with `names` as they are: rejected for a bad name (Rejection::bad_name),
+// one the grammar owns (reserved_name), a formula that does not evaluate
+// (the formula's own reason), a formula that reads the name itself, directly
+// or through other names (cycle), or a new name beyond kMaxNames
+// (too_many_names). The formula is read as a token where a real part is
+// expected, and its value is a whole complex value. The caller stores an
+// accepted one with `names.define(reading.name, reading.formula)`.
+template <class S = float>
+BasicDefinitionReading<S> read_definition(std::string_view token, const Marks& marks, const BasicNames<S>& names);
 
 // Returns the exact value of the decimal number `digits` (digits with an
 // optional point) times 10^`exponent`, rounded once to 64 bits, or nothing

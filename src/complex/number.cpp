@@ -87,8 +87,8 @@ std::optional<T> whole(std::string_view t, bool with_sign) {
     return nearest<T>(t, n);
 }
 
-// Returns whether `c` is an imaginary unit.
-bool is_unit(char c) { return c == 'j' || c == 'i'; }
+// Returns whether `c` is an imaginary unit, in either case.
+bool is_unit(char c) { return c == 'j' || c == 'i' || c == 'J' || c == 'I'; }
 
 // Returns the value of `t` = unit [number], negated if `negative`: 1 when the
 // number is left out.

@@ -4,7 +4,7 @@
 // A number is an optional sign, digits with an optional point and fraction
 // (at least one digit in all) and an optional exponent; it becomes the
 // nearest float. Where a real part is expected, a token is a number, or a
-// whole complex value with a unit `j` or `i` ("3+4j", "4-j3", "3+j", "-2.5j",
+// whole complex value with a unit `j`, `i`, `J` or `I` ("3+4j", "4-J3", "3+j", "-2.5j",
 // "-j6"), or a phasor: a magnitude, an angle mark ("<", "@" or the input's
 // "∠"), an angle in degrees and the input's optional "°". Where an
 // imaginary part is expected, a token is a number, which may carry the unit

@@ -62,7 +62,7 @@ std::uint64_t power_of_two_mod(int power, std::uint64_t modulus) {
     return v;
 }
 
-// Returns |theta| = m * 2^e reduced, an integer m below 2^53: modulo 360
+// Returns |theta| = m * 2^e reduced, an integer m below 2^64: modulo 360
 // degrees while the fraction has at most `most_bits` bits (beyond, |theta| is
 // below 1 and needs none), and to quarter turns while it has at most
 // `quarter_bits` (beyond, it is within 45 degrees of 0).
@@ -156,7 +156,170 @@ T atan_degrees(T t) {
     return T(45.0f) - atan_small_degrees(T(0.0f) - u);
 }
 
+// An angle of the rule's number in degrees reduced exactly: quarter turns,
+// and what is left, within 45 degrees either way.
+template <class T>
+struct WideReduced {
+    unsigned quarters;
+    T rest;
+};
+
+// Returns |v| in degrees, v = m * 2^(exponent - 63) below 256, reduced to
+// quarter turns in `T` itself: each subtraction of a multiple of 90 is exact,
+// its result no wider than v.
+template <class T>
+WideReduced<T> reduce_below_256(T v) {
+    const unsigned quarters = exceeds(v, T(45.0f)) + exceeds(v, T(135.0f)) + exceeds(v, T(225.0f));
+    if (quarters == 0) return {0, v};
+    return {quarters % 4, v - from_integer<T>(90 * static_cast<std::int64_t>(quarters))};
+}
+
+// Returns |theta| reduced, theta finite: while its fraction has at most 55
+// bits, by its significand's residues (reduce_parts); a smaller one in `T`.
+template <class T>
+WideReduced<T> reduce_wide(T theta) {
+    const Extended::Bits b = image(theta);
+    if (b.significand == 0) return {0, T(0.0f)};
+    const int e = (b.sign_exponent & 0x7FFF) - 16383 - 63;
+    if (e < -55) return reduce_below_256(is_negative(theta) ? -theta : theta);
+    const Reduced r = reduce_parts(b.significand, e, 55, 55);
+    return {r.quarters, scaled(from_integer<T>(r.rest), -r.scale)};
+}
+
+// Returns the sine and cosine of `theta` degrees turned by quarter turns,
+// and which of them is an exact zero.
+template <class T>
+struct Turned {
+    SinCos<T> v;
+    bool sin_zero, cos_zero;
+};
+
+// Returns sin and cos of the reduced angle `rest` degrees turned by
+// `quarters`, the sine negated when `negative`.
+template <class T>
+Turned<T> turn(unsigned quarters, T rest, bool negative) {
+    SinCos<T> v{T(0.0f), T(1.0f)};
+    const bool exact = is_zero(rest);  // then the zero one is exact
+    if (!exact) v = sin_cos_series(rest * as_wide<T>(kRadiansPerDegree));
+    Turned<T> t{v, exact, false};
+    switch (quarters) {
+    case 1: t = {{v.cos, -v.sin}, false, exact}; break;
+    case 2: t.v = {-v.sin, -v.cos}; break;
+    case 3: t = {{-v.cos, v.sin}, false, exact}; break;
+    default: break;
+    }
+    if (negative) t.v.sin = -t.v.sin;
+    return t;
+}
+
+// Returns m * factor, and +0 when the factor is an exact zero or m is zero.
+template <class T>
+T times_wide(T m, T factor, bool exact_zero) {
+    if (exact_zero || is_zero(m)) return T(0.0f);
+    return m * factor;
+}
+
 }  // namespace
+
+template <class T>
+BasicRectangular<T> from_polar_wide(T m, T theta_degrees) {
+    const WideReduced<T> r = reduce_wide(theta_degrees);
+    const Turned<T> t = turn(r.quarters, r.rest, (image(theta_degrees).sign_exponent & 0x8000) != 0);
+    return {times_wide(m, t.v.cos, t.cos_zero), times_wide(m, t.v.sin, t.sin_zero)};
+}
+
+// 180 / pi in three parts, the first two cut and the last rounded to 64
+// bits: 192 bits in all.
+constexpr Extended kDegreesPerRadianParts[] = {
+    Extended::from_bits(false, 5, 0xe52ee0d31e0fbdc3u),
+    Extended::from_bits(false, -63, 0xa97537f40d257d73u),
+    Extended::from_bits(false, -128, 0x90544bef97e05b9au),
+};
+
+// Returns a * b exactly, as its rounded product and the rest (Dekker's
+// product, a split in halves of 32 bits).
+template <class T>
+ExactProduct<T> exact_product(T a, T b) {
+    const T split = from_integer<T>((std::int64_t{1} << 32) + 1);
+    auto halves = [&split](T v) {
+        const T c = split * v;
+        const T high = c - (c - v);
+        return std::pair<T, T>{high, v - high};
+    };
+    const auto [a_high, a_low] = halves(a);
+    const auto [b_high, b_low] = halves(b);
+    const T product = a * b;
+    const T rest = ((a_high * b_high - product) + a_high * b_low + a_low * b_high) + a_low * b_low;
+    return {product, rest};
+}
+
+template <class T>
+BasicRectangular<T> from_polar_radians_wide(T m, T theta_radians) {
+    // theta in degrees, to 192 bits of 180/pi: the product's rounded part
+    // is reduced exactly, and the rest joins what is left of it.
+    const ExactProduct<T> p = exact_product(theta_radians, as_wide<T>(kDegreesPerRadianParts[0]));
+    const T tail = p.rest + (theta_radians * as_wide<T>(kDegreesPerRadianParts[1]) +
+                             theta_radians * as_wide<T>(kDegreesPerRadianParts[2]));
+    WideReduced<T> r = reduce_wide(p.product);
+    const bool negative = is_negative(p.product);
+    r.rest = r.rest + (negative ? -tail : tail);
+    const Turned<T> t = turn(r.quarters, r.rest, negative);
+    return {times_wide(m, t.v.cos, t.cos_zero), times_wide(m, t.v.sin, t.sin_zero)};
+}
+
+// The constants of an angle's unit: degrees, or radians.
+template <class T>
+struct AngleUnit {
+    T per_radian, atan_quarter, eighth, quarter, half;  // 1 radian, atan(1/4), 45, 90 and 180 degrees
+};
+
+// Returns the unit of degrees, or of radians.
+template <class T>
+AngleUnit<T> angle_unit(bool radians) {
+    if (!radians) return {as_wide<T>(kDegreesPerRadian), as_wide<T>(kAtanQuarter), T(45.0f), T(90.0f), T(180.0f)};
+    return {T(1.0f), as_wide<T>(Extended::from_bits(false, -3, 0xfadbafc96406eb15u)),
+            as_wide<T>(Extended::from_bits(false, -1, 0xc90fdaa22168c235u)),
+            as_wide<T>(Extended::from_bits(false, 0, 0xc90fdaa22168c235u)),
+            as_wide<T>(Extended::from_bits(false, 1, 0xc90fdaa22168c235u))};
+}
+
+// Returns atan(t) in `unit`, 0 <= t <= 1, as atan_degrees does.
+template <class T>
+T atan_in(T t, const AngleUnit<T>& unit) {
+    auto small = [&unit](T u) {  // 0 <= u <= 0.4143
+        if (narrow(u) < 0.125f) return atan_series(u) * unit.per_radian;
+        const T quarter = T(0.25f);
+        return unit.atan_quarter + atan_series((u - quarter) / (T(1.0f) + u * quarter)) * unit.per_radian;
+    };
+    if (narrow(t) <= 0.41421357f) return small(t);
+    const T one = T(1.0f);
+    return unit.eighth - small(T(0.0f) - (t - one) / (t + one));
+}
+
+template <class T>
+T angle_wide(T re, T im, bool radians) {
+    const AngleUnit<T> unit = angle_unit<T>(radians);
+    const T x = is_negative(re) ? -re : re, y = is_negative(im) ? -im : im;
+    T angle = T(0.0f);  // of (|re|, |im|)
+    if (is_zero(y)) angle = T(0.0f);
+    else if (is_zero(x)) angle = unit.quarter;
+    else if (!exceeds(y, x)) angle = atan_in(y / x, unit);
+    else angle = unit.quarter - atan_in(x / y, unit);
+    if (is_negative(re)) angle = unit.half - angle;
+    if (is_negative(im)) angle = -angle;  // a zero's sign counts as +
+    return angle;
+}
+
+template BasicRectangular<Extended> from_polar_wide<Extended>(Extended, Extended);
+template BasicRectangular<Extended> from_polar_radians_wide<Extended>(Extended, Extended);
+template Extended angle_wide<Extended>(Extended, Extended, bool);
+template ExactProduct<Extended> exact_product<Extended>(Extended, Extended);
+#if DETCOMPLEJOS_WIDE_IS_X87
+template BasicRectangular<long double> from_polar_wide<long double>(long double, long double);
+template BasicRectangular<long double> from_polar_radians_wide<long double>(long double, long double);
+template long double angle_wide<long double>(long double, long double, bool);
+template ExactProduct<long double> exact_product<long double>(long double, long double);
+#endif
 
 template <class T, class S>
 BasicRectangular<S> from_polar_in(S m, S theta_degrees) {

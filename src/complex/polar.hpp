@@ -9,6 +9,8 @@
 // value unless that value lies within one part in 2^40 of a midpoint.
 #pragma once
 
+#include <utility>
+
 namespace complex {
 
 template <class T>
@@ -35,6 +37,35 @@ float angle_degrees(float re, float im);
 BasicRectangular<double> from_polar(double m, double theta_degrees);
 double magnitude(double re, double im);
 double angle_degrees(double re, double im);
+
+// Returns m * cos(theta), m * sin(theta) in the rule's number `T` (the x87's
+// or the portable one), unrounded, for the conversions inside an
+// expression: m and theta (in degrees) are 64-bit values within 2^-8000 to
+// 2^8000 or zero. The angle is reduced exactly and the parts are those of
+// from_polar for the same operands, before their rounding to storage.
+template <class T>
+BasicRectangular<T> from_polar_wide(T m, T theta_degrees);
+
+// Returns the same for an angle in radians, converted to degrees with 192
+// bits of 180/pi; |theta| below 2^60.
+template <class T>
+BasicRectangular<T> from_polar_radians_wide(T m, T theta_radians);
+
+// Returns atan2(im, re) in degrees (or in radians), in (-180, 180]: a zero
+// imaginary part counts as +0 whatever its sign, so the negative real axis
+// is at 180; 0 for a zero. Within 3 units in the last place of 64 bits.
+template <class T>
+T angle_wide(T re, T im, bool radians);
+
+// A product of two numbers of the rule, exactly: product + rest.
+template <class T>
+struct ExactProduct {
+    T product, rest;
+};
+
+// Returns a * b exactly, as the rounded product and what it leaves out.
+template <class T>
+ExactProduct<T> exact_product(T a, T b);
 
 // The same computed in the rule's number `T`, whatever the platform's own:
 // with the portable `Extended` (instantiated for it alone), for the tests

@@ -15,11 +15,16 @@
 namespace complex {
 
 // The number the rule is evaluated in: the x87 itself where the program runs
-// on one with its 64-bit precision (Linux on x86), and elsewhere the portable
+// on one with its 64-bit precision (Linux on x86, and Windows on x86-64,
+// whose precision the program sets at start), and elsewhere the portable
 // type that gives its results bit for bit, as the x87 tests prove.
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__linux__) && __LDBL_MANT_DIG__ == 64
+#if (((defined(__x86_64__) || defined(__i386__)) && defined(__linux__)) || \
+     (defined(__x86_64__) && defined(_WIN64))) &&                           \
+    __LDBL_MANT_DIG__ == 64
+#define DETCOMPLEJOS_WIDE_IS_X87 1
 using Wide = long double;
 #else
+#define DETCOMPLEJOS_WIDE_IS_X87 0
 using Wide = Extended;
 #endif
 
@@ -51,6 +56,20 @@ T as_wide(Extended v) {
     }
 }
 
+// Returns the x87 register image of `v`, bit for bit.
+template <class T>
+Extended::Bits image(T v) {
+    if constexpr (is_portable<T>) {
+        return v.bits();
+    } else {
+        static_assert(sizeof(T) >= 10, "the x87's 80-bit layout");
+        Extended::Bits b{};
+        std::memcpy(&b.significand, &v, 8);
+        std::memcpy(&b.sign_exponent, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
+        return b;
+    }
+}
+
 // Returns `v` exactly (|v| < 2^63).
 template <class T>
 T from_integer(std::int64_t v) {
@@ -77,6 +96,19 @@ template <class T>
 bool is_zero(T v) {
     if constexpr (is_portable<T>) return v.is_zero();
     else return v == 0;
+}
+
+// Returns whether `v` is negative; a zero of either sign is not.
+template <class T>
+bool is_negative(T v) {
+    return !is_zero(v) && (image(v).sign_exponent & 0x8000) != 0;
+}
+
+// Returns whether a > b: the sign of the rounded difference is exact.
+template <class T>
+bool exceeds(T a, T b) {
+    const T d = a - b;
+    return !is_zero(d) && !is_negative(d);
 }
 
 // Returns whether `v` is zero or finite with 2^-`power` <= |v| < 2^`power`,

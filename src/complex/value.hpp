@@ -8,6 +8,9 @@
 #include <optional>
 #include <cstddef>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace complex {
 
@@ -104,12 +107,47 @@ private:
     std::array<Value, kMaxOrder * kMaxOrder> elements_{};
 };
 
+// The most names a user defines, and the longest name.
+inline constexpr std::size_t kMaxNames = 64;
+inline constexpr std::size_t kMaxNameLength = 16;
+
+// A name the user defined and its formula: the text after "=" of the token
+// that defined it, bytes as typed, in the input's encoding. The formula is
+// evaluated where the name is used (expression.hpp).
+struct Definition {
+    std::string name;
+    std::string formula;
+    friend bool operator==(const Definition&, const Definition&) = default;
+};
+
 // The values the names of an expression stand for: the last result of a,
-// b, c or v, and the unknowns of the last system solved; none until then.
+// b, c or v, and the unknowns of the last system solved, none until then;
+// and the user's definitions, in the order defined.
 template <class T>
 struct BasicNames {
     std::optional<BasicValue<T>> ans;
     std::optional<BasicValue<T>> x[kMaxOrder];
+    std::vector<Definition> definitions;  // at most kMaxNames
+
+    // Returns the definition of `name` (case-sensitive), or null.
+    const Definition* find(std::string_view name) const {
+        for (const Definition& d : definitions)
+            if (d.name == name) return &d;
+        return nullptr;
+    }
+
+    // Gives `name` the formula `formula`: in its place when it is defined,
+    // else as the last definition. The caller checks it first
+    // (read_definition in expression.hpp).
+    void define(std::string_view name, std::string_view formula) {
+        for (Definition& d : definitions)
+            if (d.name == name) {
+                d.formula = formula;
+                return;
+            }
+        assert(definitions.size() < kMaxNames);
+        definitions.push_back({std::string(name), std::string(formula)});
+    }
 };
 
 using Value = BasicValue<float>;

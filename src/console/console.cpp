@@ -148,7 +148,10 @@ bool Console::skip_byte_order_mark() {
     const std::string_view start(g_input, in_end_);  // nothing is used yet
     if (!in_ended_ && start.size() < kMark.size() && kMark.starts_with(start)) return false;
     at_script_start_ = false;
-    if (start.starts_with(kMark)) in_begin_ = kMark.size();
+    if (start.starts_with(kMark)) {
+        in_begin_ = kMark.size();
+        input_encoder_ = Encoder(host_.marked_script_codeset());
+    }
     return true;
 }
 
@@ -174,22 +177,14 @@ std::string_view Console::read_token(std::string_view name) {
 
 void Console::reject_token(std::string_view name, std::string_view reason) {
     if (settings_.extra) {
-        // The token as typed, to 24 characters, its control bytes shown as
-        // "?": quoted in the answer, with the reason.
-        const std::string_view token = finder_.token();
+        // The token as typed, to 24 characters, what does not show as a
+        // character shown as "?": quoted in the answer, with the reason.
         constexpr std::size_t kMostShown = 24;
-        std::string shown;
-        std::size_t characters = 0, k = 0;
-        const bool utf8 = input_encoder_.is_utf8();
-        for (; k < token.size(); ++k) {
-            const auto c = static_cast<unsigned char>(token[k]);
-            const bool starts_character = !utf8 || (c & 0xC0) != 0x80;
-            if (starts_character && characters++ == kMostShown) break;
-            shown += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
-        }
+        bool cut = false;
+        const std::string shown = printable_quote(finder_.typed(), kMostShown, input_encoder_, encoder_, cut);
         append(encoder_.encode("\n\t¡NUMERO INVALIDO! \""));
         append(shown);
-        append(encoder_.encode(k < token.size() ? "…\": " : "\": "));
+        append(encoder_.encode(cut || finder_.overlong() ? "…\": " : "\": "));
         append(encoder_.encode(reason));
         append(encoder_.encode("\nEscriba de nuevo desde "));
     } else {
@@ -283,6 +278,30 @@ void Console::print_values(std::span<const Piece> pieces, std::span<const double
     print_numbers(pieces, values);
 }
 
+std::string Console::typed_in_utf8(std::string_view typed) const {
+    std::string text(typed);
+    if (input_encoder_.is_utf8()) return text;
+    // The characters beyond ASCII that an accepted token may hold.
+    static constexpr std::string_view kMarks[] = {"∠", "°", "º", "−", "µ", "μ", "π", "Ω", "Ω"};
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        bool found = false;
+        for (const std::string_view mark : kMarks) {
+            const std::string encoded = in_input_encoding(mark);
+            if (!encoded.empty() && text.compare(at, encoded.size(), encoded) == 0) {
+                out += mark;
+                at += encoded.size();
+                found = true;
+                break;
+            }
+        }
+        if (found) continue;
+        const unsigned char c = static_cast<unsigned char>(text[at++]);
+        out += c < 0x80 ? static_cast<char>(c) : '?';
+    }
+    return out;
+}
+
 std::size_t Console::columns_of(std::string_view number) const {
     // Only µ is beyond ASCII in a number, and only where it is more than a byte.
     if (micro_.size() == 1) return number.size();
@@ -293,12 +312,8 @@ void Console::print_formatted(std::span<const Piece> pieces, std::span<const std
                               std::span<const int> columns) {
     // Its length, pads included, to write it in place in the output buffer.
     std::size_t length = 0;
-    for (std::size_t k = 0, next = 0; k < pieces.size(); ++k) {
-        length += pieces[k].text.size();
-        if (pieces[k].conversion.type == 0 || next == numbers.size()) continue;
-        length += numbers[next].size() + static_cast<std::size_t>(std::max(pieces[k].conversion.width - columns[next], 0));
-        ++next;
-    }
+    for (const Piece& piece : pieces) length += piece.text.size() + static_cast<std::size_t>(piece.conversion.width);
+    for (const std::string_view number : numbers) length += number.size();
     if (out_length_ + length > kOutputSize) flush();
     if (length > kOutputSize) {  // a line longer than the buffer: piece by piece
         for (std::size_t k = 0, next = 0; k < pieces.size(); ++k) {
@@ -307,17 +322,18 @@ void Console::print_formatted(std::span<const Piece> pieces, std::span<const std
             for (int pad = pieces[k].conversion.width - columns[next]; pad > 0; --pad) append(" ");
             append(numbers[next++]);
         }
-    } else {
-        char* p = g_output + out_length_;
-        for (std::size_t k = 0, next = 0; k < pieces.size(); ++k) {
-            p = std::copy(pieces[k].text.begin(), pieces[k].text.end(), p);
-            if (pieces[k].conversion.type == 0 || next == numbers.size()) continue;
-            p = std::fill_n(p, std::max(pieces[k].conversion.width - columns[next], 0), ' ');
-            p = std::copy(numbers[next].begin(), numbers[next].end(), p);
-            ++next;
-        }
-        out_length_ += length;
+        end_of_text();
+        return;
     }
+    char* p = g_output + out_length_;
+    for (std::size_t k = 0, next = 0; k < pieces.size(); ++k) {
+        p = std::copy(pieces[k].text.begin(), pieces[k].text.end(), p);
+        if (pieces[k].conversion.type == 0 || next == numbers.size()) continue;
+        p = std::fill_n(p, std::max(pieces[k].conversion.width - columns[next], 0), ' ');
+        p = std::copy(numbers[next].begin(), numbers[next].end(), p);
+        ++next;
+    }
+    out_length_ = static_cast<std::size_t>(p - g_output);
     end_of_text();
 }
 

@@ -115,8 +115,13 @@ public:
     [[noreturn]] void die_of_interrupt();
 
     // Returns `text` (UTF-8) in the input's encoding: how a character of it
-    // is typed; empty where the encoding lacks a character of it.
+    // is typed; empty where the encoding lacks a character of it. A script's
+    // encoding is known once a token has been read.
     std::string in_input_encoding(std::string_view text) const { return input_encoder_.exactly(text); }
+
+    // Returns `typed`, text of the input (in its encoding) that the
+    // arithmetic accepted, in UTF-8: ASCII, and the marks of the grammar.
+    std::string typed_in_utf8(std::string_view typed) const;
 
     // Ends the line the output is on, at a terminal, so that what comes
     // after the program (the shell's prompt) starts at the left.
@@ -175,7 +180,8 @@ private:
 
     // Returns false while the first bytes of a script may still be the
     // start of UTF-8's byte-order mark, and drops the mark once they are it:
-    // an editor's mark of the encoding, not keys.
+    // an editor's mark of the encoding, not keys, which the script is then
+    // read in.
     bool skip_byte_order_mark();
 
     // Returns the bytes read but not yet used by `read_entry` or `script_key`.

@@ -3,6 +3,7 @@
 #include "console/platform.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace console {
 namespace {
@@ -32,6 +33,7 @@ Encoder::Encoder(std::string_view codeset) : codeset_(codeset), utf8_(writes_utf
 
 std::string Encoder::convert(std::string_view text) const {
     std::string out;
+    if (utf8_ || is_ascii(text)) return std::string(text);
     if (platform::convert(codeset_, text, false, out)) return out;
     if (platform::convert(codeset_, text, true, out)) return out;
     return std::string(text);
@@ -49,6 +51,79 @@ std::string_view Encoder::encode(std::string_view text) {
         if (original == text) return encoded;
     converted_.emplace_back(std::string(text), convert(text));
     return converted_.back().second;
+}
+
+std::string Encoder::decoded(std::string_view bytes) const {
+    std::string out;
+    if (utf8_ || is_ascii(bytes)) return std::string(bytes);
+    return platform::convert_to_utf8(codeset_, bytes, out) ? out : std::string();
+}
+
+namespace {
+
+// One character of a token: its UTF-8 bytes and its code point; a byte that
+// is no character has an empty text.
+struct Character {
+    std::string text;
+    std::uint32_t code = 0;
+    std::size_t length = 1;  // the bytes of the token it takes
+};
+
+// Returns the code point of the valid UTF-8 sequence at the start of `t`
+// and its length, or a length of 0 where none starts there.
+std::pair<std::uint32_t, std::size_t> utf8_sequence(std::string_view t) {
+    const auto lead = static_cast<unsigned char>(t[0]);
+    if (lead < 0x80) return {lead, 1};
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || t.size() < length) return {0, 0};
+    std::uint32_t code = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto c = static_cast<unsigned char>(t[k]);
+        if ((c & 0xC0) != 0x80) return {0, 0};
+        code = code << 6 | (c & 0x3F);
+    }
+    constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return {0, 0};
+    return {code, length};
+}
+
+// Returns the character at the start of `t`, in `input`'s codeset.
+Character next_character(std::string_view t, const Encoder& input) {
+    Character c;
+    if (input.is_utf8()) {
+        const auto [code, length] = utf8_sequence(t);
+        if (length == 0) return c;
+        return {std::string(t.substr(0, length)), code, length};
+    }
+    c.text = input.decoded(t.substr(0, 1));  // a single-byte codeset
+    const auto [code, length] = c.text.empty() ? std::pair<std::uint32_t, std::size_t>{0, 0} : utf8_sequence(c.text);
+    if (length == 0 || length != c.text.size()) c.text.clear();
+    c.code = code;
+    return c;
+}
+
+// Returns whether the code point `code` shows as a character: no control
+// (C0, DEL, C1), line or paragraph separator, or direction mark.
+bool shows(std::uint32_t code) {
+    if (code < 0x20 || (code >= 0x7F && code < 0xA0)) return false;
+    if (code == 0x061C || code == 0x200E || code == 0x200F || code == 0xFEFF) return false;
+    return !(code >= 0x2028 && code <= 0x202E) && !(code >= 0x2066 && code <= 0x2069);
+}
+
+}  // namespace
+
+std::string printable_quote(std::string_view token, std::size_t most, const Encoder& input, const Encoder& output,
+                            bool& cut) {
+    std::string shown;
+    std::size_t count = 0, k = 0;
+    for (; k < token.size() && count < most; ++count) {
+        const Character c = next_character(token.substr(k), input);
+        k += c.length;
+        const std::string encoded = c.text.empty() || !shows(c.code) ? std::string() : output.exactly(c.text);
+        shown += encoded.empty() ? "?" : encoded;
+    }
+    cut = k < token.size();
+    return shown;
 }
 
 }  // namespace console

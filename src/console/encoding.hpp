@@ -1,4 +1,4 @@
-// The encoding of the program's texts on output.
+// The encoding of the program's texts on output, and of its input.
 //
 // Texts are written in UTF-8 in the program; they are converted once into
 // the output's codeset (the user's locale's, or the console's code page) and
@@ -31,6 +31,10 @@ public:
     // character of it: no approximation.
     std::string exactly(std::string_view text) const;
 
+    // Returns `bytes` of the codeset in UTF-8, or nothing when they are no
+    // characters of it.
+    std::string decoded(std::string_view bytes) const;
+
 private:
     // Returns `text` converted; characters the codeset lacks are
     // approximated where the platform can and written in UTF-8 where it cannot.
@@ -40,5 +44,12 @@ private:
     bool utf8_;
     std::vector<std::pair<std::string, std::string>> converted_;
 };
+
+// Returns the first `most` characters of `token`, typed in `input`'s
+// codeset, in `output`'s, each byte or character that is not printable there
+// (a control, C1 too, a byte that is no character, a character the codeset
+// lacks) shown as "?"; `cut` tells whether characters were left out.
+std::string printable_quote(std::string_view token, std::size_t most, const Encoder& input, const Encoder& output,
+                            bool& cut);
 
 }  // namespace console

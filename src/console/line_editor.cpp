@@ -146,12 +146,23 @@ void LineEditor::start(std::string_view prompt, std::size_t columns, bool utf8, 
 }
 
 void LineEditor::resize(std::size_t columns) {
-    const std::size_t shown = characters(shown_text_);
-    const std::size_t shown_width = prompt_columns_ + shown - std::min(shown_first_, shown);
+    const std::size_t shown_room = room();
+    const std::size_t shown_total = characters(shown_text_);
+    const std::size_t after_first = shown_total - std::min(shown_first_, shown_total);
+    const std::size_t shown_width = prompt_columns_ + std::min(after_first, shown_room);
     columns_ = std::max<std::size_t>(columns, 1);
     fit_prompt();
-    // A row that still fits stays as it is on the screen.
-    shown_valid_ = shown_valid_ && shown_width < columns_;
+    const bool more_room = room() > shown_room;
+    if (more_room) show_most();
+    // A row that still fits, with nothing more of the line to show, stays
+    // as it is on the screen.
+    shown_valid_ = shown_valid_ && shown_width < columns_ && !(more_room && after_first > shown_room);
+}
+
+void LineEditor::show_most() {
+    const std::size_t total = characters(text_);
+    const std::size_t width = room();
+    first_ = std::min(first_, total > width ? total - width : 0);
 }
 
 void LineEditor::fit_prompt() {

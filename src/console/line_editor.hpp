@@ -65,7 +65,8 @@ public:
     // Applies `edit`; `character` is the character's bytes for Edit::insert.
     void apply(Edit edit, std::string_view character = {});
 
-    // Takes a new screen width.
+    // Takes a new screen width: a row that gains room shows as much of the
+    // line as fits.
     void resize(std::size_t columns);
 
     // Forgets what the screen showed: the next refresh draws the row anew.
@@ -112,6 +113,10 @@ private:
     // Returns the columns that the line's row leaves after the prompt, the
     // last one kept free for the cursor.
     std::size_t room() const;
+
+    // Moves the first character shown back as far as the row shows more of
+    // the line.
+    void show_most();
 
     // Moves the first character shown so that the cursor is on the screen.
     void scroll_to_cursor();

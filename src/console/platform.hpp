@@ -73,6 +73,10 @@ public:
     std::string input_codeset() const;
     std::string output_codeset() const;
 
+    // Returns the codeset of a script (standard input not a terminal) that
+    // starts with UTF-8's byte-order mark.
+    std::string marked_script_codeset() const;
+
     // Returns the next key at the terminal: `count` 0 once no key can come.
     DecodedKey read_key(bool utf8);
 
@@ -121,6 +125,10 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// Sets the processor's arithmetic as the evaluation rule needs it, once at
+// start: the x87's precision at 64 bits where the rule runs on it.
+void set_up_arithmetic();
+
 // Returns the user's language as a locale name ("es", "en") where the system
 // keeps it outside the environment's LC_ALL, LC_MESSAGES and LANG, or "".
 std::string user_language();
@@ -135,6 +143,9 @@ void write_error(std::string_view bytes);
 // Returns whether UTF-8 `text` was put into `out` in `codeset`: exactly, or,
 // with `approximate`, with what the codeset lacks approximated.
 bool convert(std::string_view codeset, std::string_view text, bool approximate, std::string& out);
+
+// Returns whether `text`, in `codeset`, was put into `out` in UTF-8.
+bool convert_to_utf8(std::string_view codeset, std::string_view text, std::string& out);
 
 }  // namespace platform
 }  // namespace console

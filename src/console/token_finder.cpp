@@ -1,5 +1,6 @@
 #include "console/token_finder.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace console {
@@ -33,12 +34,11 @@ TokenFinder::Step TokenFinder::scan(std::span<const char> piece, bool at_end) {
             const std::size_t start = i;
             while (i < n && !is_blank(piece[i])) ++i;
             const std::size_t count = i - start;
-            if (length_ + count > kMaxTokenLength) {
-                overlong_ = true;
-            } else {
-                std::memcpy(token_ + length_, piece.data() + start, count);
-                length_ += count;
-            }
+            // An overlong token keeps its first bytes, to be quoted.
+            const std::size_t kept = std::min(count, kMaxTokenLength - length_);
+            overlong_ = overlong_ || kept < count;
+            std::memcpy(token_ + length_, piece.data() + start, kept);
+            length_ += kept;
             // The blank that ends a token stays unread: when the token is
             // rejected and the blank ends a line, the line's drop ends there.
             if (i < n) return finish_token(i);

@@ -39,6 +39,11 @@ public:
     // Returns the token found last: its text, empty when it was overlong.
     std::string_view token() const { return overlong_ ? std::string_view() : std::string_view(token_, length_); }
 
+    // Returns the first bytes of the token found last, up to
+    // kMaxTokenLength of them, and whether it was longer.
+    std::string_view typed() const { return {token_, length_}; }
+    bool overlong() const { return overlong_; }
+
     // Forgets what it holds: the input before is gone.
     void reset() {
         state_ = State::between;

@@ -58,6 +58,11 @@ void system_with_other_terms(const Context& context, Session<T>& session);
 template <class T>
 void system_with_changed_element(const Context& context, Session<T>& session);
 
+// n: evaluates every element and term of the last system again from its
+// text, with the names as they are now, and solves it again.
+template <class T>
+void system_with_current_names(const Context& context, Session<T>& session);
+
 // v: reads one value, typed as any list's value is, and shows it.
 template <class T>
 void value(const Context& context, Session<T>& session);

@@ -1,7 +1,9 @@
 #include "dialogue/display.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <cmath>
 #include <string>
 
 #include "complex/polar.hpp"
@@ -64,6 +66,9 @@ int numbers_start(Line kind, std::string_view label) {
     return kind == Line::quotient || kind == Line::value ? static_cast<int>(label.size()) + 3 : kNumbersStart;
 }
 
+// The longest label of a line without a header: "Division".
+constexpr std::string_view kLongestOwnLabel = "Division";
+
 // Returns the column after `text` written from `column`, tabs every 8.
 int after(int column, std::string_view text) {
     for (const char c : text) column = c == '\t' ? (column / 8 + 1) * 8 : column + 1;
@@ -84,6 +89,13 @@ std::size_t formatted(T v, Conversion conversion, std::string_view micro, char* 
     case 'g': return console::format_general(v, conversion.precision, out);
     default: return console::format_engineering(v, conversion.precision, micro, out);
     }
+}
+
+// Returns the pieces of a line of `shape` labelled `label` without polar
+// columns, its parts in `re` and `im`.
+std::array<Piece, 6> parts_pieces(const Shape& shape, std::string_view label, Conversion re, Conversion im) {
+    return {Piece{shape.before_label, {}}, Piece{label, {}}, Piece{shape.after_label, re},
+            Piece{shape.between, im},      Piece{" j", {}}, Piece{shape.end, {}}};
 }
 
 // The labels of an echo's lists, each 15 columns wide.
@@ -116,6 +128,16 @@ Display::Display(const settings::Settings& settings)
                               conversion(shape.im_width, shape.im_precision),
                               angle_conversion(shape.re_width, shape.re_precision)};
     }
+    for (int kind = 0; kind < 5; ++kind) {
+        // The widest part below 10^19: a sign, 19 digits, a point and the
+        // decimals; or significant digits, a point and an exponent.
+        const Conversions& c = conversions_[kind];
+        const auto widest = [](Conversion x) { return x.type == 'f' ? 21 + x.precision : x.precision + 7; };
+        const Shape& shape = shape_of(static_cast<Line>(kind), polar_);
+        const int end = after(numbers_start(static_cast<Line>(kind), kLongestOwnLabel) + widest(c.re), shape.between) +
+                        widest(c.im) + 2;
+        kind_fits_[kind] = end <= kLineWidth;
+    }
     const Conversions& d = conversions_[static_cast<int>(Line::determinant)];
     header_ = header_text({d.re.width, d.im.width, d.re.width, d.angle.width, polar_below_});
 }
@@ -146,6 +168,21 @@ bool fits(T x, Conversion c) {
     return c.width > 0 && (a == 0 || (a >= T(1e-99) && a < T(1e99)));
 }
 
+// Returns the columns `x` takes in the fixed decimals of `c`, found without
+// writing it, or -1 where that is not sure: a value close below a power of
+// ten may round up to it, and a very large one is written out.
+template <class T>
+int fixed_columns(T x, Conversion c) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (c.type != 'f' || !std::isfinite(x)) return -1;
+    const double a = std::fabs(static_cast<double>(x));
+    int digits = 1;  // of the integer part: "0.25" has one
+    while (digits < 22 && a >= kPowers[digits]) ++digits;
+    if (digits == 22 || a >= kPowers[digits] - 1) return -1;
+    return (std::signbit(x) ? 1 : 0) + digits + 1 + c.precision;
+}
+
 template <class T>
 Display::Shown<T> Display::shown(const console::Console& con, Line kind, complex::BasicValue<T> v,
                                  std::string& texts) const {
@@ -159,12 +196,23 @@ Display::Shown<T> Display::shown(const console::Console& con, Line kind, complex
         s.numbers[3] = complex::angle_degrees(v.re, v.im);
     }
     const int parts = polar_ ? 4 : 2;
-    bool fit = true;
-    for (int part = 0; part < parts; ++part) {
-        s.columns[part] = conversions[part].width;
-        fit = fit && fits(s.numbers[part], conversions[part]);
+    // Without polar columns only parts too wide to share a line matter, and
+    // parts below 10^19 share one where the line's shape leaves room for the
+    // widest such part (kind_fits_).
+    if (!polar_ && kind_fits_[static_cast<int>(kind)] && std::fabs(static_cast<double>(v.re)) < 1e19 &&
+        std::fabs(static_cast<double>(v.im)) < 1e19) {
+        s.columns[0] = c.re.width;
+        s.columns[1] = c.im.width;
+        return s;
     }
-    if (!lays_out_ || fit) return s;
+    bool known = true;  // every number's columns known without writing it
+    for (int part = 0; part < parts; ++part) {
+        const int columns = fits(s.numbers[part], conversions[part]) ? conversions[part].width
+                                                                     : fixed_columns(s.numbers[part], conversions[part]);
+        s.columns[part] = columns;
+        known = known && columns >= 0;
+    }
+    if (!lays_out_ || known) return s;
     // Laid out, a number that may be wider is written now, and measured.
     s.formatted = true;
     for (int part = 0; part < parts; ++part) {
@@ -183,6 +231,7 @@ Display::Widths Display::widths(Line kind, std::string_view label, std::span<con
     const Shape& shape = shape_of(kind, polar_);
     const Conversions& c = conversions_[static_cast<int>(kind)];
     Widths w{c.re.width, c.im.width, c.re.width, c.angle.width, polar_below_};
+    const Widths own = w;
     if (!lays_out_) return w;
     for (const Shown<T>& s : values) {
         w.re = std::max(w.re, s.columns[0]);
@@ -196,7 +245,7 @@ Display::Widths Display::widths(Line kind, std::string_view label, std::span<con
         w.re = w.im = w.magnitude = w.angle = std::max({w.re, w.im, w.magnitude, w.angle});
         return w;
     }
-    if (!polar_) return w;
+    if (!polar_) return own;  // without polar columns, a number that fits is as wide as it is
     const int beside = after(after(parts_end, shape.before_magnitude) + w.magnitude, shape.before_angle) + w.angle + 1;
     w.below = w.below || beside > kLineWidth;
     if (w.below) {  // the magnitude in the real part's column, the angle in the imaginary part's
@@ -285,9 +334,7 @@ void Display::line(console::Console& con, Line kind, std::string_view label, con
         return;
     }
     if (!polar_) {
-        const Piece pieces[] = {{shape.before_label, {}}, {label, {}}, {shape.after_label, re},
-                                {shape.between, im},      {" j", {}}, {shape.end, {}}};
-        print(pieces);
+        print(parts_pieces(shape, label, re, im));
         return;
     }
     // The magnitude and the angle beside the parts or below them, and the
@@ -305,7 +352,18 @@ void Display::line(console::Console& con, Line kind, std::string_view label, con
 }
 
 template <class T>
+void Display::fixed_line(console::Console& con, Line kind, std::string_view label, complex::BasicValue<T> v) const {
+    const Conversions& c = conversions_[static_cast<int>(kind)];
+    const T values[] = {v.re, v.im};
+    con.print_values(parts_pieces(shape_of(kind, polar_), label, c.re, c.im), std::span<const T>(values));
+}
+
+template <class T>
 void Display::result(console::Console& con, Line kind, std::string_view label, complex::BasicValue<T> v) const {
+    if (!lays_out_) {
+        fixed_line(con, kind, label, v);
+        return;
+    }
     std::string& texts = texts_;
     texts.clear();
     const Shown<T> s = shown(con, kind, v, texts);
@@ -317,6 +375,15 @@ void Display::determinant(console::Console& con, std::string_view label, const o
     static constexpr std::string_view kMinorLabels[] = {"cofactor 11", "cofactor 12", "cofactor 13", "cofactor 14",
                                                         "cofactor 15", "cofactor 16", "cofactor 17", "cofactor 18"};
     const bool minors = d.minors.size() >= 3;
+    if (!lays_out_) {
+        if (minors) {
+            con.put(header_);
+            for (int k = 0; k < d.minors.size(); ++k) fixed_line(con, Line::minor, kMinorLabels[k], d.minors[k]);
+        }
+        con.put(header_);
+        fixed_line(con, Line::determinant, label, d.value);
+        return;
+    }
     std::string& texts = texts_;
     texts.clear();
     const Shown<T> value = shown(con, Line::determinant, d.value, texts);
@@ -338,6 +405,11 @@ template <class T>
 void Display::unknowns(console::Console& con, const complex::BasicVector<T>& x) const {
     static constexpr std::string_view kLabels[] = {"Variable 1", "Variable 2", "Variable 3", "Variable 4",
                                                    "Variable 5", "Variable 6", "Variable 7", "Variable 8"};
+    if (!lays_out_) {
+        con.put(header_);
+        for (int k = 0; k < x.size(); ++k) fixed_line(con, Line::unknown, kLabels[k], x[k]);
+        return;
+    }
     std::string& texts = texts_;
     texts.clear();
     Shown<T> values[complex::kMaxOrder];
@@ -373,21 +445,35 @@ void Display::echo(console::Console& con, std::span<const complex::BasicValue<T>
         }
         return;
     }
-    // Laid out, or a row a line, each value takes the width of the widest of
-    // its column: of its place in every list, or of its column of the matrix.
     std::string& texts = texts_;  // every value as written, one after another
     texts.clear();
     std::size_t begin[4][kMost + 1];
-    int widths[kMost] = {};
-    for (std::size_t list = 0; list < lists; ++list)
+    // With polar columns, or a row a line, each value takes the width of the
+    // widest of its column: of its place in every list, or of its column of
+    // the matrix; otherwise each is as wide as it is. The values are written
+    // out first only where some width is not known without it.
+    const bool aligned = polar_ || rows;
+    int columns[4][kMost];
+    bool known = true;
+    for (std::size_t list = 0; known && list < lists; ++list)
+        for (std::size_t k = 0; known && k < values.size(); ++k) {
+            const Conversion c = conversions[list];
+            columns[list][k] = fits(parts[list][k], c) && aligned ? c.width : fixed_columns(parts[list][k], c);
+            known = columns[list][k] >= 0;
+        }
+    for (std::size_t list = 0; !known && list < lists; ++list)
         for (std::size_t k = 0; k < values.size(); ++k) {
             char out[console::kMaxDoubleLength];
             const std::string_view text(out, formatted(parts[list][k], conversions[list], con.micro(), out));
             begin[list][k] = texts.size();
             texts += text;
-            const int columns = static_cast<int>(engineering_ ? con.columns_of(text) : text.size());
+            columns[list][k] = static_cast<int>(engineering_ ? con.columns_of(text) : text.size());
+        }
+    int widths[kMost] = {};
+    for (std::size_t list = 0; aligned && list < lists; ++list)
+        for (std::size_t k = 0; k < values.size(); ++k) {
             const std::size_t column = rows ? k % static_cast<std::size_t>(order) : k;
-            widths[column] = std::max({widths[column], conversions[list].width, columns});
+            widths[column] = std::max({widths[column], conversions[list].width, columns[list][k]});
         }
     for (std::size_t list = 0; list < lists; ++list) {
         con.put(kEchoLabels[list]);
@@ -395,8 +481,8 @@ void Display::echo(console::Console& con, std::span<const complex::BasicValue<T>
         for (std::size_t k = 0; k < values.size(); ++k) {
             const std::size_t place = rows ? k % static_cast<std::size_t>(order) : k;
             Conversion c = conversions[list];
-            c.width = widths[place];
-            const int taken = c.width + 1;
+            if (aligned) c.width = widths[place];
+            const int taken = std::max(c.width, columns[list][k]) + 1;
             const bool last = k + 1 == values.size();
             if (rows && k > 0 && place == 0) {  // a row a line, under the first
                 con.put("\n               ");
@@ -405,12 +491,17 @@ void Display::echo(console::Console& con, std::span<const complex::BasicValue<T>
                 con.put(rows ? "\n                 " : "\n               ");  // a row's rest further in
                 column = kEchoStart + (rows ? 2 : 0);
             }
-            const std::size_t end = k + 1 < values.size() ? begin[list][k + 1] : list + 1 < lists ? begin[list + 1][0]
-                                                                                                  : texts.size();
-            const std::string_view number = std::string_view(texts).substr(begin[list][k], end - begin[list][k]);
-            const int columns = static_cast<int>(engineering_ ? con.columns_of(number) : number.size());
             const Piece value[] = {{"", c}, {",", {}}};
-            con.print_formatted(value, std::span<const std::string_view>(&number, 1), std::span<const int>(&columns, 1));
+            if (known) {
+                con.print_values(value, std::span<const T>(&parts[list][k], 1));
+            } else {
+                const std::size_t end = k + 1 < values.size() ? begin[list][k + 1]
+                                        : list + 1 < lists    ? begin[list + 1][0]
+                                                              : texts.size();
+                const std::string_view number = std::string_view(texts).substr(begin[list][k], end - begin[list][k]);
+                con.print_formatted(value, std::span<const std::string_view>(&number, 1),
+                                    std::span<const int>(&columns[list][k], 1));
+            }
             column += taken;
         }
         con.put(")\n");

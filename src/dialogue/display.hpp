@@ -112,6 +112,10 @@ private:
     // Returns the header over a block of `widths`.
     std::string header_text(const Widths& widths) const;
 
+    // Writes a line of `kind` as the conversions write it, without a layout.
+    template <class T>
+    void fixed_line(console::Console& con, Line kind, std::string_view label, complex::BasicValue<T> v) const;
+
     // Returns the conversion that stands for "%`width`.`precision`f".
     console::Conversion conversion(int width, int precision) const;
 
@@ -126,6 +130,7 @@ private:
     int width_;         // the width of a padded column
     bool polar_below_;  // the magnitude and the angle on a line of their own, at the padded width
     Conversions conversions_[5];  // indexed by Line
+    bool kind_fits_[5];           // parts below 10^19 share a line of the kind
     std::string header_;          // over a block of the conversions' own widths
     mutable std::string texts_;   // the numbers of the block being written, one after another, kept for the next
 };

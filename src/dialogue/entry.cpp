@@ -68,17 +68,44 @@ const complex::Marks& marks_of(const console::Console& con) {
     return input.marks;
 }
 
-// Returns why a token is rejected, in the dialogue's words.
-template <class T>
-std::string reason(const complex::BasicReading<T>& reading) {
+// Returns why a token is rejected, in the dialogue's words: for `why`,
+// naming `name` (and `next`) where the reading quotes them.
+std::string reason(complex::Rejection why, std::string_view name, std::string_view next) {
     using complex::Rejection;
-    switch (reading.rejection) {
+    auto quoted = [name](std::string_view words) {
+        std::string text(1, '"');
+        text.append(name).append("\"").append(words);
+        return text;
+    };
+    switch (why) {
     case Rejection::decimal_comma: return "use el punto decimal";
-    case Rejection::unknown_word: return "caracter o palabra desconocidos";
+    case Rejection::unknown_word:
+        if (!name.empty()) return quoted(": palabra o unidad desconocida");
+        return "caracter o palabra desconocidos";
+    case Rejection::undefined_name: return quoted(" no esta definido");
+    case Rejection::missing_times: {
+        std::string text("falta el signo *: escriba ");
+        text.append(name).append("*").append(next);
+        return text;
+    }
     case Rejection::out_of_range: return "numero fuera de rango";
     case Rejection::division_by_zero: return "division por cero";
-    case Rejection::no_value: return std::string(reading.name) + " no tiene valor todavia";
+    case Rejection::no_value: return std::string(name) + " no tiene valor todavia";
     case Rejection::complex_not_a_part: return "un valor complejo donde se espera la parte imaginaria";
+    case Rejection::complex_magnitude: return "el modulo de un fasor debe ser real";
+    case Rejection::complex_angle: return "el angulo de un fasor debe ser real";
+    case Rejection::second_angle: return "un angulo tras el angulo de un fasor";
+    case Rejection::angle_without_magnitude: return "falta el modulo antes del angulo";
+    case Rejection::degree_without_angle: return "el signo de grado solo sigue a un angulo";
+    case Rejection::unit_before_number: return "la unidad va despues del numero";
+    case Rejection::second_unit: return "una unidad tras otra";
+    case Rejection::radians_need_rad: return "un angulo con pi esta en radianes: escriba rad tras el";
+    case Rejection::bad_power: return "el exponente debe ser un entero de -64 a 64";
+    case Rejection::logarithm_of_zero: return "logaritmo de cero";
+    case Rejection::bad_name: return "un nombre es una letra y luego letras, cifras o _, hasta 16";
+    case Rejection::reserved_name: return quoted(" es una palabra reservada");
+    case Rejection::cycle: return quoted(" dependeria de si mismo");
+    case Rejection::too_many_names: return "no caben mas de 64 nombres";
     case Rejection::too_long: return "expresion demasiado larga";
     case Rejection::too_deep: return "demasiados parentesis anidados";
     case Rejection::malformed:
@@ -87,27 +114,41 @@ std::string reason(const complex::BasicReading<T>& reading) {
     return "falta un operando, un operador o un parentesis";
 }
 
+// Returns why a token is rejected, in the dialogue's words.
+template <class T>
+std::string reason(const complex::BasicReading<T>& reading) {
+    return reason(reading.rejection, reading.name, reading.next);
+}
+
+// Returns why a definition is rejected, in the dialogue's words.
+template <class T>
+std::string reason(const complex::BasicDefinitionReading<T>& reading) {
+    return reason(reading.rejection, reading.culprit, reading.next);
+}
+
 // Returns what the next token gives where `expect`ed, named `name`, reading
-// again after each rejection; adds the token as typed to `text`.
+// again after each rejection; adds the token as typed to `text`, where
+// there is one.
 template <class T>
 complex::BasicEntry<T> read_entry(console::Console& con, const complex::BasicNames<T>& names, std::string_view name,
-                                  complex::Expect expect, std::string& text) {
+                                  complex::Expect expect, std::string* text) {
     for (;;) {
         const std::string_view token = con.read_token(name);
         const complex::BasicReading<T> reading = complex::read_token(token, expect, marks_of(con), names);
         if (reading.rejection == complex::Rejection::none) {
-            if (!text.empty()) text += ' ';
-            text += token;
+            if (text && !text->empty()) *text += ' ';
+            if (text) *text += token;
             return reading.entry;
         }
         con.reject_token(name, reason(reading));
     }
 }
 
-// Reads one value into `value`, its text as typed into `text`.
+// Reads one value into `value`, its text as typed into `text`, where there
+// is one.
 template <class T>
 void read_into(console::Console& con, const complex::BasicNames<T>& names, std::string_view real_name,
-               std::string_view imaginary_name, complex::BasicValue<T>& value, std::string& text) {
+               std::string_view imaginary_name, complex::BasicValue<T>& value, std::string* text) {
     const complex::BasicEntry<T> entry = read_entry(con, names, real_name, complex::Expect::real_part, text);
     if (entry.kind != complex::Entry::Kind::part) {
         value = {entry.first, entry.second};
@@ -117,15 +158,15 @@ void read_into(console::Console& con, const complex::BasicNames<T>& names, std::
 }
 
 // Reads the values of `list` of a system of `order` into `values`, their
-// texts into `texts`.
+// texts into `texts` where `keep_texts` says.
 template <class T>
 void read_list(console::Console& con, const complex::BasicNames<T>& names, ListOf list, int order,
-               std::span<complex::BasicValue<T>> values, std::vector<std::string>& texts) {
-    texts.resize(values.size());
+               std::span<complex::BasicValue<T>> values, std::vector<std::string>& texts, bool keep_texts) {
+    if (keep_texts) texts.resize(values.size());
     for (std::size_t k = 0; k < values.size(); ++k) {
         const int i = static_cast<int>(k);
         read_into(con, names, ValueName(list, order, i, true).text(), ValueName(list, order, i, false).text(),
-                  values[k], texts[k]);
+                  values[k], keep_texts ? &texts[k] : nullptr);
     }
 }
 
@@ -133,24 +174,83 @@ void read_list(console::Console& con, const complex::BasicNames<T>& names, ListO
 
 template <class T>
 Entered<complex::BasicValue<T>> read_value(console::Console& con, const complex::BasicNames<T>& names,
-                                           std::string_view real_name, std::string_view imaginary_name) {
-    Entered<complex::BasicValue<T>> entered{{}, {std::string()}};
-    read_into(con, names, real_name, imaginary_name, entered.value, entered.texts[0]);
+                                           std::string_view real_name, std::string_view imaginary_name,
+                                           bool keep_texts) {
+    Entered<complex::BasicValue<T>> entered;
+    if (keep_texts) entered.texts.resize(1);
+    read_into(con, names, real_name, imaginary_name, entered.value, keep_texts ? &entered.texts[0] : nullptr);
     return entered;
 }
 
 template <class T>
-Entered<complex::BasicMatrix<T>> read_matrix(console::Console& con, const complex::BasicNames<T>& names, int order) {
+Entered<complex::BasicMatrix<T>> read_matrix(console::Console& con, const complex::BasicNames<T>& names, int order,
+                                             bool keep_texts) {
     Entered<complex::BasicMatrix<T>> entered{complex::BasicMatrix<T>(order), {}};
-    read_list(con, names, ListOf::matrix_elements, order, entered.value.elements(), entered.texts);
+    read_list(con, names, ListOf::matrix_elements, order, entered.value.elements(), entered.texts, keep_texts);
     return entered;
 }
 
 template <class T>
-Entered<complex::BasicVector<T>> read_terms(console::Console& con, const complex::BasicNames<T>& names, int order) {
+Entered<complex::BasicVector<T>> read_terms(console::Console& con, const complex::BasicNames<T>& names, int order,
+                                            bool keep_texts) {
     Entered<complex::BasicVector<T>> entered{complex::BasicVector<T>(order), {}};
-    read_list(con, names, ListOf::independent_terms, order, entered.value.values(), entered.texts);
+    read_list(con, names, ListOf::independent_terms, order, entered.value.values(), entered.texts, keep_texts);
     return entered;
+}
+
+template <class T>
+Defined<T> read_value_or_definition(console::Console& con, complex::BasicNames<T>& names, std::string_view name,
+                                    bool keep_texts) {
+    for (;;) {
+        const std::string_view token = con.read_token(name);
+        Defined<T> defined;
+        if (token == "?") {
+            defined.asked = true;
+            return defined;
+        }
+        if (keep_texts) defined.value.texts.emplace_back(token);
+        if (complex::is_definition(token)) {
+            const complex::BasicDefinitionReading<T> reading = complex::read_definition(token, marks_of(con), names);
+            if (reading.rejection == complex::Rejection::none) {
+                defined.name = reading.name;
+                defined.value.value = reading.value;
+                names.define(reading.name, reading.formula);
+                return defined;
+            }
+            con.reject_token(name, reason(reading));
+            continue;
+        }
+        const complex::BasicReading<T> reading =
+            complex::read_token(token, complex::Expect::real_part, marks_of(con), names);
+        if (reading.rejection == complex::Rejection::none) {
+            defined.value.value = {reading.entry.first, reading.entry.kind == complex::EntryKind::part
+                                                            ? T(0)
+                                                            : reading.entry.second};
+            return defined;
+        }
+        con.reject_token(name, reason(reading));
+    }
+}
+
+template <class T>
+std::optional<complex::BasicValue<T>> value_again(const console::Console& con, const complex::BasicNames<T>& names,
+                                                  std::string_view text, std::string& why) {
+    const std::size_t blank = text.find(' ');
+    const std::string_view first = text.substr(0, blank);
+    const complex::BasicReading<T> whole = complex::read_token(first, complex::Expect::real_part, marks_of(con), names);
+    if (whole.rejection != complex::Rejection::none) {
+        why = std::string(1, '"').append(first).append("\": ").append(reason(whole));
+        return std::nullopt;
+    }
+    if (blank == std::string_view::npos) return complex::BasicValue<T>{whole.entry.first, whole.entry.second};
+    const std::string_view second = text.substr(blank + 1);
+    const complex::BasicReading<T> part =
+        complex::read_token(second, complex::Expect::imaginary_part, marks_of(con), names);
+    if (part.rejection != complex::Rejection::none) {
+        why = std::string(1, '"').append(second).append("\": ").append(reason(part));
+        return std::nullopt;
+    }
+    return complex::BasicValue<T>{whole.entry.first, part.entry.first};
 }
 
 template <class T>
@@ -173,10 +273,17 @@ int read_whole(console::Console& con, const complex::BasicNames<T>& names, std::
 // Floats, and doubles with --double.
 #define DETCOMPLEJOS_ENTRY_OF(T)                                                                                  \
     template Entered<complex::BasicValue<T>> read_value(console::Console&, const complex::BasicNames<T>&,      \
-                                                        std::string_view, std::string_view);                   \
-    template Entered<complex::BasicMatrix<T>> read_matrix(console::Console&, const complex::BasicNames<T>&, int); \
-    template Entered<complex::BasicVector<T>> read_terms(console::Console&, const complex::BasicNames<T>&, int);  \
-    template int read_whole(console::Console&, const complex::BasicNames<T>&, std::string_view, int, int);
+                                                        std::string_view, std::string_view, bool);             \
+    template Entered<complex::BasicMatrix<T>> read_matrix(console::Console&, const complex::BasicNames<T>&, int,  \
+                                                          bool);                                               \
+    template Entered<complex::BasicVector<T>> read_terms(console::Console&, const complex::BasicNames<T>&, int,   \
+                                                         bool);                                                \
+    template int read_whole(console::Console&, const complex::BasicNames<T>&, std::string_view, int, int);      \
+    template Defined<T> read_value_or_definition(console::Console&, complex::BasicNames<T>&, std::string_view,  \
+                                                 bool);                                                        \
+    template std::optional<complex::BasicValue<T>> value_again(const console::Console&,                        \
+                                                               const complex::BasicNames<T>&, std::string_view, \
+                                                               std::string&);
 DETCOMPLEJOS_ENTRY_OF(float)
 DETCOMPLEJOS_ENTRY_OF(double)
 #undef DETCOMPLEJOS_ENTRY_OF

@@ -2,6 +2,7 @@
 // arithmetic tells what it gives, and a rejected one is typed again.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,8 @@
 
 namespace dialogue {
 
-// What was read, and each of its values as it was typed: its token, or its
-// two tokens with a blank between, in the input's encoding.
+// What was read, and, where kept, each of its values as it was typed: its
+// token, or its two tokens with a blank between, in the input's encoding.
 template <class V>
 struct Entered {
     V value;
@@ -22,20 +23,46 @@ struct Entered {
 
 // Reads one complex value: its real part then its imaginary part, named
 // `real_name` and `imaginary_name`, or one token of the whole value, its
-// names standing for `names`; a phasor becomes its rectangular parts.
+// names standing for `names`; a phasor becomes its rectangular parts. The
+// texts as typed are kept where `keep_texts` says.
 template <class T>
 Entered<complex::BasicValue<T>> read_value(console::Console& con, const complex::BasicNames<T>& names,
-                                           std::string_view real_name, std::string_view imaginary_name);
+                                           std::string_view real_name, std::string_view imaginary_name,
+                                           bool keep_texts);
 
 // Reads the elements of a matrix of `order`, row by row, each as its real
 // then its imaginary part or as one token, wherever the line breaks fall.
 template <class T>
-Entered<complex::BasicMatrix<T>> read_matrix(console::Console& con, const complex::BasicNames<T>& names, int order);
+Entered<complex::BasicMatrix<T>> read_matrix(console::Console& con, const complex::BasicNames<T>& names, int order,
+                                             bool keep_texts);
 
 // Reads the `order` independent terms of a system, as the matrix's elements
 // are read.
 template <class T>
-Entered<complex::BasicVector<T>> read_terms(console::Console& con, const complex::BasicNames<T>& names, int order);
+Entered<complex::BasicVector<T>> read_terms(console::Console& con, const complex::BasicNames<T>& names, int order,
+                                            bool keep_texts);
+
+// What v reads: a value, and the name it defined, if it was a definition.
+template <class T>
+struct Defined {
+    Entered<complex::BasicValue<T>> value;
+    std::string name;    // empty: no definition
+    bool asked = false;  // "?": the names were asked for, nothing read
+};
+
+// Reads one token, named `name`, as a whole value (a real one with a zero
+// imaginary part), or as a definition "name=formula", which then gives the
+// name its formula in `names`, or "?", which asks for the names.
+template <class T>
+Defined<T> read_value_or_definition(console::Console& con, complex::BasicNames<T>& names, std::string_view name,
+                                    bool keep_texts);
+
+// Returns the value that `text`, kept as read_value keeps it, gives with
+// `names` as they are now; or, where it gives none, why, in the dialogue's
+// words, its offending token quoted.
+template <class T>
+std::optional<complex::BasicValue<T>> value_again(const console::Console& con, const complex::BasicNames<T>& names,
+                                                  std::string_view text, std::string& why);
 
 // Returns a whole number from `least` to `most`, named `name`, read as the
 // lists read a value; anything else is rejected and typed again.

@@ -7,9 +7,6 @@
 namespace dialogue {
 namespace {
 
-// The characters beyond ASCII that an accepted token may hold.
-constexpr std::string_view kMarks[] = {"∠", "°", "º", "−", "µ", "μ", "π"};
-
 // Returns the options of `settings` as they would be typed.
 std::string options_of(const settings::Settings& settings) {
     std::string words;
@@ -85,15 +82,7 @@ std::string Report::heading(std::string_view title) {
 std::string Report::typed(const std::vector<std::string>& texts, int per_row) const {
     std::string out;
     for (std::size_t k = 0; k < texts.size(); ++k) {
-        std::string text = texts[k];
-        // The marks in the input's encoding become UTF-8 again; any other
-        // byte beyond ASCII cannot be in an accepted token.
-        for (const std::string_view mark : kMarks) {
-            const std::string typed_mark = con_.in_input_encoding(mark);
-            if (typed_mark.empty() || typed_mark == mark) continue;
-            for (std::size_t at = text.find(typed_mark); at != std::string::npos; at = text.find(typed_mark, at))
-                text.replace(at, typed_mark.size(), mark), at += mark.size();
-        }
+        const std::string text = con_.typed_in_utf8(texts[k]);
         out += (k % static_cast<std::size_t>(per_row) == 0 ? (k == 0 ? "" : "  \n") : " · ");
         out += "`" + text + "`";
     }

@@ -23,7 +23,8 @@ struct System {
 template <class T>
 struct Session {
     complex::BasicNames<T> names;          // ans and x1 ... xn
-    std::optional<System<T>> last_system;  // the last of d or e, for r and m
+    std::optional<System<T>> last_system;  // the last of d, e or g, for r and m
+    bool keeps_texts = false;              // each value is kept as typed, for the report and for n
 };
 
 }  // namespace dialogue

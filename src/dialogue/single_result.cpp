@@ -1,5 +1,6 @@
 // The dialogues that end in one result: the determinants of a and b, the
 // quotient of c and the value of v, each of which becomes ans.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ void show_determinant(const Context& context, Session<T>& session, std::string_v
     console::Console& con = context.con;
     con.put(heading);
     con.put(prompt);
-    const Entered<complex::BasicMatrix<T>> m = read_matrix(con, session.names, order);
+    const Entered<complex::BasicMatrix<T>> m = read_matrix(con, session.names, order, session.keeps_texts);
     context.display.echo(con, m.value.elements(), order);
     const operations::Determinant<T> d = operations::determinant(m.value);
     context.display.determinant(con, "Determinante", d);
@@ -34,6 +35,24 @@ void show_determinant(const Context& context, Session<T>& session, std::string_v
     show(context, warnings);
     session.names.ans = d.value;
     context.report.determinant(title, m, d, warnings);
+}
+
+// Writes the names defined, one a line, in the order defined: each with its
+// formula and its value now.
+template <class T>
+void show_names(const Context& context, const Session<T>& session) {
+    console::Console& con = context.con;
+    if (session.names.definitions.empty()) {
+        con.put("\n\tNo hay nombres definidos.\n");
+        return;
+    }
+    for (const complex::Definition& d : session.names.definitions) {
+        std::string why;
+        const std::optional<complex::BasicValue<T>> v = value_again(con, session.names, d.formula, why);
+        const std::string label = d.name + " = " + con.typed_in_utf8(d.formula);
+        if (v) context.display.result(con, Line::value, label, *v);
+        else context.display.message(con, label + ": " + why);
+    }
 }
 
 }  // namespace
@@ -65,10 +84,12 @@ void division(const Context& context, Session<T>& session) {
     con.put("\nDivision\n");
     con.put("Escriba el numerador/dividendo:\n");
     const auto dividend =
-        read_value(con, session.names, "la parte real del numerador", "la parte imaginaria del numerador");
+        read_value(con, session.names, "la parte real del numerador", "la parte imaginaria del numerador",
+                   session.keeps_texts);
     con.put("Escriba el denominador/divisor:\n");
     const auto divisor =
-        read_value(con, session.names, "la parte real del denominador", "la parte imaginaria del denominador");
+        read_value(con, session.names, "la parte real del denominador", "la parte imaginaria del denominador",
+                   session.keeps_texts);
     const auto q = operations::quotient(dividend.value, divisor.value);
     if (!q) {
         con.put("Division = ¡DIVISOR NULO!");
@@ -85,10 +106,19 @@ void value(const Context& context, Session<T>& session) {
     console::Console& con = context.con;
     con.put("\nv) Valor de una expresion.");
     con.put("\nEscriba el valor:\n");
-    const auto v = read_value(con, session.names, "la parte real del valor", "la parte imaginaria del valor");
-    context.display.result(con, Line::value, "Valor", v.value);
-    session.names.ans = v.value;
-    context.report.value(v);
+    const Defined<T> v = read_value_or_definition(con, session.names, "el valor", session.keeps_texts);
+    if (v.asked) {
+        show_names(context, session);
+        return;
+    }
+    if (!v.name.empty()) {  // a definition: the name and its value now
+        context.display.result(con, Line::value, v.name, v.value.value);
+        context.report.value(v.value);
+        return;
+    }
+    context.display.result(con, Line::value, "Valor", v.value.value);
+    session.names.ans = v.value.value;
+    context.report.value(v.value);
 }
 
 // Floats, and doubles with --double.

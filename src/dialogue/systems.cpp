@@ -1,5 +1,6 @@
 // The dialogues of systems: d and e read one, r and m solve the last one
 // again; each shows the determinants, pauses and shows the unknowns.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,7 +59,7 @@ void solve(const Context& context, Session<T>& session, System<T> system, std::s
 template <class T>
 Entered<complex::BasicVector<T>> read_terms_of(const Context& context, const Session<T>& session, int order) {
     context.con.put(kTermsPrompt);
-    Entered<complex::BasicVector<T>> terms = read_terms(context.con, session.names, order);
+    Entered<complex::BasicVector<T>> terms = read_terms(context.con, session.names, order, session.keeps_texts);
     if (context.settings.extra) context.display.echo(context.con, std::as_const(terms.value).values());
     return terms;
 }
@@ -71,7 +72,7 @@ void read_and_solve(const Context& context, Session<T>& session, std::string_vie
     console::Console& con = context.con;
     con.put(heading);
     con.put(kElementsPrompt);
-    Entered<complex::BasicMatrix<T>> matrix = read_matrix(con, session.names, order);
+    Entered<complex::BasicMatrix<T>> matrix = read_matrix(con, session.names, order, session.keeps_texts);
     context.display.echo(con, std::as_const(matrix.value).elements(), order);
     Entered<complex::BasicVector<T>> terms = read_terms_of(context, session, order);
     solve(context, session,
@@ -139,11 +140,42 @@ void system_with_changed_element(const Context& context, Session<T>& session) {
     con.put(":\n");
     const std::string real_name = std::string("la parte real del elemento ") + position;
     const std::string imaginary_name = std::string("la parte imaginaria del elemento ") + position;
-    Entered<complex::BasicValue<T>> element = read_value(con, session.names, real_name, imaginary_name);
+    Entered<complex::BasicValue<T>> element = read_value(con, session.names, real_name, imaginary_name, session.keeps_texts);
     system.matrix(row - 1, column - 1) = element.value;
-    system.matrix_texts[static_cast<std::size_t>((row - 1) * n + (column - 1))] = std::move(element.texts[0]);
+    if (session.keeps_texts)
+        system.matrix_texts[static_cast<std::size_t>((row - 1) * n + (column - 1))] = std::move(element.texts[0]);
     context.display.echo(con, std::as_const(system.matrix).elements(), n);
     solve(context, session, std::move(system), "Cambiar un elemento del ultimo sistema");
+}
+
+template <class T>
+void system_with_current_names(const Context& context, Session<T>& session) {
+    console::Console& con = context.con;
+    if (!has_last_system(con, session)) return;
+    con.put("\nn) El ultimo sistema con los nombres actuales.\n");
+    System<T> system = *session.last_system;
+    const int n = system.matrix.order();
+    // Every element and term evaluated again from its text; one that no
+    // longer gives a value leaves the last system as it was.
+    for (int k = 0; k < n * n + n; ++k) {
+        const bool element = k < n * n;
+        const std::string& text = element ? system.matrix_texts[static_cast<std::size_t>(k)]
+                                          : system.term_texts[static_cast<std::size_t>(k - n * n)];
+        std::string why;
+        const std::optional<complex::BasicValue<T>> v = value_again(con, session.names, text, why);
+        if (!v) {
+            const std::string which = element ? "el elemento (" + std::to_string(k / n + 1) + "," +
+                                                    std::to_string(k % n + 1) + ")"
+                                              : "el termino independiente " + std::to_string(k - n * n + 1);
+            context.display.message(con, "¡NO SE PUEDE RESOLVER DE NUEVO! " + which + " " + why);
+            return;
+        }
+        if (element) system.matrix.elements()[static_cast<std::size_t>(k)] = *v;
+        else system.terms[k - n * n] = *v;
+    }
+    context.display.echo(con, std::as_const(system.matrix).elements(), n);
+    context.display.echo(con, std::as_const(system.terms).values());
+    solve(context, session, std::move(system), "Resolver de nuevo el ultimo sistema con los nombres actuales");
 }
 
 // Floats, and doubles with --double.
@@ -152,7 +184,8 @@ void system_with_changed_element(const Context& context, Session<T>& session) {
     template void system_2x2(const Context&, Session<T>&);                      \
     template void system_of_order_n(const Context&, Session<T>&);               \
     template void system_with_other_terms(const Context&, Session<T>&);         \
-    template void system_with_changed_element(const Context&, Session<T>&);
+    template void system_with_changed_element(const Context&, Session<T>&);     \
+    template void system_with_current_names(const Context&, Session<T>&);
 DETCOMPLEJOS_SYSTEMS_OF(float)
 DETCOMPLEJOS_SYSTEMS_OF(double)
 #undef DETCOMPLEJOS_SYSTEMS_OF

@@ -28,31 +28,40 @@ constexpr std::string_view kExtraOptionList =
     "d)Resolucion de un sistema de 3x3\ne)Resolucion de un sistema de 2x2\n"
     "f)Determinante de orden n (2 a 8)\ng)Resolucion de un sistema de n ecuaciones (2 a 8)\n"
     "r)Repetir el ultimo sistema con otros terminos\nm)Cambiar un elemento del ultimo sistema\n"
+    "n)Resolver de nuevo el ultimo sistema con los nombres actuales\n"
     "v)Valor de una expresion\ns)SALIR";
 
 constexpr std::string_view kSelect = "SELECCIONE LA OPERACION DESEADA:\n\n";
 
-// An option key and its dialogue, on values stored as `T`.
-template <class T>
+// An option key, and whether only --extra offers it.
 struct Option {
     unsigned char key;
-    void (*run)(const dialogue::Context&, dialogue::Session<T>&);
-    bool extra;  // offered with --extra only
+    bool extra;
 };
 
-template <class T>
-constexpr Option<T> kOptions[] = {
-    {'a', dialogue::determinant_2x2<T>, false},
-    {'b', dialogue::determinant_3x3<T>, false},
-    {'c', dialogue::division<T>, false},
-    {'d', dialogue::system_3x3<T>, false},
-    {'e', dialogue::system_2x2<T>, true},
-    {'f', dialogue::determinant_of_order_n<T>, true},
-    {'g', dialogue::system_of_order_n<T>, true},
-    {'r', dialogue::system_with_other_terms<T>, true},
-    {'m', dialogue::system_with_changed_element<T>, true},
-    {'v', dialogue::value<T>, true},
+constexpr Option kOptions[] = {
+    {'a', false}, {'b', false}, {'c', false}, {'d', false}, {'e', true}, {'f', true},
+    {'g', true},  {'r', true},  {'m', true},  {'n', true},  {'v', true},
 };
+
+// Runs the dialogue of the option `key`, on values stored as `T`. Each is
+// called directly: the web build waits for keys only along direct calls.
+template <class T>
+void run_option(unsigned char key, const dialogue::Context& context, dialogue::Session<T>& session) {
+    switch (key) {
+    case 'a': return dialogue::determinant_2x2(context, session);
+    case 'b': return dialogue::determinant_3x3(context, session);
+    case 'c': return dialogue::division(context, session);
+    case 'd': return dialogue::system_3x3(context, session);
+    case 'e': return dialogue::system_2x2(context, session);
+    case 'f': return dialogue::determinant_of_order_n(context, session);
+    case 'g': return dialogue::system_of_order_n(context, session);
+    case 'r': return dialogue::system_with_other_terms(context, session);
+    case 'm': return dialogue::system_with_changed_element(context, session);
+    case 'n': return dialogue::system_with_current_names(context, session);
+    case 'v': return dialogue::value(context, session);
+    }
+}
 
 constexpr unsigned char kQuit = 's';
 constexpr int kInterruptKey = 3;          // Ctrl+C
@@ -62,14 +71,13 @@ constexpr int kEndOfTransmissionKey = 4;  // Ctrl+D
 // the options and of "s" act as their lower-case ones.
 unsigned char acting_key(unsigned char key, const settings::Settings& settings) {
     if (!settings.extra) return key;
-    const bool folded = (key >= 'A' && key <= 'G') || key == 'R' || key == 'S' || key == 'M' || key == 'V';
+    const bool folded = (key >= 'A' && key <= 'G') || key == 'R' || key == 'S' || key == 'M' || key == 'N' || key == 'V';
     return folded ? static_cast<unsigned char>(key - 'A' + 'a') : key;
 }
 
 // Returns the operation that `key` selects, or nullptr for an invalid key.
-template <class T>
-const Option<T>* option_for(unsigned char key, const settings::Settings& settings) {
-    for (const Option<T>& option : kOptions<T>)
+const Option* option_for(unsigned char key, const settings::Settings& settings) {
+    for (const Option& option : kOptions)
         if (option.key == key && (settings.extra || !option.extra)) return &option;
     return nullptr;
 }
@@ -82,6 +90,7 @@ void key_loop(const dialogue::Context& context) {
     const settings::Settings& settings = context.settings;
     const std::string_view option_list = settings.extra ? kExtraOptionList : kOptionList;
     dialogue::Session<T> session;
+    session.keeps_texts = !settings.report.empty() || settings.extra;  // for the report, and for n
     con.clrscr();
     con.put("\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\n");
     con.put(kSelect);
@@ -95,9 +104,9 @@ void key_loop(const dialogue::Context& context) {
         if (settings.extra && con.at_terminal() && key == kEndOfTransmissionKey) return;
         const unsigned char acting = acting_key(static_cast<unsigned char>(key), settings);
         if (acting == kQuit) return;
-        if (const Option<T>* option = option_for<T>(acting, settings)) {
+        if (const Option* option = option_for(acting, settings)) {
             try {
-                option->run(context, session);
+                run_option(option->key, context, session);
             } catch (const console::platform::Interrupted& interrupted) {  // Ctrl+C in a list or at the pause
                 con.discard_typed();
                 if (!interrupted.shown) con.put("^C");
@@ -202,7 +211,8 @@ int run(console::Console& con, const shell::Settings& settings, console::ReportF
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto parsed = shell::parse_options(argc, argv);
+    console::platform::set_up_arithmetic();
+    const auto parsed = shell::parse_options(argc, argv, std::getenv(shell::kOptionsVariable));
     if (const auto* bad = std::get_if<shell::BadArgument>(&parsed)) return refuse(*bad);
     if (const auto* usage = std::get_if<shell::Usage>(&parsed)) return answer(*usage);
     const shell::Settings& settings = std::get<shell::Settings>(parsed);

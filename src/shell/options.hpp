@@ -1,4 +1,5 @@
-// The command line, parsed once into one plain settings value.
+// The options, of the environment and the command line, parsed once into
+// one plain settings value.
 #pragma once
 
 #include <string>
@@ -11,15 +12,26 @@ namespace shell {
 
 using Settings = settings::Settings;
 
-// An argument the program cannot take, with what is wrong with it.
+// The environment variable whose options are taken before the command
+// line's.
+constexpr const char* kOptionsVariable = "DETCOMPLEJOS_OPTIONS";
+
+// An argument the program cannot take, with what is wrong with it and
+// whether it came from the variable.
 struct BadArgument {
     enum class Problem { unknown_option, value_not_taken, missing_digits, bad_digits, bad_report, operand };
     Problem problem;
     std::string argument;
+    bool in_environment = false;
 };
 
-// Returns what `argv` asks for: a run's settings, an answer, or an error.
-std::variant<Settings, Usage, BadArgument> parse_options(int argc, char** argv);
+// What the options ask for: a run's settings, an answer, or an error.
+using Parsed = std::variant<Settings, Usage, BadArgument>;
+
+// Returns what the options in `environment_options` (the variable's value,
+// split at blanks; null where it is unset) and then those of `argv` ask
+// for; --no-env on the command line leaves the variable out.
+Parsed parse_options(int argc, char** argv, const char* environment_options);
 
 // Returns the one line (UTF-8) that reports `bad`, in Spanish or English.
 std::string bad_argument_text(const BadArgument& bad, bool spanish);

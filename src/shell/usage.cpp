@@ -4,6 +4,32 @@
 #error "the build defines DETCOMPLEJOS_VERSION"
 #endif
 
+// The lines of the helps that differ on Windows: the console's own editing
+// keys, and a script in cmd's syntax.
+#ifdef _WIN32
+#define EDITING_ENGLISH \
+    "At the console a line of numbers is edited with the console's own keys: the\n" \
+    "arrows (with Ctrl, a word), Home, End, Backspace, Delete and Esc (the whole\n" \
+    "line); Up, Down and F7 recall the lines typed before. Ctrl+Z then Enter on an\n" \
+    "empty line ends the input.\n"
+#define EDITING_SPANISH \
+    "En la consola la línea de números se edita con las teclas de la consola: las\n" \
+    "flechas (con Ctrl, una palabra), Inicio, Fin, Retroceso, Supr y Esc (toda la\n" \
+    "línea); Arriba, Abajo y F7 recuperan las líneas escritas antes. Ctrl+Z y luego\n" \
+    "Intro en una línea vacía terminan la entrada.\n"
+#define SCRIPT_EXAMPLE "  echo c 1 2 3 4 s| detcomplejos\n"
+#else
+#define EDITING_ENGLISH \
+    "At a terminal a line of numbers is edited with the arrows, Home, End,\n" \
+    "Backspace, Delete and Ctrl+A, E, U, K and W; Up and Down recall the lines\n" \
+    "typed before. Ctrl+D ends the typed characters, or on an empty line the input.\n"
+#define EDITING_SPANISH \
+    "En una terminal la línea de números se edita con las flechas, Inicio, Fin,\n" \
+    "Retroceso, Supr y Ctrl+A, E, U, K y W; Arriba y Abajo recuperan las líneas\n" \
+    "escritas antes. Ctrl+D termina lo escrito, o en una línea vacía la entrada.\n"
+#define SCRIPT_EXAMPLE "  printf 'c 1 2 3 4 s' | detcomplejos\n"
+#endif
+
 namespace shell {
 namespace {
 
@@ -33,12 +59,14 @@ constexpr std::string_view kHelpEnglish =
     "A value may be an expression without blanks, with the prefixes f p n u m k M\n"
     "G T, pi, ans (the last result) and x1 to x8 (the last system's unknowns):\n"
     "10+j*2*pi*50*50m, 1/(j*2*pi*50*100u), (10+5j)||(-20j), 2∠-30*conj(ans).\n"
-    "At a terminal a line of numbers is edited with the arrows, Home, End,\n"
-    "Backspace, Delete and Ctrl+A, E, U, K and W; Up and Down recall the lines\n"
-    "typed before. Ctrl+D ends the typed characters, or on an empty line the input.\n"
+    "A number may end with a unit label (100uF, 4.7kΩ, j2.2kohm: labels only, 22mH\n"
+    "is 0.022); an angle in radians needs rad (2∠(pi/3)rad). Functions: sqrt, exp,\n"
+    "ln, abs, arg (degrees), re, im, conj, cis; powers z^n, n from -64 to 64. With\n"
+    "-x, v w=2*pi*60 defines a name with its formula, evaluated where it is used.\n"
+    EDITING_ENGLISH
     "\n"
     "Keys and numbers may also come in order from a pipe or a file:\n"
-    "  printf 'c 1 2 3 4 s' | detcomplejos\n"
+    SCRIPT_EXAMPLE
     "\n"
     "  -p, --polar      show the magnitude and angle (degrees) of every value too\n"
     "  -d, --digits=N   show values with N significant digits (1 to 9); a value is\n"
@@ -52,12 +80,16 @@ constexpr std::string_view kHelpEnglish =
     "  -x, --extra      also e (two equations in two unknowns), f (a determinant of\n"
     "                   order 2 to 8, with its first-row minors), g (a system of 2\n"
     "                   to 8 equations), r (the last system with other independent\n"
-    "                   terms), m (one element of it changed) and v (the value of\n"
-    "                   an expression); the menu after each operation, a prompt at\n"
+    "                   terms), m (one element of it changed), n (the last system\n"
+    "                   again with the names of now) and v (the value of an\n"
+    "                   expression; v w=2*pi*60 defines a name, v ? lists them);\n"
+    "                   the menu after each operation, a prompt at\n"
     "                   the pause, the terms shown back, rejections that say why,\n"
     "                   Ctrl+C that cancels an operation and leaves the last\n"
     "                   system as it was, upper-case keys as lower-case ones, and\n"
     "                   cursor and function keys as one invalid key\n"
+    "      --no-env     leave out DETCOMPLEJOS_OPTIONS, the options (\"-x -p -e\")\n"
+    "                   taken before the command line's\n"
     "  -h, --help       show this help and end\n"
     "      --version    show the version and the licence and end\n"
     "\n"
@@ -86,13 +118,16 @@ constexpr std::string_view kHelpSpanish =
     "f p n u m k M G T, pi, ans (el último resultado) y x1 a x8 (las incógnitas\n"
     "del último sistema): 10+j*2*pi*50*50m, 1/(j*2*pi*50*100u), (10+5j)||(-20j),\n"
     "2∠-30*conj(ans).\n"
-    "En una terminal la línea de números se edita con las flechas, Inicio, Fin,\n"
-    "Retroceso, Supr y Ctrl+A, E, U, K y W; Arriba y Abajo recuperan las líneas\n"
-    "escritas antes. Ctrl+D termina lo escrito, o en una línea vacía la entrada.\n"
+    "Un número puede terminar en una etiqueta de unidad (100uF, 4.7kΩ, j2.2kohm:\n"
+    "solo etiquetas, 22mH es 0.022); un ángulo en radianes necesita rad\n"
+    "(2∠(pi/3)rad). Funciones: sqrt, exp, ln, abs, arg (grados), re, im, conj,\n"
+    "cis; potencias z^n, n de -64 a 64. Con -x, v w=2*pi*60 define un nombre con\n"
+    "su fórmula, que se evalúa donde se usa.\n"
+    EDITING_SPANISH
     "\n"
     "Las teclas y los números pueden llegar también, en orden, de una tubería o un\n"
     "archivo:\n"
-    "  printf 'c 1 2 3 4 s' | detcomplejos\n"
+    SCRIPT_EXAMPLE
     "\n"
     "  -p, --polar      muestra también el módulo y el ángulo (grados) de cada valor\n"
     "  -d, --digits=N   muestra los valores con N cifras significativas (de 1 a 9);\n"
@@ -108,12 +143,16 @@ constexpr std::string_view kHelpSpanish =
     "                   determinante de orden 2 a 8, con los menores de su primera\n"
     "                   fila), g (un sistema de 2 a 8 ecuaciones), r (el último\n"
     "                   sistema con otros términos independientes), m (un elemento\n"
-    "                   suyo cambiado) y v (el valor de una expresión); el menú\n"
+    "                   suyo cambiado), n (el último sistema con los nombres de\n"
+    "                   ahora) y v (el valor de una expresión; v w=2*pi*60 define\n"
+    "                   un nombre, v ? los lista); el menú\n"
     "                   tras cada operación, un aviso en la pausa, los términos\n"
     "                   mostrados, rechazos que dicen por qué, Ctrl+C que cancela\n"
     "                   una operación y deja el último sistema como estaba, las\n"
     "                   mayúsculas como minúsculas, y las teclas de cursor y de\n"
     "                   función como una sola tecla no válida\n"
+    "      --no-env     prescinde de DETCOMPLEJOS_OPTIONS, las opciones (\"-x -p -e\")\n"
+    "                   que se toman antes de las de la línea de órdenes\n"
     "  -h, --help       muestra esta ayuda y termina\n"
     "      --version    muestra la versión y la licencia y termina\n"
     "\n"

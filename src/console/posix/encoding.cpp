@@ -41,20 +41,33 @@ std::string platform::user_language() { return ""; }  // the environment says it
 
 std::string platform::error_codeset() { return posix::locale_codeset(); }
 
-bool platform::convert(std::string_view codeset, std::string_view text, bool approximate, std::string& out) {
-    const std::string target = std::string(codeset) + (approximate ? "//TRANSLIT" : "");
-    iconv_t cd = iconv_open(target.c_str(), "UTF-8");
+namespace {
+
+// Returns whether iconv put `text` from `from` into `out` in `to`.
+bool iconv_into(const char* to, const char* from, std::string_view text, std::string& out) {
+    iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
     out.assign(text.size() * 4 + 16, '\0');
     char* in = const_cast<char*>(text.data());
     std::size_t in_left = text.size();
-    char* to = out.data();
-    std::size_t to_left = out.size();
-    const std::size_t rc = iconv(cd, &in, &in_left, &to, &to_left);
+    char* at = out.data();
+    std::size_t at_left = out.size();
+    const std::size_t rc = iconv(cd, &in, &in_left, &at, &at_left);
     iconv_close(cd);
     if (rc == static_cast<std::size_t>(-1) || in_left != 0) return false;
-    out.resize(out.size() - to_left);
+    out.resize(out.size() - at_left);
     return true;
+}
+
+}  // namespace
+
+bool platform::convert(std::string_view codeset, std::string_view text, bool approximate, std::string& out) {
+    const std::string target = std::string(codeset) + (approximate ? "//TRANSLIT" : "");
+    return iconv_into(target.c_str(), "UTF-8", text, out);
+}
+
+bool platform::convert_to_utf8(std::string_view codeset, std::string_view text, std::string& out) {
+    return iconv_into("UTF-8", std::string(codeset).c_str(), text, out);
 }
 
 }  // namespace console

@@ -219,6 +219,8 @@ bool Host::input_is_terminal() const { return state_->input_is_terminal; }
 bool Host::output_is_terminal() const { return state_->output_is_terminal; }
 std::string Host::input_codeset() const { return state_->codeset; }
 std::string Host::output_codeset() const { return state_->codeset; }
+// The locale says what every input is in, a marked script's too.
+std::string Host::marked_script_codeset() const { return state_->codeset; }
 
 std::error_code Host::restore() {
     if (!state_->terminal || state_->terminal->restore()) return {};
@@ -448,6 +450,12 @@ void Host::clear_screen() {
         state_->write_all(kClearScreen);
     }
 }
+
+// ---------------------------------------------------------------------------
+// The processor.
+
+// Linux starts a program with the x87 at 64 bits of precision.
+void set_up_arithmetic() {}
 
 // ---------------------------------------------------------------------------
 // Standard error.

@@ -127,6 +127,7 @@ bool Host::input_is_terminal() const { return state_->input_is_terminal; }
 bool Host::output_is_terminal() const { return state_->output_is_terminal; }
 std::string Host::input_codeset() const { return "UTF-8"; }
 std::string Host::output_codeset() const { return "UTF-8"; }
+std::string Host::marked_script_codeset() const { return "UTF-8"; }
 
 std::error_code Host::restore() { return {}; }  // the page's terminal has no settings to restore
 
@@ -268,5 +269,11 @@ bool convert(std::string_view codeset, std::string_view text, bool, std::string&
     out.assign(text);
     return true;
 }
+
+bool convert_to_utf8(std::string_view codeset, std::string_view text, std::string& out) {
+    return convert(codeset, text, false, out);  // the page and node speak UTF-8 only
+}
+
+void set_up_arithmetic() {}  // the portable number needs nothing of the processor
 
 }  // namespace console::platform

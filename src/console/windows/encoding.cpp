@@ -102,4 +102,18 @@ bool platform::convert(std::string_view codeset, std::string_view text, bool app
     return approximate || !used_default;
 }
 
+bool platform::convert_to_utf8(std::string_view codeset, std::string_view text, std::string& out) {
+    const UINT page = code_page(codeset);
+    out.clear();
+    if (page == 0) return false;
+    if (text.empty()) return true;
+    const int length = static_cast<int>(text.size());
+    const int n = MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
+    if (n <= 0) return false;
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    if (MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(), n) != n) return false;
+    out = windows::to_utf8(wide.data(), wide.size());
+    return true;
+}
+
 }  // namespace console

@@ -298,6 +298,9 @@ bool Host::input_is_terminal() const { return state_->input_is_console; }
 bool Host::output_is_terminal() const { return state_->output_is_console; }
 std::string Host::input_codeset() const { return state_->input_codeset; }
 std::string Host::output_codeset() const { return state_->output_codeset; }
+// The mark says the script's encoding better than a code page, which is the
+// console's, not the script's.
+std::string Host::marked_script_codeset() const { return "UTF-8"; }
 
 std::error_code Host::restore() {
     if (!state_->input_is_console || restore_console()) return {};
@@ -434,8 +437,12 @@ void Host::clear_screen() {
     State& s = *state_;
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!s.output_is_console || !GetConsoleScreenBufferInfo(s.out, &info)) return;
-    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
-    const COORD home{0, 0};
+    // The window's rows, as a terminal's ESC [ H ESC [ 2 J clears its
+    // screen: the lines above it stay, and the cursor goes to its top.
+    const SHORT top = info.srWindow.Top;
+    const DWORD rows = static_cast<DWORD>(info.srWindow.Bottom - top + 1);
+    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * rows;
+    const COORD home{0, top};
     DWORD done = 0;
     if (!FillConsoleOutputCharacterW(s.out, L' ', cells, home, &done) ||
         !FillConsoleOutputAttribute(s.out, info.wAttributes, cells, home, &done) ||
@@ -443,6 +450,22 @@ void Host::clear_screen() {
         const DWORD error = GetLastError();  // before the throw's set-up
         throw output_error(error);
     }
+}
+
+// ---------------------------------------------------------------------------
+// The processor.
+
+void set_up_arithmetic() {
+#if defined(__x86_64__) || defined(__i386__)
+    // The precision control, bits 8 and 9 of the x87's control word, at 64
+    // bits (both set): Windows starts a program at 53, and a runtime may
+    // leave it so.
+    constexpr unsigned short kPrecision64 = 0x300;
+    unsigned short control = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(control));
+    control = static_cast<unsigned short>(control | kPrecision64);
+    __asm__ volatile("fldcw %0" : : "m"(control));
+#endif
 }
 
 // ---------------------------------------------------------------------------
