@@ -44,8 +44,7 @@ constexpr Option kOptions[] = {
     {'g', true},  {'r', true},  {'m', true},  {'n', true},  {'v', true},
 };
 
-// Runs the dialogue of the option `key`, on values stored as `T`. Each is
-// called directly: the web build waits for keys only along direct calls.
+// Runs the dialogue of the option `key`, on values stored as `T`.
 template <class T>
 void run_option(unsigned char key, const dialogue::Context& context, dialogue::Session<T>& session) {
     switch (key) {
