@@ -192,8 +192,7 @@ void reap(pid_t pid, Clock::time_point until, Finished& f) {
 }
 
 // Runs the calculator on pipes as `o` says.
-// Runs the calculator once on `utf8_input`.
-Finished run_once(std::string_view utf8_input, const RunOptions& o) {
+Finished run(std::string_view utf8_input, const RunOptions& o) {
     const std::string code_page = code_page_of(o.env);
     const std::string encoded =
         code_page.empty() || code_page == "UTF-8" ? std::string(utf8_input) : converted(utf8_input, "UTF-8", code_page);
@@ -292,20 +291,6 @@ std::vector<std::string> test_environment(std::vector<std::string> extra) {
         env.push_back(std::move(e));
     }
     return env;
-}
-
-// Runs the calculator on `utf8_input`. Under a launcher (wine), a run that
-// never started (no byte out, and no word of the calculator's on standard
-// error) is the launcher's failure, not the program's: it is run again,
-// twice at most.
-Finished run(std::string_view utf8_input, const RunOptions& o) {
-    const bool launched = !words_of("DETCOMPLEJOS_LAUNCHER").empty();
-    Finished f = run_once(utf8_input, o);
-    for (int again = 0; launched && again < 2 && f.out_size == 0 && f.exit_code != 0 &&
-                        f.err.find("detcomplejos") == std::string::npos;
-         ++again)
-        f = run_once(utf8_input, o);
-    return f;
 }
 
 Finished run_piped(std::string_view input, const RunOptions& options) { return run(input, options); }
