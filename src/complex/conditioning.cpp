@@ -61,6 +61,17 @@ double scaled(double v, int power, double factor) {
 // A matrix of doubles, as the condition is figured in.
 using Square = Z[kMaxOrder][kMaxOrder];
 
+// Returns the largest row sum of moduli of the `n` x `n` matrix `a`.
+double row_norm(const Square& a, int n) {
+    double norm = 0;
+    for (int i = 0; i < n; ++i) {
+        double row = 0;
+        for (int j = 0; j < n; ++j) row = row + modulus(a[i][j]);
+        norm = std::max(norm, row);
+    }
+    return norm;
+}
+
 // Returns kappa of the `n` x `n` matrix `a` (n = 2 or 3), with A^-1 as its
 // adjugate over its determinant by the first row.
 double kappa_by_adjugate(const Square& a, int n) {
@@ -83,36 +94,21 @@ double kappa_by_adjugate(const Square& a, int n) {
             }
         det = a[0][0] * c[0][0] + a[0][1] * c[0][1] + a[0][2] * c[0][2];
     }
-    // |A|: the largest row sum; |A^-1|: row i of the inverse is column i of
-    // the cofactors over the determinant.
-    double norm = 0, inverse = 0;
+    // |A^-1|: row i of the inverse is column i of the cofactors over the
+    // determinant.
+    double inverse = 0;
     for (int i = 0; i < n; ++i) {
-        double row = 0, column = 0;
-        for (int j = 0; j < n; ++j) {
-            row = row + modulus(a[i][j]);
-            column = column + modulus(c[j][i]);
-        }
-        norm = std::max(norm, row);
+        double column = 0;
+        for (int j = 0; j < n; ++j) column = column + modulus(c[j][i]);
         inverse = std::max(inverse, column);
     }
-    return norm * (inverse / modulus(det));
+    return row_norm(a, n) * (inverse / modulus(det));
 }
 
 // Returns a / b.
 Z quotient(Z a, Z b) {
     const double d = b.re * b.re + b.im * b.im;
     return {(a.re * b.re + a.im * b.im) / d, (a.im * b.re - a.re * b.im) / d};
-}
-
-// Returns the largest row sum of moduli of the `n` x `n` matrix `a`.
-double row_norm(const Square& a, int n) {
-    double norm = 0;
-    for (int i = 0; i < n; ++i) {
-        double row = 0;
-        for (int j = 0; j < n; ++j) row = row + modulus(a[i][j]);
-        norm = std::max(norm, row);
-    }
-    return norm;
 }
 
 // Returns kappa of the `n` x `n` matrix `a` (n >= 4), with A^-1 by

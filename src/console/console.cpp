@@ -279,27 +279,9 @@ void Console::print_values(std::span<const Piece> pieces, std::span<const double
 }
 
 std::string Console::typed_in_utf8(std::string_view typed) const {
-    std::string text(typed);
-    if (input_encoder_.is_utf8()) return text;
-    // The characters beyond ASCII that an accepted token may hold.
-    static constexpr std::string_view kMarks[] = {"∠", "°", "º", "−", "µ", "μ", "π", "Ω", "Ω"};
-    std::string out;
-    for (std::size_t at = 0; at < text.size();) {
-        bool found = false;
-        for (const std::string_view mark : kMarks) {
-            const std::string encoded = in_input_encoding(mark);
-            if (!encoded.empty() && text.compare(at, encoded.size(), encoded) == 0) {
-                out += mark;
-                at += encoded.size();
-                found = true;
-                break;
-            }
-        }
-        if (found) continue;
-        const unsigned char c = static_cast<unsigned char>(text[at++]);
-        out += c < 0x80 ? static_cast<char>(c) : '?';
-    }
-    return out;
+    // An accepted token holds only characters of the input's codeset.
+    std::string text = input_encoder_.decoded(typed);
+    return text.empty() ? std::string(typed.size(), '?') : text;
 }
 
 std::size_t Console::columns_of(std::string_view number) const {

@@ -510,10 +510,8 @@ void Display::echo(console::Console& con, std::span<const complex::BasicValue<T>
 
 template <class T>
 std::string Display::text(Line kind, complex::BasicValue<T> v, int part) const {
-    const Shape& shape = shape_of(kind, polar_);
-    const Conversion c = part == 1   ? conversion(shape.im_width, shape.im_precision)
-                         : part == 3 ? angle_conversion(shape.re_width, shape.re_precision)
-                                     : conversion(shape.re_width, shape.re_precision);
+    const Conversions& conversions = conversions_[static_cast<int>(kind)];
+    const Conversion c = part == 1 ? conversions.im : part == 3 ? conversions.angle : conversions.re;
     const T x = part == 0 ? v.re : part == 1 ? v.im : part == 2 ? complex::magnitude(v.re, v.im)
                                                                : complex::angle_degrees(v.re, v.im);
     char out[console::kMaxDoubleLength];

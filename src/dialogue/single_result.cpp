@@ -13,11 +13,6 @@
 namespace dialogue {
 namespace {
 
-// Writes each of `warnings` as a message.
-void show(const Context& context, const std::vector<std::string>& warnings) {
-    for (const std::string& w : warnings) context.display.message(context.con, w);
-}
-
 // Reads a matrix of `order` after `heading` and `prompt`, shows it back and
 // its determinant, which becomes ans; its working goes to the report as
 // `title`.
@@ -32,7 +27,7 @@ void show_determinant(const Context& context, Session<T>& session, std::string_v
     const operations::Determinant<T> d = operations::determinant(m.value);
     context.display.determinant(con, "Determinante", d);
     const std::vector<std::string> warnings = warnings_of(context.settings, d);
-    show(context, warnings);
+    show_warnings(context, warnings);
     session.names.ans = d.value;
     context.report.determinant(title, m, d, warnings);
 }

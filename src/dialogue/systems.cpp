@@ -39,7 +39,7 @@ void show_unknowns(const Context& context, Session<T>& session, System<T>&& syst
         for (int k = 0; k < solution.unknowns->size(); ++k) session.names.x[k] = (*solution.unknowns)[k];
     }
     const std::vector<std::string> warnings = warnings_of(context.settings, solution);
-    for (const std::string& w : warnings) context.display.message(con, w);
+    show_warnings(context, warnings);
     context.report.system(title, system, solution, warnings);
     session.last_system = std::move(system);
 }

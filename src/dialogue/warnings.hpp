@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "dialogue/dialogues.hpp"
 #include "operations/system.hpp"
 #include "settings/settings.hpp"
 
@@ -47,6 +48,11 @@ std::vector<std::string> warnings_of(const settings::Settings& settings, const o
         if (std::string w = condition_warning(solution.trusted_digits); !w.empty()) warnings.push_back(std::move(w));
     if (solution.left_range) warnings.push_back(range_warning<T>());
     return warnings;
+}
+
+// Writes each of `warnings` as a message of the display.
+inline void show_warnings(const Context& context, const std::vector<std::string>& warnings) {
+    for (const std::string& w : warnings) context.display.message(context.con, w);
 }
 
 }  // namespace dialogue
