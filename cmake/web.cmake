@@ -4,18 +4,26 @@
 #
 # Keys are waited for without blocking the page (Asyncify, the read of a key
 # byte its one asynchronous call), with JavaScript's exceptions: this
-# binaryen's Asyncify does not take wasm's own.
+# binaryen's Asyncify does not take wasm's own. Asyncify instruments every
+# function that may be on the stack at that read, counting every call
+# through a pointer; src/console/web/not-waiting.txt names the C and C++ libraries'
+# functions whose calls through a pointer reach only the libraries' own
+# functions or the web side's stream callbacks, none of which reads a key.
 # The shell's main is called by the web side's own, which ends by exit().
 target_sources(detcomplejos PRIVATE src/console/web/main.cpp)
 set_source_files_properties(src/shell/main.cpp PROPERTIES COMPILE_DEFINITIONS main=shell_main)
 set_target_properties(detcomplejos PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site
-  LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/console/web/pre.js)
-target_link_options(detcomplejos PRIVATE $<$<CONFIG:Release>:-Oz>
+  LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/console/web/pre.js;${CMAKE_CURRENT_SOURCE_DIR}/src/console/web/not-waiting.txt")
+# The files the program writes are the host's (platform::open_for_writing):
+# no file system of emscripten's own. The smaller allocator serves a
+# calculator's few and small blocks.
+target_link_options(detcomplejos PRIVATE $<$<CONFIG:Release>:-Oz -flto>
   --pre-js=${CMAKE_CURRENT_SOURCE_DIR}/src/console/web/pre.js
   -sMODULARIZE=1 -sEXPORT_NAME=createDetcomplejos -sENVIRONMENT=web,node
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+  -sASYNCIFY_REMOVE=@${CMAKE_CURRENT_SOURCE_DIR}/src/console/web/not-waiting.txt
   -sINCOMING_MODULE_JS_API=[arguments,host,environment,preRun,onExit,instantiateWasm,print,printErr]
-  -sDISABLE_EXCEPTION_CATCHING=0 -sEXPORTED_RUNTIME_METHODS=[FS])
+  -sDISABLE_EXCEPTION_CATCHING=0 -sFILESYSTEM=0 -sMALLOC=emmalloc)
 
 # The program under node, with the native program's interface: build-web/detcomplejos.
 find_program(NODE node REQUIRED)

@@ -9,7 +9,7 @@ const form = document.getElementById('opciones');
 const status = document.getElementById('estado');
 let compiled = null;  // the program's WebAssembly.Module, compiled once
 let run = null;       // the terminal's run: its host
-const reportPath = '/informe.md';
+const reportPath = 'informe.md';
 
 // Returns the options of the address (?x&p&e&double&d=6) as arguments.
 function argumentsOfAddress() {
@@ -90,8 +90,13 @@ function terminalHost(term) {
     },
     resize() { resized = true; wake(-3); },
     close() { closed = true; wake(-2); },
+    // The run's one file, its report, is kept for download.
+    report: [],
+    openFile() { this.report.length = 0; return 3; },
+    closeFile: () => 0,
     write(fd, bytes) {
-      if (!closed) term.write(bytes.slice());
+      if (fd === 3) this.report.push(bytes.slice());
+      else if (!closed) term.write(bytes.slice());
       return 0;
     },
     errorNumber: () => 0,
@@ -163,24 +168,20 @@ function restart() {
   const host = terminalHost(term);
   run = host;
   status.textContent = 'En marcha: detcomplejos ' + argumentsOfAddress().join(' ');
-  // The run's report of its working, kept in its memory, for download.
+  // The run's report of its working, kept by its host, for download.
   const args = argumentsOfAddress().concat('--report=' + reportPath);
   createDetcomplejos(programOptions(args, host, (code) => {
     if (run !== host) return;
     host.close();
     status.textContent = `Terminado (estado ${code}). Pulse «Reiniciar» para empezar de nuevo.`;
-  })).then((program) => { host.program = program; });
+  }));
   document.getElementById('informe').hidden = false;
   term.focus();
 }
 
 // Returns the text of the terminal run's report so far ("" before any).
 function reportText() {
-  try {
-    return run && run.program ? run.program.FS.readFile(reportPath, { encoding: 'utf8' }) : '';
-  } catch {
-    return '';
-  }
+  return run ? new TextDecoder().decode(joined(run.report)) : '';
 }
 window.reportText = reportText;
 

@@ -1,12 +1,14 @@
 // The platform seam: what the console needs of the system it runs on.
 //
-// Standard input and output, the terminal or console on them, and the
-// conversion of texts into a codeset. A POSIX side (posix/) and a Windows
-// side (windows/) implement it; outside them only the shell includes a
+// Standard input and output, the terminal or console on them, the files
+// written, and the conversion of texts into a codeset. A POSIX side
+// (posix/), a Windows side (windows/) and a web side (web/) implement it;
+// outside them only the shell includes a
 // system's header, <getopt.h>, whose getopt_long every platform has.
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
@@ -128,6 +130,11 @@ private:
 // Sets the processor's arithmetic as the evaluation rule needs it, once at
 // start: the x87's precision at 64 bits where the rule runs on it.
 void set_up_arithmetic();
+
+// Opens the file at `path` for writing, created or truncated, as a stream
+// whose every flush hands its bytes to the system; returns nullptr, with
+// errno telling why, where it cannot be opened.
+std::FILE* open_for_writing(const std::string& path);
 
 // Returns the user's language as a locale name ("es", "en") where the system
 // keeps it outside the environment's LC_ALL, LC_MESSAGES and LANG, or "".

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "console/platform.hpp"
+
 namespace console {
 namespace {
 
@@ -12,7 +14,7 @@ std::error_code last_error() { return {errno != 0 ? errno : EIO, std::generic_ca
 
 ReportFile::ReportFile(const std::string& path) : path_(path), file_(nullptr) {
     errno = 0;
-    file_ = std::fopen(path.c_str(), "wb");
+    file_ = platform::open_for_writing(path);
     if (!file_) throw std::system_error(last_error(), path);
 }
 

@@ -227,11 +227,10 @@ try {
               ` 2 000 sessions ${figures.sessions_2000_page_ms} ms (native ${figures.sessions_2000_native_ms} ms,` +
               ` ${figures.ratio}×); .wasm+.js ${(size / 1024).toFixed(1)} KiB after gzip (widget ${(widget / 1024).toFixed(1)} KiB);` +
               ` screenshot ${join(output, 'page.png')}`);
+  // The program and its glue at most 150 KiB after gzip: the same bytes
+  // on every machine, so always checked.
+  check(size <= 150 * 1024, `the program and its glue take ${size} bytes after gzip, above 150 KiB`);
   if (process.env.DETCOMPLEJOS_WEB_LIMITS) {
-    // The program and its glue at most 150 KiB after gzip: a goal the
-    // build does not reach yet (Asyncify instruments every call that may
-    // reach a key's wait), so it is told with the other figures.
-    check(size <= 150 * 1024, `the program and its glue take ${size} bytes after gzip, above 150 KiB`);
     check(figures.ready_ms <= 300, `ready after ${figures.ready_ms} ms, above 300`);
     check(figures.ratio <= 25, `2 000 sessions at ${figures.ratio}× native, above 25×`);
   }

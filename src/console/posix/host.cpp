@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -455,6 +456,8 @@ void Host::clear_screen() {
 // The processor.
 
 // Linux starts a program with the x87 at 64 bits of precision.
+std::FILE* open_for_writing(const std::string& path) { return std::fopen(path.c_str(), "wb"); }
+
 void set_up_arithmetic() {}
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
 
 // The JavaScript host's calls; each returns what the host's own function does.
 // clang-format off
@@ -25,6 +26,8 @@ EM_JS(int, web_take_resized, (), { return Module.host.takeResized() ? 1 : 0; });
 EM_JS(int, web_read_stream, (char* at, int size), { return Module.host.readStream(HEAPU8.subarray(at, at + size)); });
 EM_JS(int, web_write, (int fd, const char* bytes, int size), { return Module.host.write(fd, HEAPU8.subarray(bytes, bytes + size)); });
 EM_JS(int, web_error_number, (), { return Module.host.errorNumber(); });
+EM_JS(int, web_open_file, (const char* path), { return Module.host.openFile(UTF8ToString(path)); });
+EM_JS(int, web_close_file, (int fd), { return Module.host.closeFile(fd); });
 EM_JS(void, web_die, (int status), { Module.host.die(status); });
 EM_ASYNC_JS(int, web_read_byte, (int timeout_ms, int until_resized), {
     return await Module.host.readByte(timeout_ms, until_resized !== 0);
@@ -49,14 +52,20 @@ constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 // number of it (node's), which this C library numbers otherwise.
 int host_error() {
     switch (web_error_number()) {
+    case 2: return ENOENT;
     case 9: return EBADF;
     case 11: return EAGAIN;
     case 13: return EACCES;
+    case 20: return ENOTDIR;
     case 21: return EISDIR;
     case 22: return EINVAL;
+    case 24: return EMFILE;
     case 27: return EFBIG;
     case 28: return ENOSPC;
+    case 30: return EROFS;
     case 32: return EPIPE;
+    case 36: return ENAMETOOLONG;
+    case 40: return ELOOP;
     case 122: return EDQUOT;
     default: return EIO;
     }
@@ -272,6 +281,38 @@ bool convert(std::string_view codeset, std::string_view text, bool, std::string&
 
 bool convert_to_utf8(std::string_view codeset, std::string_view text, std::string& out) {
     return convert(codeset, text, false, out);  // the page and node speak UTF-8 only
+}
+
+// The host's files, written through a stream of the C library's own.
+namespace {
+
+// Writes `size` bytes of `bytes` to the host's file `cookie`; returns the
+// count, or -1 with errno set.
+ssize_t write_cookie(void* cookie, const char* bytes, std::size_t size) {
+    if (const int error = write_to(static_cast<int>(reinterpret_cast<std::intptr_t>(cookie)), {bytes, size})) {
+        errno = error;
+        return -1;
+    }
+    return static_cast<ssize_t>(size);
+}
+
+// Closes the host's file `cookie`; returns 0, or -1 with errno set.
+int close_cookie(void* cookie) {
+    if (web_close_file(static_cast<int>(reinterpret_cast<std::intptr_t>(cookie))) == 0) return 0;
+    errno = host_error();
+    return -1;
+}
+
+}  // namespace
+
+std::FILE* open_for_writing(const std::string& path) {
+    const int fd = web_open_file(path.c_str());
+    if (fd < 0) {
+        errno = host_error();
+        return nullptr;
+    }
+    return fopencookie(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)), "w",
+                       cookie_io_functions_t{nullptr, write_cookie, nullptr, close_cookie});
 }
 
 void set_up_arithmetic() {}  // the portable number needs nothing of the processor

@@ -1,7 +1,8 @@
 // The JavaScript host of the web side (host.cpp calls Module.host). The page
 // gives its own (its terminal, or a script and the output it collects); under
 // node, without one, the program's standard input, output and error are
-// node's file descriptors 0, 1 and 2, and its environment node's.
+// node's file descriptors 0, 1 and 2, its files node's files, and its
+// environment node's.
 // Module.environment, where given, is the program's whole environment.
 if (!Module.host && typeof process === 'object' && typeof require === 'function') {
   Module.host = (function nodeHost() {
@@ -40,6 +41,8 @@ if (!Module.host && typeof process === 'object' && typeof require === 'function'
         }
         return 0;
       },
+      openFile: (name) => retrying(() => fs.openSync(name, 'w')),
+      closeFile: (fd) => retrying(() => { fs.closeSync(fd); return 0; }),
       errorNumber: () => errorNumber,
       // Ends the run as the interrupt key or a pipe without a reader ends it.
       die(status) {

@@ -455,6 +455,8 @@ void Host::clear_screen() {
 // ---------------------------------------------------------------------------
 // The processor.
 
+std::FILE* open_for_writing(const std::string& path) { return std::fopen(path.c_str(), "wb"); }
+
 void set_up_arithmetic() {
 #if defined(__x86_64__) || defined(__i386__)
     // The precision control, bits 8 and 9 of the x87's control word, at 64
