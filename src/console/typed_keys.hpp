@@ -63,6 +63,53 @@ inline platform::Line copy_edited_line(const LineEditor& editor, std::size_t beg
     return line;
 }
 
+// Returns one line edited at a terminal whose keys `side` reads a byte at a
+// time, copied into the input buffer from `begin` once it ends; the editor
+// was started on the line. `side` gives the pieces of a key's read (`keys`,
+// `keyboard_ended`, `read_key_byte`, `take_key`), the screen (`editor`,
+// `row`, `write_all`, and `take_screen_change`, which tells the editor of a
+// resize or a screen lost), and `signal_key`, its terminal's meaning of the
+// interrupt, quit and suspend keys, which returns where the line goes on.
+template <class Side>
+platform::Line edit_typed_line(Side& side, std::size_t begin, bool in_token, bool utf8, const ControlKeys& controls) {
+    // Shows the line ended by Enter (`line_break`) or by Ctrl+D whole, and
+    // hands it over.
+    const auto ended = [&](bool line_break) {
+        side.write_all(side.editor.finish(line_break));
+        return copy_edited_line(side.editor, begin, line_break, side.row);
+    };
+    for (;;) {
+        // Every key that has come is applied before the screen is brought
+        // up to date: a paste is drawn once.
+        while (!side.keys.empty() || side.read_key_byte(0)) {
+            std::string_view bytes;
+            const DecodedKey key = side.take_key(utf8, bytes);
+            const Edit edit = edit_of(key, controls);
+            switch (edit) {
+            case Edit::enter:
+                return ended(true);
+            case Edit::end_of_file:
+                // After typed characters it ends them, as a blank would; on
+                // an empty line it ends the input.
+                if (!side.editor.line().empty()) return ended(false);
+                side.write_all(side.editor.refresh());
+                return platform::Line{0, in_token, !in_token};
+            case Edit::interrupt:
+            case Edit::quit:
+            case Edit::suspend:
+                side.signal_key(edit, key);
+                break;
+            default:
+                side.editor.apply(edit, bytes);
+            }
+        }
+        if (side.keyboard_ended) return platform::Line{0, false, true};  // the terminal hung up
+        side.take_screen_change();
+        side.write_all(side.editor.refresh());
+        side.read_key_byte(-1, true);  // until a key comes, the screen changes or no key can come
+    }
+}
+
 // Keeps in `row` what the screen's row shows once `bytes` are written: the
 // prompt of a line edited next (a few hundred bytes at most: a prompt is
 // short).

@@ -169,9 +169,13 @@ struct Host::State {
     // `begin`.
     Line edit_line(std::size_t begin, bool in_token, bool utf8);
 
-    // Returns the line edited, ended by Enter (`line_break`) or by Ctrl+D,
-    // copied into the input buffer from `begin` and shown whole.
-    Line end_edited_line(std::size_t begin, bool line_break);
+    // Does what the terminal's interrupt, quit or suspend key `key` does
+    // while a line is edited; returns where the line goes on.
+    void signal_key(Edit edit, const DecodedKey& key);
+
+    // Tells the editor of a resize of the screen or of its loss to another
+    // program, since the last look.
+    void take_screen_change();
 
     // Reads one line in the terminal's line mode into the input buffer.
     Line read_kernel_line(std::size_t begin, bool in_token);
@@ -305,62 +309,34 @@ Line Host::State::edit_line(std::size_t begin, bool in_token, bool utf8) {
     terminal->take_resized();
     terminal->take_continued();
     editor.start(row, screen_columns(), utf8, kInputSize - begin - 1);
+    return edit_typed_line(*this, begin, in_token, utf8, control_keys(terminal->saved()));
+}
+
+void Host::State::signal_key(Edit edit, const DecodedKey& key) {
     const termios& settings = terminal->saved();
-    const ControlKeys controls = control_keys(settings);
-    for (;;) {
-        // Every key that has come is applied before the screen is brought
-        // up to date: a paste is drawn once.
-        while (!keys.empty() || read_key_byte(0)) {
-            std::string_view bytes;
-            const DecodedKey key = take_key(utf8, bytes);
-            const Edit edit = edit_of(key, controls);
-            switch (edit) {
-            case Edit::enter:
-                return end_edited_line(begin, true);
-            case Edit::end_of_file:
-                // After typed characters it ends them, as a blank would; on
-                // an empty line it ends the input.
-                if (!editor.line().empty()) return end_edited_line(begin, false);
-                write_all(editor.refresh());
-                return Line{0, in_token, !in_token};
-            case Edit::interrupt:
-            case Edit::quit:
-            case Edit::suspend: {
-                // The terminal's own meaning of its signal keys, with its echo.
-                const std::string echo = echo_of_control(settings, key.codes[0]);
-                write_all(editor.refresh() + echo);
-                if (edit == Edit::suspend) {
-                    terminal->suspend();  // the screen is drawn again after
-                } else if (edit == Edit::quit) {
-                    die_by(SIGQUIT);
-                } else if (terminal->interrupt_cancels()) {
-                    // What was typed after it goes with the line, as the
-                    // terminal's interrupt takes it (unless noflsh).
-                    if ((settings.c_lflag & NOFLSH) == 0) {
-                        keys.clear();
-                        terminal->discard_typeahead();
-                    }
-                    throw Interrupted{!echo.empty()};
-                } else {
-                    die_by(SIGINT);
-                }
-                break;
-            }
-            default:
-                editor.apply(edit, bytes);
-            }
+    // The terminal's own meaning of its signal keys, with its echo.
+    const std::string echo = echo_of_control(settings, key.codes[0]);
+    write_all(editor.refresh() + echo);
+    if (edit == Edit::suspend) {
+        terminal->suspend();  // the screen is drawn again after
+    } else if (edit == Edit::quit) {
+        die_by(SIGQUIT);
+    } else if (terminal->interrupt_cancels()) {
+        // What was typed after it goes with the line, as the terminal's
+        // interrupt takes it (unless noflsh).
+        if ((settings.c_lflag & NOFLSH) == 0) {
+            keys.clear();
+            terminal->discard_typeahead();
         }
-        if (keyboard_ended) return Line{0, false, true};  // the terminal hung up
-        if (terminal->take_resized()) editor.resize(screen_columns());
-        if (terminal->take_continued()) editor.screen_lost();
-        write_all(editor.refresh());
-        read_key_byte(-1, true);  // until a key comes, the screen changes or the terminal hangs up
+        throw Interrupted{!echo.empty()};
+    } else {
+        die_by(SIGINT);
     }
 }
 
-Line Host::State::end_edited_line(std::size_t begin, bool line_break) {
-    write_all(editor.finish(line_break));
-    return copy_edited_line(editor, begin, line_break, row);
+void Host::State::take_screen_change() {
+    if (terminal->take_resized()) editor.resize(screen_columns());
+    if (terminal->take_continued()) editor.screen_lost();
 }
 
 Line Host::State::read_kernel_line(std::size_t begin, bool in_token) {

@@ -114,9 +114,13 @@ struct Host::State {
     // `begin`.
     Line edit_line(std::size_t begin, bool in_token, bool utf8);
 
-    // Returns the line edited, ended by Enter (`line_break`) or by Ctrl+D,
-    // copied into the input buffer from `begin` and shown whole.
-    Line end_edited_line(std::size_t begin, bool line_break);
+    // Does what the interrupt, quit or suspend key does while a line is
+    // edited: Ctrl+C and Ctrl+\ end the run (Ctrl+C cancels where asked
+    // to), and Ctrl+Z, with no job control, nothing.
+    void signal_key(Edit edit, const DecodedKey& key);
+
+    // Tells the editor of a resize of the screen since the last look.
+    void take_screen_change();
 
     // Writes `bytes` to standard output; throws OutputError.
     void write_all(std::string_view bytes);
@@ -185,49 +189,23 @@ Line Host::read_line(std::size_t begin, bool in_token, bool utf8) { return state
 Line Host::State::edit_line(std::size_t begin, bool in_token, bool utf8) {
     web_take_resized();
     editor.start(row, screen_columns(), utf8, kInputSize - begin - 1);
-    const ControlKeys controls;  // a Linux terminal's own: ^C ^\ ^Z ^D ^? ^U ^W
-    for (;;) {
-        // Every key that has come is applied before the screen is brought
-        // up to date: a paste is drawn once.
-        while (!keys.empty() || read_key_byte(0)) {
-            std::string_view bytes;
-            const DecodedKey key = take_key(utf8, bytes);
-            const Edit edit = edit_of(key, controls);
-            switch (edit) {
-            case Edit::enter:
-                return end_edited_line(begin, true);
-            case Edit::end_of_file:
-                // After typed characters it ends them, as a blank would; on
-                // an empty line it ends the input.
-                if (!editor.line().empty()) return end_edited_line(begin, false);
-                write_all(editor.refresh());
-                return Line{0, in_token, !in_token};
-            case Edit::suspend:
-                break;  // no job control here
-            case Edit::interrupt:
-            case Edit::quit:
-                write_all(editor.refresh() + (edit == Edit::quit ? "^\\" : "^C"));
-                if (edit == Edit::interrupt && interrupt_cancels) {
-                    keys.clear();  // what was typed after it goes with the line
-                    throw Interrupted{true};
-                }
-                write_all("\n");
-                web_die(kInterruptStatus);
-                std::_Exit(kInterruptStatus);
-            default:
-                editor.apply(edit, bytes);
-            }
-        }
-        if (keyboard_ended) return Line{0, false, true};
-        if (web_take_resized() != 0) editor.resize(screen_columns());
-        write_all(editor.refresh());
-        read_key_byte(-1, true);  // until a key comes, the screen changes or no key can come
-    }
+    return edit_typed_line(*this, begin, in_token, utf8, ControlKeys{});  // a Linux terminal's: ^C ^\ ^Z ^D ^? ^U ^W
 }
 
-Line Host::State::end_edited_line(std::size_t begin, bool line_break) {
-    write_all(editor.finish(line_break));
-    return copy_edited_line(editor, begin, line_break, row);
+void Host::State::signal_key(Edit edit, const DecodedKey&) {
+    if (edit == Edit::suspend) return;  // no job control here
+    write_all(editor.refresh() + (edit == Edit::quit ? "^\\" : "^C"));
+    if (edit == Edit::interrupt && interrupt_cancels) {
+        keys.clear();  // what was typed after it goes with the line
+        throw Interrupted{true};
+    }
+    write_all("\n");
+    web_die(kInterruptStatus);
+    std::_Exit(kInterruptStatus);
+}
+
+void Host::State::take_screen_change() {
+    if (web_take_resized() != 0) editor.resize(screen_columns());
 }
 
 std::size_t Host::read_stream(std::size_t begin) {
