@@ -227,8 +227,9 @@ try {
               ` 2 000 sessions ${figures.sessions_2000_page_ms} ms (native ${figures.sessions_2000_native_ms} ms,` +
               ` ${figures.ratio}×); .wasm+.js ${(size / 1024).toFixed(1)} KiB after gzip (widget ${(widget / 1024).toFixed(1)} KiB);` +
               ` screenshot ${join(output, 'page.png')}`);
-  // The program and its glue at most 150 KiB after gzip: the same bytes
-  // on every machine, so always checked.
+  // The program and its glue at most 150 KiB after gzip: no load moves
+  // the figure (only the compressor's version, by a few hundred bytes), so
+  // it is always checked.
   check(size <= 150 * 1024, `the program and its glue take ${size} bytes after gzip, above 150 KiB`);
   if (process.env.DETCOMPLEJOS_WEB_LIMITS) {
     check(figures.ready_ms <= 300, `ready after ${figures.ready_ms} ms, above 300`);
