@@ -289,8 +289,10 @@ std::FILE* open_for_writing(const std::string& path) {
         errno = host_error();
         return nullptr;
     }
-    return fopencookie(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)), "w",
-                       cookie_io_functions_t{nullptr, write_cookie, nullptr, close_cookie});
+    std::FILE* file = fopencookie(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)), "w",
+                                  cookie_io_functions_t{nullptr, write_cookie, nullptr, close_cookie});
+    if (!file) web_close_file(fd);  // errno tells why
+    return file;
 }
 
 void set_up_arithmetic() {}  // the portable number needs nothing of the processor
