@@ -184,6 +184,15 @@ int fixed_columns(T x, Conversion c) {
 }
 
 template <class T>
+bool Display::fits_as_written(Line kind, complex::BasicValue<T> v) const {
+    // Without polar columns only parts too wide to share a line matter, and
+    // parts below 10^19 share one where the line's shape leaves room for the
+    // widest such part (kind_fits_).
+    return !polar_ && kind_fits_[static_cast<int>(kind)] && std::fabs(static_cast<double>(v.re)) < 1e19 &&
+           std::fabs(static_cast<double>(v.im)) < 1e19;
+}
+
+template <class T>
 Display::Shown<T> Display::shown(const console::Console& con, Line kind, complex::BasicValue<T> v,
                                  std::string& texts) const {
     const Conversions& c = conversions_[static_cast<int>(kind)];
@@ -196,11 +205,7 @@ Display::Shown<T> Display::shown(const console::Console& con, Line kind, complex
         s.numbers[3] = complex::angle_degrees(v.re, v.im);
     }
     const int parts = polar_ ? 4 : 2;
-    // Without polar columns only parts too wide to share a line matter, and
-    // parts below 10^19 share one where the line's shape leaves room for the
-    // widest such part (kind_fits_).
-    if (!polar_ && kind_fits_[static_cast<int>(kind)] && std::fabs(static_cast<double>(v.re)) < 1e19 &&
-        std::fabs(static_cast<double>(v.im)) < 1e19) {
+    if (fits_as_written(kind, v)) {
         s.columns[0] = c.re.width;
         s.columns[1] = c.im.width;
         return s;
@@ -360,7 +365,7 @@ void Display::fixed_line(console::Console& con, Line kind, std::string_view labe
 
 template <class T>
 void Display::result(console::Console& con, Line kind, std::string_view label, complex::BasicValue<T> v) const {
-    if (!lays_out_) {
+    if (!lays_out_ || fits_as_written(kind, v)) {
         fixed_line(con, kind, label, v);
         return;
     }
@@ -375,7 +380,9 @@ void Display::determinant(console::Console& con, std::string_view label, const o
     static constexpr std::string_view kMinorLabels[] = {"cofactor 11", "cofactor 12", "cofactor 13", "cofactor 14",
                                                         "cofactor 15", "cofactor 16", "cofactor 17", "cofactor 18"};
     const bool minors = d.minors.size() >= 3;
-    if (!lays_out_) {
+    bool as_written = fits_as_written(Line::determinant, d.value);
+    for (int k = 0; minors && k < d.minors.size(); ++k) as_written = as_written && fits_as_written(Line::minor, d.minors[k]);
+    if (!lays_out_ || as_written) {
         if (minors) {
             con.put(header_);
             for (int k = 0; k < d.minors.size(); ++k) fixed_line(con, Line::minor, kMinorLabels[k], d.minors[k]);
@@ -405,7 +412,9 @@ template <class T>
 void Display::unknowns(console::Console& con, const complex::BasicVector<T>& x) const {
     static constexpr std::string_view kLabels[] = {"Variable 1", "Variable 2", "Variable 3", "Variable 4",
                                                    "Variable 5", "Variable 6", "Variable 7", "Variable 8"};
-    if (!lays_out_) {
+    bool as_written = true;
+    for (int k = 0; k < x.size(); ++k) as_written = as_written && fits_as_written(Line::unknown, x[k]);
+    if (!lays_out_ || as_written) {
         con.put(header_);
         for (int k = 0; k < x.size(); ++k) fixed_line(con, Line::unknown, kLabels[k], x[k]);
         return;

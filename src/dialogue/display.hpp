@@ -96,6 +96,12 @@ private:
     template <class T>
     Shown<T> shown(const console::Console& con, Line kind, complex::BasicValue<T> v, std::string& texts) const;
 
+    // Returns whether `v` on a line of `kind` is shown as the conversions
+    // write it, laid out or not: no polar columns, and parts that surely
+    // share the line.
+    template <class T>
+    bool fits_as_written(Line kind, complex::BasicValue<T> v) const;
+
     // Returns the widths of the columns of a block of lines of `kind`,
     // showing `values`.
     template <class T>
