@@ -162,8 +162,12 @@ std::string printf_of(double v, char conversion, int precision) {
 
 TEST(GeneralFormat, MatchesPrintfOnEveryKindOfFloat) {
     std::mt19937 random(5);
-    for (int n = 0; n < 200000; ++n) {  // any bit pattern: every exponent, subnormals, inf
-        const float v = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+    for (int n = 0; n < 300000; ++n) {
+        // Any bit pattern (every exponent, subnormals, inf), or a value of
+        // the sizes a circuit gives, whose fraction's digits come a chunk at
+        // a time.
+        float v = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (n % 3 == 1) v = static_cast<float>(random() >> 8) * std::pow(10.0f, static_cast<float>(random() % 24) - 18);
         if (std::isnan(v)) continue;
         const int precision = 1 + n % 9;
         char out[console::kMaxGeneralLength];
