@@ -110,15 +110,16 @@ Significant zero_digits() {
 }
 
 // Returns the first `count` of the significant digits `digits`, which holds
-// one more, rounded to nearest, ties to even, on that one and `sticky`
-// (more beyond it); `exponent` is the decimal exponent of the first.
+// one more and has room for as many as a Significant keeps, rounded to
+// nearest, ties to even, on that one and `sticky` (more beyond it);
+// `exponent` is the decimal exponent of the first.
 Significant rounded_digits(char* digits, int count, bool sticky, int exponent) {
     if (round_digits(digits, count, digits[count], sticky)) {  // 99..9 became 100..0
         digits[0] = '1';
         ++exponent;
     }
     Significant s;
-    std::memcpy(s.digits, digits, static_cast<std::size_t>(count));
+    std::memcpy(s.digits, digits, sizeof s.digits);  // those after the first `count` are not read
     s.exponent = exponent;
     return s;
 }
