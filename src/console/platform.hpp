@@ -3,8 +3,8 @@
 // Standard input and output, the terminal or console on them, the files
 // written, and the conversion of texts into a codeset. A POSIX side
 // (posix/), a Windows side (windows/) and a web side (web/) implement it;
-// outside them only the shell includes a
-// system's header, <getopt.h>, whose getopt_long every platform has.
+// outside them only the shell includes a system's header, <getopt.h>, whose
+// getopt_long every platform has.
 #pragma once
 
 #include <cstddef>

@@ -15,9 +15,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -429,11 +429,14 @@ void Host::clear_screen() {
 }
 
 // ---------------------------------------------------------------------------
+// Files written.
+
+std::FILE* open_for_writing(const std::string& path) { return std::fopen(path.c_str(), "wb"); }
+
+// ---------------------------------------------------------------------------
 // The processor.
 
 // Linux starts a program with the x87 at 64 bits of precision.
-std::FILE* open_for_writing(const std::string& path) { return std::fopen(path.c_str(), "wb"); }
-
 void set_up_arithmetic() {}
 
 // ---------------------------------------------------------------------------

@@ -13,9 +13,9 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 
 // The JavaScript host's calls; each returns what the host's own function does.
 // clang-format off

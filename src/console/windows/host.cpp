@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -453,9 +454,12 @@ void Host::clear_screen() {
 }
 
 // ---------------------------------------------------------------------------
-// The processor.
+// Files written: a path in the ANSI code page, as the command line gives it.
 
 std::FILE* open_for_writing(const std::string& path) { return std::fopen(path.c_str(), "wb"); }
+
+// ---------------------------------------------------------------------------
+// The processor.
 
 void set_up_arithmetic() {
 #if defined(__x86_64__) || defined(__i386__)
