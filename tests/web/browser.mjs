@@ -228,7 +228,7 @@ try {
               ` ${figures.ratio}×); .wasm+.js ${(size / 1024).toFixed(1)} KiB after gzip (widget ${(widget / 1024).toFixed(1)} KiB);` +
               ` screenshot ${join(output, 'page.png')}`);
   // The program and its glue at most 150 KiB after gzip: no load moves
-  // the figure (only the compressor's version, by a few hundred bytes), so
+  // the figure (only the compressor's version, by about 1 KiB), so
   // it is always checked.
   check(size <= 150 * 1024, `the program and its glue take ${size} bytes after gzip, above 150 KiB`);
   if (process.env.DETCOMPLEJOS_WEB_LIMITS) {
