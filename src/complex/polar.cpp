@@ -135,27 +135,6 @@ T atan_series(T u) {
 // atan(1/4) in degrees, rounded to 64 bits.
 constexpr Extended kAtanQuarter = Extended::from_bits(false, 3, 0xe0947407d7016f78u);
 
-// Returns atan(u) in degrees, 0 <= u <= 0.4143: from 1/8 on, atan(1/4)
-// plus atan((u - 1/4) / (1 + u/4)), whose argument is within 0.1518.
-template <class T>
-T atan_small_degrees(T u) {
-    static const T degrees_per_radian = as_wide<T>(kDegreesPerRadian);
-    static const T atan_quarter = as_wide<T>(kAtanQuarter);
-    if (narrow(u) < 0.125f) return atan_series(u) * degrees_per_radian;
-    const T quarter = T(0.25f);
-    return atan_quarter + atan_series((u - quarter) / (T(1.0f) + u * quarter)) * degrees_per_radian;
-}
-
-// Returns atan(t) in degrees, 0 <= t <= 1; above tan(22.5 degrees) it is 45
-// degrees plus atan((t - 1) / (t + 1)).
-template <class T>
-T atan_degrees(T t) {
-    if (narrow(t) <= 0.41421357f) return atan_small_degrees(t);
-    const T one = T(1.0f);
-    const T u = (t - one) / (t + one);  // from -0.4143 to 0
-    return T(45.0f) - atan_small_degrees(T(0.0f) - u);
-}
-
 // An angle of the rule's number in degrees reduced exactly: quarter turns,
 // and what is left, within 45 degrees either way.
 template <class T>
@@ -283,7 +262,9 @@ AngleUnit<T> angle_unit(bool radians) {
             as_wide<T>(Extended::from_bits(false, 1, 0xc90fdaa22168c235u))};
 }
 
-// Returns atan(t) in `unit`, 0 <= t <= 1, as atan_degrees does.
+// Returns atan(t) in `unit`, 0 <= t <= 1: above tan(22.5 degrees) an eighth
+// of a turn plus atan((t - 1) / (t + 1)); from 1/8 on, atan(1/4) plus
+// atan((u - 1/4) / (1 + u/4)), whose argument is within 0.1518.
 template <class T>
 T atan_in(T t, const AngleUnit<T>& unit) {
     auto small = [&unit](T u) {  // 0 <= u <= 0.4143
@@ -298,7 +279,8 @@ T atan_in(T t, const AngleUnit<T>& unit) {
 
 template <class T>
 T angle_wide(T re, T im, bool radians) {
-    const AngleUnit<T> unit = angle_unit<T>(radians);
+    static const AngleUnit<T> in_degrees = angle_unit<T>(false), in_radians = angle_unit<T>(true);
+    const AngleUnit<T>& unit = radians ? in_radians : in_degrees;
     const T x = is_negative(re) ? -re : re, y = is_negative(im) ? -im : im;
     T angle = T(0.0f);  // of (|re|, |im|)
     if (is_zero(y)) angle = T(0.0f);
@@ -324,20 +306,8 @@ template ExactProduct<long double> exact_product<long double>(long double, long 
 template <class T, class S>
 BasicRectangular<S> from_polar_in(S m, S theta_degrees) {
     const Reduced r = reduce(theta_degrees);
-    SinCos<T> v{T(0.0f), T(1.0f)};
-    if (r.rest != 0)
-        v = sin_cos_series(scaled(from_integer<T>(r.rest), -r.scale) * as_wide<T>(kRadiansPerDegree));
-    const bool exact = r.rest == 0;  // then the zero one is exact
-    SinCos<T> turned = v;
-    bool sin_zero = exact, cos_zero = false;
-    switch (r.quarters) {
-    case 1: turned = {v.cos, -v.sin}; sin_zero = false; cos_zero = exact; break;
-    case 2: turned = {-v.sin, -v.cos}; break;
-    case 3: turned = {-v.cos, v.sin}; sin_zero = false; cos_zero = exact; break;
-    default: break;
-    }
-    if (std::signbit(theta_degrees)) turned.sin = -turned.sin;
-    return {times(m, turned.cos, cos_zero), times(m, turned.sin, sin_zero)};
+    const Turned<T> t = turn(r.quarters, scaled(from_integer<T>(r.rest), -r.scale), std::signbit(theta_degrees));
+    return {times(m, t.v.cos, t.cos_zero), times(m, t.v.sin, t.sin_zero)};
 }
 
 template <class T, class S>
@@ -352,6 +322,7 @@ template <class T, class S>
 S angle_degrees_in(S re, S im) {
     if (std::isnan(re)) return re;
     if (std::isnan(im)) return im;
+    static const AngleUnit<T> in_degrees = angle_unit<T>(false);
     const S x = std::fabs(re), y = std::fabs(im);
     T angle = T(0.0f);  // of (|re|, |im|), from 0 to 90 degrees
     if (y == 0) {
@@ -359,9 +330,9 @@ S angle_degrees_in(S re, S im) {
     } else if (std::isinf(x) || std::isinf(y)) {
         angle = T(std::isinf(x) && std::isinf(y) ? 45.0f : std::isinf(y) ? 90.0f : 0.0f);
     } else if (y <= x) {
-        angle = atan_degrees(T(y) / T(x));
+        angle = atan_in(T(y) / T(x), in_degrees);
     } else {
-        angle = T(90.0f) - atan_degrees(T(x) / T(y));
+        angle = T(90.0f) - atan_in(T(x) / T(y), in_degrees);
     }
     if (re < 0) angle = T(180.0f) - angle;
     if (im < 0) angle = T(0.0f) - angle;  // +0 stays +0
