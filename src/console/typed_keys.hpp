@@ -63,10 +63,29 @@ inline platform::Line copy_edited_line(const LineEditor& editor, std::size_t beg
     return line;
 }
 
+// Returns the key that the pending bytes of `side` (not empty) start, its
+// bytes in `bytes`, waiting a moment for the rest of a sequence: `side`
+// gives its pending `keys` and `read_key_byte(timeout_ms)`, which says
+// whether a byte came within the time and was added to them.
+template <class Side>
+DecodedKey take_typed_key(Side& side, bool utf8, std::string_view& bytes) {
+    return side.keys.take(utf8, bytes, [&side] { return side.read_key_byte(kEscapeWaitMs); });
+}
+
+// Returns the next key that `side` reads, waiting as long as it takes:
+// `count` 0 once no key can come.
+template <class Side>
+DecodedKey read_typed_key(Side& side, bool utf8) {
+    while (side.keys.empty())
+        if (!side.read_key_byte(-1)) return DecodedKey{};
+    std::string_view bytes;
+    return take_typed_key(side, utf8, bytes);
+}
+
 // Returns one line edited at a terminal whose keys `side` reads a byte at a
 // time, copied into the input buffer from `begin` once it ends; the editor
 // was started on the line. `side` gives the pieces of a key's read (`keys`,
-// `keyboard_ended`, `read_key_byte`, `take_key`), the screen (`editor`,
+// `keyboard_ended` and `read_key_byte`, as above), the screen (`editor`,
 // `row`, `write_all`, and `take_screen_change`, which tells the editor of a
 // resize or a screen lost), and `signal_key`, its terminal's meaning of the
 // interrupt, quit and suspend keys, which returns where the line goes on.
@@ -83,7 +102,7 @@ platform::Line edit_typed_line(Side& side, std::size_t begin, bool in_token, boo
         // up to date: a paste is drawn once.
         while (!side.keys.empty() || side.read_key_byte(0)) {
             std::string_view bytes;
-            const DecodedKey key = side.take_key(utf8, bytes);
+            const DecodedKey key = take_typed_key(side, utf8, bytes);
             const Edit edit = edit_of(key, controls);
             switch (edit) {
             case Edit::enter:

@@ -161,10 +161,6 @@ struct Host::State {
     // `until_screen_changed`, false also once the screen changed.
     bool read_key_byte(int timeout_ms, bool until_screen_changed = false);
 
-    // Returns the key that the pending bytes (not empty) start, waiting a
-    // moment for the rest of a sequence; its bytes go to `bytes`.
-    DecodedKey take_key(bool utf8, std::string_view& bytes);
-
     // Returns one line edited at the terminal, into the input buffer from
     // `begin`.
     Line edit_line(std::size_t begin, bool in_token, bool utf8);
@@ -286,17 +282,9 @@ bool Host::State::read_key_byte(int timeout_ms, bool until_screen_changed) {
     return false;
 }
 
-DecodedKey Host::State::take_key(bool utf8, std::string_view& bytes) {
-    return keys.take(utf8, bytes, [this] { return read_key_byte(kEscapeWaitMs); });
-}
-
 DecodedKey Host::read_key(bool utf8) {
-    State& s = *state_;
-    s.terminal->key_mode();
-    while (s.keys.empty())
-        if (!s.read_key_byte(-1)) return DecodedKey{};
-    std::string_view bytes;
-    return s.take_key(utf8, bytes);
+    state_->terminal->key_mode();
+    return read_typed_key(*state_, utf8);
 }
 
 Line Host::read_line(std::size_t begin, bool in_token, bool utf8) {

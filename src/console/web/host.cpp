@@ -106,10 +106,6 @@ struct Host::State {
     // once the screen changed size.
     bool read_key_byte(int timeout_ms, bool until_resized = false);
 
-    // Returns the key that the pending bytes (not empty) start, waiting a
-    // moment for the rest of a sequence; its bytes go to `bytes`.
-    DecodedKey take_key(bool utf8, std::string_view& bytes);
-
     // Returns one line edited at the terminal, into the input buffer from
     // `begin`.
     Line edit_line(std::size_t begin, bool in_token, bool utf8);
@@ -172,17 +168,7 @@ bool Host::State::read_key_byte(int timeout_ms, bool until_resized) {
     return false;
 }
 
-DecodedKey Host::State::take_key(bool utf8, std::string_view& bytes) {
-    return keys.take(utf8, bytes, [this] { return read_key_byte(kEscapeWaitMs); });
-}
-
-DecodedKey Host::read_key(bool utf8) {
-    State& s = *state_;
-    while (s.keys.empty())
-        if (!s.read_key_byte(-1)) return DecodedKey{};
-    std::string_view bytes;
-    return s.take_key(utf8, bytes);
-}
+DecodedKey Host::read_key(bool utf8) { return read_typed_key(*state_, utf8); }
 
 Line Host::read_line(std::size_t begin, bool in_token, bool utf8) { return state_->edit_line(begin, in_token, utf8); }
 
