@@ -33,52 +33,49 @@ constexpr std::string_view kExtraOptionList =
 
 constexpr std::string_view kSelect = "SELECCIONE LA OPERACION DESEADA:\n\n";
 
-// An option key, and whether only --extra offers it.
+// An option key, the dialogue it runs on values stored as `T`, and whether
+// only --extra offers it.
+template <class T>
 struct Option {
     unsigned char key;
+    void (*run)(const dialogue::Context&, dialogue::Session<T>&);
     bool extra;
 };
 
-constexpr Option kOptions[] = {
-    {'a', false}, {'b', false}, {'c', false}, {'d', false}, {'e', true}, {'f', true},
-    {'g', true},  {'r', true},  {'m', true},  {'n', true},  {'v', true},
-};
-
-// Runs the dialogue of the option `key`, on values stored as `T`.
 template <class T>
-void run_option(unsigned char key, const dialogue::Context& context, dialogue::Session<T>& session) {
-    switch (key) {
-    case 'a': return dialogue::determinant_2x2(context, session);
-    case 'b': return dialogue::determinant_3x3(context, session);
-    case 'c': return dialogue::division(context, session);
-    case 'd': return dialogue::system_3x3(context, session);
-    case 'e': return dialogue::system_2x2(context, session);
-    case 'f': return dialogue::determinant_of_order_n(context, session);
-    case 'g': return dialogue::system_of_order_n(context, session);
-    case 'r': return dialogue::system_with_other_terms(context, session);
-    case 'm': return dialogue::system_with_changed_element(context, session);
-    case 'n': return dialogue::system_with_current_names(context, session);
-    case 'v': return dialogue::value(context, session);
-    }
-}
+constexpr Option<T> kOptions[] = {
+    {'a', dialogue::determinant_2x2<T>, false},
+    {'b', dialogue::determinant_3x3<T>, false},
+    {'c', dialogue::division<T>, false},
+    {'d', dialogue::system_3x3<T>, false},
+    {'e', dialogue::system_2x2<T>, true},
+    {'f', dialogue::determinant_of_order_n<T>, true},
+    {'g', dialogue::system_of_order_n<T>, true},
+    {'r', dialogue::system_with_other_terms<T>, true},
+    {'m', dialogue::system_with_changed_element<T>, true},
+    {'n', dialogue::system_with_current_names<T>, true},
+    {'v', dialogue::value<T>, true},
+};
 
 constexpr unsigned char kQuit = 's';
 constexpr int kInterruptKey = 3;          // Ctrl+C
 constexpr int kEndOfTransmissionKey = 4;  // Ctrl+D
 
-// Returns the key that `key` acts as: with --extra the upper-case letters of
-// the options and of "s" act as their lower-case ones.
-unsigned char acting_key(unsigned char key, const settings::Settings& settings) {
-    if (!settings.extra) return key;
-    const bool folded = (key >= 'A' && key <= 'G') || key == 'R' || key == 'S' || key == 'M' || key == 'N' || key == 'V';
-    return folded ? static_cast<unsigned char>(key - 'A' + 'a') : key;
-}
-
 // Returns the operation that `key` selects, or nullptr for an invalid key.
-const Option* option_for(unsigned char key, const settings::Settings& settings) {
-    for (const Option& option : kOptions)
+template <class T>
+const Option<T>* option_for(unsigned char key, const settings::Settings& settings) {
+    for (const Option<T>& option : kOptions<T>)
         if (option.key == key && (settings.extra || !option.extra)) return &option;
     return nullptr;
+}
+
+// Returns the key that `key` acts as: with --extra the upper-case letters of
+// the options and of "s" act as their lower-case ones.
+template <class T>
+unsigned char acting_key(unsigned char key, const settings::Settings& settings) {
+    if (!settings.extra || key < 'A' || key > 'Z') return key;
+    const auto lower = static_cast<unsigned char>(key - 'A' + 'a');
+    return lower == kQuit || option_for<T>(lower, settings) ? lower : key;
 }
 
 // Runs the calculator, its values stored as `T`, until "s" or the end of
@@ -101,11 +98,11 @@ void key_loop(const dialogue::Context& context) {
         // ends a program, and Ctrl+D as s does.
         if (settings.extra && con.at_terminal() && key == kInterruptKey) con.die_of_interrupt();
         if (settings.extra && con.at_terminal() && key == kEndOfTransmissionKey) return;
-        const unsigned char acting = acting_key(static_cast<unsigned char>(key), settings);
+        const unsigned char acting = acting_key<T>(static_cast<unsigned char>(key), settings);
         if (acting == kQuit) return;
-        if (const Option* option = option_for(acting, settings)) {
+        if (const Option<T>* option = option_for<T>(acting, settings)) {
             try {
-                run_option(option->key, context, session);
+                option->run(context, session);
             } catch (const console::platform::Interrupted& interrupted) {  // Ctrl+C in a list or at the pause
                 con.discard_typed();
                 if (!interrupted.shown) con.put("^C");
