@@ -594,7 +594,7 @@ private:
     }
 
     // Returns pi rounded to 64 bits.
-    static T pi() { return as_wide<T>(Extended::from_bits(false, 1, 0xC90FDAA22168C235u)); }
+    static T pi() { return pi_times_power_of_two<T>(0); }
 
     // Returns the number at the reading point, with its prefix; where it
     // has one, `prefix_at_` tells where.

@@ -17,18 +17,6 @@ constexpr Extended kInverseLn2 = Extended::from_bits(false, 0, 0xb8aa3b295c17f0b
 // sqrt(2), rounded to 64 bits.
 constexpr Extended kRootTwo = Extended::from_bits(false, 0, 0xb504f333f9de6484u);
 
-// Returns |v|.
-template <class T>
-T absolute(T v) {
-    return is_negative(v) ? -v : v;
-}
-
-// Returns the binary exponent of `v`, not zero: 2^e <= |v| < 2^(e+1).
-template <class T>
-int binary_exponent(T v) {
-    return (image(v).sign_exponent & 0x7FFF) - 16383;
-}
-
 // Returns e^r - 1 for |r| <= 0.35 by its series in Horner's form: the
 // twentieth term is below 2^-80 of the first.
 template <class T>

@@ -160,7 +160,7 @@ WideReduced<T> reduce_wide(T theta) {
     const Extended::Bits b = image(theta);
     if (b.significand == 0) return {0, T(0.0f)};
     const int e = (b.sign_exponent & 0x7FFF) - 16383 - 63;
-    if (e < -55) return reduce_below_256(is_negative(theta) ? -theta : theta);
+    if (e < -55) return reduce_below_256(absolute(theta));
     const Reduced r = reduce_parts(b.significand, e, 55, 55);
     return {r.quarters, scaled(from_integer<T>(r.rest), -r.scale)};
 }
@@ -210,7 +210,7 @@ BasicRectangular<T> from_polar_wide(T m, T theta_degrees) {
 // 180 / pi in three parts, the first two cut and the last rounded to 64
 // bits: 192 bits in all.
 constexpr Extended kDegreesPerRadianParts[] = {
-    Extended::from_bits(false, 5, 0xe52ee0d31e0fbdc3u),
+    kDegreesPerRadian,
     Extended::from_bits(false, -63, 0xa97537f40d257d73u),
     Extended::from_bits(false, -128, 0x90544bef97e05b9au),
 };
@@ -257,9 +257,7 @@ template <class T>
 AngleUnit<T> angle_unit(bool radians) {
     if (!radians) return {as_wide<T>(kDegreesPerRadian), as_wide<T>(kAtanQuarter), T(45.0f), T(90.0f), T(180.0f)};
     return {T(1.0f), as_wide<T>(Extended::from_bits(false, -3, 0xfadbafc96406eb15u)),
-            as_wide<T>(Extended::from_bits(false, -1, 0xc90fdaa22168c235u)),
-            as_wide<T>(Extended::from_bits(false, 0, 0xc90fdaa22168c235u)),
-            as_wide<T>(Extended::from_bits(false, 1, 0xc90fdaa22168c235u))};
+            pi_times_power_of_two<T>(-2), pi_times_power_of_two<T>(-1), pi_times_power_of_two<T>(0)};
 }
 
 // Returns atan(t) in `unit`, 0 <= t <= 1: above tan(22.5 degrees) an eighth
@@ -281,7 +279,7 @@ template <class T>
 T angle_wide(T re, T im, bool radians) {
     static const AngleUnit<T> in_degrees = angle_unit<T>(false), in_radians = angle_unit<T>(true);
     const AngleUnit<T>& unit = radians ? in_radians : in_degrees;
-    const T x = is_negative(re) ? -re : re, y = is_negative(im) ? -im : im;
+    const T x = absolute(re), y = absolute(im);
     T angle = T(0.0f);  // of (|re|, |im|)
     if (is_zero(y)) angle = T(0.0f);
     else if (is_zero(x)) angle = unit.quarter;

@@ -104,6 +104,24 @@ bool is_negative(T v) {
     return !is_zero(v) && (image(v).sign_exponent & 0x8000) != 0;
 }
 
+// Returns |v|.
+template <class T>
+T absolute(T v) {
+    return is_negative(v) ? -v : v;
+}
+
+// Returns the binary exponent of `v`, not zero: 2^e <= |v| < 2^(e+1).
+template <class T>
+int binary_exponent(T v) {
+    return (image(v).sign_exponent & 0x7FFF) - 16383;
+}
+
+// Returns pi * 2^`e`, rounded to 64 bits.
+template <class T>
+T pi_times_power_of_two(int e) {
+    return as_wide<T>(Extended::from_bits(false, 1 + e, 0xc90fdaa22168c235u));
+}
+
 // Returns whether a > b: the sign of the rounded difference is exact.
 template <class T>
 bool exceeds(T a, T b) {
