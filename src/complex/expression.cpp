@@ -59,14 +59,8 @@ struct Pair {
     T re, im;
 };
 
-// Returns whether `c` is a decimal digit.
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // Returns whether `c` is an ASCII letter.
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// Returns whether `c` is an imaginary unit.
-bool is_unit(char c) { return c == 'j' || c == 'i' || c == 'J' || c == 'I'; }
 
 // Returns the power of ten of the prefix `c`, or 0 when it is none.
 int prefix_power(char c) {
@@ -588,7 +582,7 @@ private:
         const BasicReading<S> r = read_token_in<T>(d.formula, Expect::real_part, marks_, names_, context_);
         --context_.depth;
         if (r.rejection != Rejection::none) return rejected_naming(r.rejection, r.name, r.next);
-        const BasicValue<S> v{r.entry.first, r.entry.kind == EntryKind::part ? S(0) : r.entry.second};
+        const BasicValue<S> v = value_of(r.entry);
         context_.known.push_back({word, v, context_.pi_reads > pi_before});
         return {checked(T(v.re)), checked(T(v.im))};
     }
@@ -685,7 +679,7 @@ std::optional<std::optional<S>> lone_prefixed(std::string_view token, const Mark
 // Returns the count of characters of `text`: of bytes, and in UTF-8 (where a
 // mark takes more than one byte) of the bytes that start a character.
 std::size_t characters(std::string_view text, const Marks& marks) {
-    if (marks.angle.size() <= 1) return text.size();
+    if (!marks_are_utf8(marks)) return text.size();
     return static_cast<std::size_t>(std::count_if(
         text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
@@ -822,7 +816,7 @@ BasicDefinitionReading<S> read_definition_in(std::string_view token, const Marks
     context.defining = d.name;
     const BasicReading<S> r = read_token_in<T>(d.formula, Expect::real_part, marks, names, context);
     if (r.rejection != Rejection::none) return rejecting(r.rejection, r.name, r.next);
-    d.value = {r.entry.first, r.entry.kind == EntryKind::part ? S(0) : r.entry.second};
+    d.value = value_of(r.entry);
     return d;
 }
 

@@ -91,6 +91,12 @@ struct BasicReading {
 };
 using Reading = BasicReading<float>;
 
+// Returns the value that `entry` gives: a part alone has no imaginary part.
+template <class S>
+BasicValue<S> value_of(const BasicEntry<S>& entry) {
+    return {entry.first, entry.kind == EntryKind::part ? S(0) : entry.second};
+}
+
 // Returns what `token` gives where `expect`ed, its parts stored as `S`
 // (float, or double), its non-ASCII characters in the encoding that `marks`
 // give, and its names standing for `names`.

@@ -8,9 +8,6 @@
 namespace complex {
 namespace {
 
-// Returns whether `c` is a decimal digit.
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // Returns where the run of digits of `t` that starts at `from` ends.
 std::size_t end_of_digits(std::string_view t, std::size_t from) {
     while (from < t.size() && is_digit(t[from])) ++from;
@@ -86,9 +83,6 @@ std::optional<T> whole(std::string_view t, bool with_sign) {
     if (n.length == 0 || n.length != t.size()) return std::nullopt;
     return nearest<T>(t, n);
 }
-
-// Returns whether `c` is an imaginary unit, in either case.
-bool is_unit(char c) { return c == 'j' || c == 'i' || c == 'J' || c == 'I'; }
 
 // Returns the value of `t` = unit [number], negated if `negative`: 1 when the
 // number is left out.

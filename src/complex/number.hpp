@@ -18,6 +18,12 @@
 
 namespace complex {
 
+// Returns whether `c` is a decimal digit.
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Returns whether `c` is an imaginary unit, in either case.
+inline bool is_unit(char c) { return c == 'j' || c == 'i' || c == 'J' || c == 'I'; }
+
 // A number of the grammar above as it stands at the start of a text.
 struct ScannedNumber {
     std::size_t length = 0;   // the characters it takes; 0 where no number starts

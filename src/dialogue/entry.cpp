@@ -223,9 +223,7 @@ Defined<T> read_value_or_definition(console::Console& con, complex::BasicNames<T
         const complex::BasicReading<T> reading =
             complex::read_token(token, complex::Expect::real_part, marks_of(con), names);
         if (reading.rejection == complex::Rejection::none) {
-            defined.value.value = {reading.entry.first, reading.entry.kind == complex::EntryKind::part
-                                                            ? T(0)
-                                                            : reading.entry.second};
+            defined.value.value = complex::value_of(reading.entry);
             return defined;
         }
         con.reject_token(name, reason(reading));

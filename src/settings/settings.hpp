@@ -16,7 +16,7 @@ struct Settings {
     std::string report;        // --report=FILE: the session's working written there as Markdown; empty: none
 
     // Returns whether any option was given: each brings the warnings.
-    bool any() const { return polar || digits > 0 || extra || engineering || doubles; }
+    bool any() const { return lays_out() || extra; }
 
     // Returns whether an option of the display was given: each has every
     // line laid out within 80 columns, its columns lined up.
