@@ -238,8 +238,7 @@ void Console::print_checked_as(std::span<const Piece> pieces, const Argument* ar
             break;
         case 'e':
             length = format_engineering(value, c.precision, micro_, p);
-            // µ takes one column, however many bytes it has.
-            columns = std::find(p, p + length, micro_[0]) != p + length ? length - micro_.size() + 1 : length;
+            columns = columns_of(std::string_view(p, length));
             break;
         default:
             columns = length = static_cast<std::size_t>(std::to_chars(p, p + kMaxConversionLength, args->d).ptr - p);

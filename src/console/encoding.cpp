@@ -1,5 +1,6 @@
 #include "console/encoding.hpp"
 
+#include "console/key_decoder.hpp"
 #include "console/platform.hpp"
 
 #include <algorithm>
@@ -33,7 +34,6 @@ Encoder::Encoder(std::string_view codeset) : codeset_(codeset), utf8_(writes_utf
 
 std::string Encoder::convert(std::string_view text) const {
     std::string out;
-    if (utf8_ || is_ascii(text)) return std::string(text);
     if (platform::convert(codeset_, text, false, out)) return out;
     if (platform::convert(codeset_, text, true, out)) return out;
     return std::string(text);
@@ -74,8 +74,8 @@ struct Character {
 std::pair<std::uint32_t, std::size_t> utf8_sequence(std::string_view t) {
     const auto lead = static_cast<unsigned char>(t[0]);
     if (lead < 0x80) return {lead, 1};
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || t.size() < length) return {0, 0};
+    const auto length = static_cast<std::size_t>(utf8_length(lead));  // 1 for a byte that starts none
+    if (length == 1 || t.size() < length) return {0, 0};
     std::uint32_t code = lead & (0x7F >> length);
     for (std::size_t k = 1; k < length; ++k) {
         const auto c = static_cast<unsigned char>(t[k]);

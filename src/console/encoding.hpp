@@ -36,8 +36,9 @@ public:
     std::string decoded(std::string_view bytes) const;
 
 private:
-    // Returns `text` converted; characters the codeset lacks are
-    // approximated where the platform can and written in UTF-8 where it cannot.
+    // Returns `text`, not ASCII, converted into the codeset, not UTF-8;
+    // characters the codeset lacks are approximated where the platform can
+    // and written in UTF-8 where it cannot.
     std::string convert(std::string_view text) const;
 
     std::string codeset_;
