@@ -1491,6 +1491,23 @@ TEST(Names, NSolvesTheLastSystemAgainAsIfTypedWithTheNamesOfNow) {
     EXPECT_NE(listed.out.find("Escriba el valor:\n\nValor = 376.99   0.00 j\n"), std::string::npos) << listed.out;
 }
 
+TEST(Names, AFormulaOfTheLongestInUtf8IsListedWholeWhereverTheOutputStands) {
+    // 1000 characters, 2 332 bytes: each listing longer than a checked
+    // format, met at every place of the output buffer by the short
+    // definitions between.
+    std::string formula;
+    for (int k = 0; k < 333; ++k) formula += "1\u2212\u2212";
+    formula += "1";
+    std::string script = "v w=" + formula + " ";
+    for (int k = 0; k < 40; ++k) script += "v ? v q" + std::to_string(k % 9) + "=" + std::to_string(k * 7) + " ";
+    const Finished f = run_with({"-x"}, script + "s");
+    EXPECT_EQ(f.exit_code, 0) << f.err;
+    const std::string listed = "\nw = " + formula + " = 334.00   0.00 j\n";
+    std::size_t count = 0;
+    for (std::size_t at = f.out.find(listed); at != std::string::npos; at = f.out.find(listed, at + 1)) ++count;
+    EXPECT_EQ(count, 40u);
+}
+
 TEST(Names, AnElementThatNoLongerEvaluatesLeavesTheLastSystem) {
     const Finished f = run_with({"-x"}, "v f=50 e 1/(f-60) 0 0 0 0 0 1 0 1 0 1 0 k v f=60 n r 2 0 1 0 k N s");
     EXPECT_EQ(f.exit_code, 0) << f.err;

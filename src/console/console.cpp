@@ -4,6 +4,7 @@
 #include "console/number_format.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cstring>
 #include <type_traits>
@@ -215,46 +216,58 @@ void Console::print_checked(std::span<const Piece> pieces, const Argument* args,
 }
 
 template <class T>
+[[gnu::always_inline]] inline char* Console::put_conversion(const Conversion& c, const Argument& arg, char* p) const {
+    T value;
+    if constexpr (std::is_same_v<T, double>) value = arg.g;
+    else value = arg.f;
+    std::size_t length = 0, columns = 0;
+    switch (c.type) {
+    case 'f':
+        columns = length = format_fixed(value, c.precision, p);
+        break;
+    case 'g':
+        columns = length = format_general(value, c.precision, p);
+        break;
+    case 'e':
+        length = format_engineering(value, c.precision, micro_, p);
+        columns = columns_of(std::string_view(p, length));
+        break;
+    default:
+        columns = length = static_cast<std::size_t>(std::to_chars(p, p + kMaxConversionLength, arg.d).ptr - p);
+    }
+    const auto width = static_cast<std::size_t>(c.width);
+    assert(width <= kMaxConversionLength);
+    if (width <= columns) return p + length;
+    // Right-aligned: the text moves right, spaces fill in before it.
+    const std::size_t pad = width - columns;
+    for (std::size_t k = length; k-- > 0;) p[pad + k] = p[k];
+    for (std::size_t k = 0; k < pad; ++k) p[k] = ' ';
+    return p + pad + length;
+}
+
+template <class T>
 void Console::print_checked_as(std::span<const Piece> pieces, const Argument* args) {
     // Formatted in place, in the output buffer, which has room for the
-    // longest print.
+    // longest checked format.
     if (out_length_ + kMaxPrintedLength > kOutputSize) flush();
-    char* const start = g_output + out_length_;
-    char* p = start;
+    char* p = g_output + out_length_;
+    // Where a piece's text may end and leave room for its number, in a
+    // width no wider than the longest number.
+    const char* const end = g_output + kOutputSize - 2 * kMaxConversionLength;
     for (const Piece& piece : pieces) {
-        p = std::copy(piece.text.begin(), piece.text.end(), p);
-        const Conversion& c = piece.conversion;
-        if (c.type == 0) continue;
-        T value;
-        if constexpr (std::is_same_v<T, double>) value = args->g;
-        else value = args->f;
-        std::size_t length = 0, columns = 0;
-        switch (c.type) {
-        case 'f':
-            columns = length = format_fixed(value, c.precision, p);
-            break;
-        case 'g':
-            columns = length = format_general(value, c.precision, p);
-            break;
-        case 'e':
-            length = format_engineering(value, c.precision, micro_, p);
-            columns = columns_of(std::string_view(p, length));
-            break;
-        default:
-            columns = length = static_cast<std::size_t>(std::to_chars(p, p + kMaxConversionLength, args->d).ptr - p);
-        }
-        ++args;
-        if (const auto width = static_cast<std::size_t>(c.width); width > columns) {
-            // Right-aligned: the text moves right, spaces fill in before it.
-            const std::size_t pad = width - columns;
-            for (std::size_t k = length; k-- > 0;) p[pad + k] = p[k];
-            for (std::size_t k = 0; k < pad; ++k) p[k] = ' ';
-            p += pad + length;
+        if (p + piece.text.size() > end) {
+            // Longer than the room left (a label with a long typed formula):
+            // what is written goes first.
+            out_length_ = static_cast<std::size_t>(p - g_output);
+            append(piece.text);
+            if (g_output + out_length_ > end) flush();
+            p = g_output + out_length_;
         } else {
-            p += length;
+            p = std::copy(piece.text.begin(), piece.text.end(), p);
         }
+        if (piece.conversion.type != 0) p = put_conversion<T>(piece.conversion, *args++, p);
     }
-    out_length_ += static_cast<std::size_t>(p - start);
+    out_length_ = static_cast<std::size_t>(p - g_output);
 }
 
 template <class T>

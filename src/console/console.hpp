@@ -74,8 +74,8 @@ public:
         end_of_text();
     }
 
-    // Writes the `pieces` (at most kMaxPrintedLength bytes in all), their
-    // float conversions ('f', 'g') filled from `values` in order.
+    // Writes the `pieces`, their float conversions ('f', 'g', 'e') filled
+    // from `values` in order.
     void print_values(std::span<const Piece> pieces, std::span<const float> values);
     void print_values(std::span<const Piece> pieces, std::span<const double> values);
 
@@ -160,6 +160,11 @@ private:
     // The same, the numbers' type `T` (float, or double) known.
     template <class T>
     void print_checked_as(std::span<const Piece> pieces, const Argument* args);
+
+    // Writes the conversion `c` of `arg` at `p`, right-aligned in its width;
+    // returns its end.
+    template <class T>
+    char* put_conversion(const Conversion& c, const Argument& arg, char* p) const;
 
     // Appends `bytes` to the output buffer.
     void append(std::string_view bytes);
