@@ -217,7 +217,7 @@ Display::Shown<T> Display::shown(const console::Console& con, Line kind, complex
         s.columns[part] = columns;
         known = known && columns >= 0;
     }
-    if (!lays_out_ || known) return s;
+    if (known) return s;
     // Laid out, a number that may be wider is written now, and measured.
     s.formatted = true;
     for (int part = 0; part < parts; ++part) {
@@ -231,13 +231,26 @@ Display::Shown<T> Display::shown(const console::Console& con, Line kind, complex
     return s;
 }
 
+// Makes the widths of `w` that share a column the widest of them: all of
+// them where each number has a line of its own; where the magnitude and the
+// angle stand below the parts, the magnitude's with the real part's and the
+// angle's with the imaginary part's.
+template <class W>
+void share_columns(W& w) {
+    if (w.split) {
+        w.re = w.im = w.magnitude = w.angle = std::max({w.re, w.im, w.magnitude, w.angle});
+    } else if (w.below) {
+        w.re = w.magnitude = std::max(w.re, w.magnitude);
+        w.im = w.angle = std::max(w.im, w.angle);
+    }
+}
+
 template <class T>
 Display::Widths Display::widths(Line kind, std::string_view label, std::span<const Shown<T>> values) const {
     const Shape& shape = shape_of(kind, polar_);
     const Conversions& c = conversions_[static_cast<int>(kind)];
     Widths w{c.re.width, c.im.width, c.re.width, c.angle.width, polar_below_};
     const Widths own = w;
-    if (!lays_out_) return w;
     for (const Shown<T>& s : values) {
         w.re = std::max(w.re, s.columns[0]);
         w.im = std::max(w.im, s.columns[1]);
@@ -247,16 +260,13 @@ Display::Widths Display::widths(Line kind, std::string_view label, std::span<con
     const int parts_end = after(numbers_start(kind, label) + w.re, shape.between) + w.im + 2;
     if (parts_end > kLineWidth) {  // one column for every number
         w.split = true;
-        w.re = w.im = w.magnitude = w.angle = std::max({w.re, w.im, w.magnitude, w.angle});
+        share_columns(w);
         return w;
     }
     if (!polar_) return own;  // without polar columns, a number that fits is as wide as it is
     const int beside = after(after(parts_end, shape.before_magnitude) + w.magnitude, shape.before_angle) + w.angle + 1;
     w.below = w.below || beside > kLineWidth;
-    if (w.below) {  // the magnitude in the real part's column, the angle in the imaginary part's
-        w.re = w.magnitude = std::max(w.re, w.magnitude);
-        w.im = w.angle = std::max(w.im, w.angle);
-    }
+    share_columns(w);
     return w;
 }
 
@@ -265,12 +275,7 @@ template <class W>
 W widest(const W& a, const W& b) {
     W w{std::max(a.re, b.re), std::max(a.im, b.im), std::max(a.magnitude, b.magnitude), std::max(a.angle, b.angle),
         a.below || b.below, a.split || b.split};
-    if (w.split) {
-        w.re = w.im = w.magnitude = w.angle = std::max({w.re, w.im, w.magnitude, w.angle});
-    } else if (w.below) {  // the magnitude in the real part's column, the angle in the imaginary part's
-        w.re = w.magnitude = std::max(w.re, w.magnitude);
-        w.im = w.angle = std::max(w.im, w.angle);
-    }
+    share_columns(w);
     return w;
 }
 

@@ -91,8 +91,8 @@ private:
         console::Conversion re, im, angle;
     };
 
-    // Returns `v` to show on `con` in a line of `kind`; laid out, its
-    // numbers as written go to the end of `texts`.
+    // Returns `v` to show on `con` in a laid-out line of `kind`; numbers
+    // measured by writing them go, as written, to the end of `texts`.
     template <class T>
     Shown<T> shown(const console::Console& con, Line kind, complex::BasicValue<T> v, std::string& texts) const;
 
@@ -102,8 +102,8 @@ private:
     template <class T>
     bool fits_as_written(Line kind, complex::BasicValue<T> v) const;
 
-    // Returns the widths of the columns of a block of lines of `kind`,
-    // showing `values`.
+    // Returns the widths of the columns of a laid-out block of lines of
+    // `kind`, showing `values`.
     template <class T>
     Widths widths(Line kind, std::string_view label, std::span<const Shown<T>> values) const;
 
