@@ -63,6 +63,7 @@ std::string quoted(const std::vector<std::string>& warnings) {
 Report::Report(console::ReportFile* file, const console::Console& con, const Display& display,
                const settings::Settings& settings, std::string_view now)
     : file_(file), con_(con), display_(display) {
+    if (!file_) return;
     write("# Informe de detcomplejos\n\nFecha: " + std::string(now) + ". Opciones: " + options_of(settings) + ".\n");
 }
 

@@ -183,7 +183,7 @@ std::string now() {
 // `report_file` where there is one.
 int run(console::Console& con, const shell::Settings& settings, console::ReportFile* report_file) {
     const dialogue::Display display(settings);
-    dialogue::Report report(report_file, con, display, settings, now());
+    dialogue::Report report(report_file, con, display, settings, report_file ? now() : std::string());
     std::string failure;
     try {
         try {
