@@ -17,13 +17,13 @@ set_target_properties(detcomplejos PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECT
 # The files the program writes are the host's (platform::open_for_writing):
 # no file system of emscripten's own. The smaller allocator serves a
 # calculator's few and small blocks.
-target_link_options(detcomplejos PRIVATE $<$<CONFIG:Release>:-Oz -flto>
+target_link_options(detcomplejos PRIVATE
   --pre-js=${CMAKE_CURRENT_SOURCE_DIR}/src/console/web/pre.js
   -sMODULARIZE=1 -sEXPORT_NAME=createDetcomplejos -sENVIRONMENT=web,node
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
   -sASYNCIFY_REMOVE=@${CMAKE_CURRENT_SOURCE_DIR}/src/console/web/not-waiting.txt
   -sINCOMING_MODULE_JS_API=[arguments,host,environment,preRun,onExit,instantiateWasm,print,printErr]
-  -sDISABLE_EXCEPTION_CATCHING=0 -sFILESYSTEM=0 -sMALLOC=emmalloc)
+  -sFILESYSTEM=0 -sMALLOC=emmalloc)
 
 # The program under node, with the native program's interface: build-web/detcomplejos.
 find_program(NODE node REQUIRED)
