@@ -71,6 +71,12 @@ int host_error() {
     }
 }
 
+// Ends the program with `status`, told to the host first.
+[[noreturn]] void die(int status) {
+    web_die(status);
+    std::_Exit(status);
+}
+
 // Returns the error of a failed write, as the dialogue reports it.
 OutputError output_error(int error) { return OutputError{std::error_code(error, std::generic_category()), error == EPIPE}; }
 
@@ -142,15 +148,9 @@ std::error_code Host::restore() { return {}; }  // the page's terminal has no se
 
 bool Host::broken_pipe_ends_quietly() const { return true; }
 
-void Host::die_of_broken_pipe() {
-    web_die(kBrokenPipeStatus);
-    std::_Exit(kBrokenPipeStatus);
-}
+void Host::die_of_broken_pipe() { die(kBrokenPipeStatus); }
 
-void Host::die_of_interrupt() {
-    web_die(kInterruptStatus);
-    std::_Exit(kInterruptStatus);
-}
+void Host::die_of_interrupt() { die(kInterruptStatus); }
 
 bool Host::interrupt_cancels() const { return state_->interrupt_cancels; }
 
@@ -186,8 +186,7 @@ void Host::State::signal_key(Edit edit, const DecodedKey&) {
         throw Interrupted{true};
     }
     write_all("\n");
-    web_die(kInterruptStatus);
-    std::_Exit(kInterruptStatus);
+    die(kInterruptStatus);
 }
 
 void Host::State::take_screen_change() {
