@@ -11,12 +11,15 @@ let compiled = null;  // the program's WebAssembly.Module, compiled once
 let run = null;       // the terminal's run: its host
 const reportPath = 'informe.md';
 
+// The options that are on or off: their names in the address and the form,
+// and the program's arguments.
+const flags = { x: '-x', p: '-p', e: '-e', double: '--double' };
+
 // Returns the options of the address (?x&p&e&double&d=6) as arguments.
 function argumentsOfAddress() {
   const query = new URLSearchParams(location.search);
   const args = [];
-  for (const flag of ['x', 'p', 'e']) if (query.has(flag)) args.push('-' + flag);
-  if (query.has('double')) args.push('--double');
+  for (const [name, argument] of Object.entries(flags)) if (query.has(name)) args.push(argument);
   const digits = query.get('d');
   if (digits && /^[0-9]{1,2}$/.test(digits)) args.push('-d', digits);
   return args;
@@ -25,7 +28,7 @@ function argumentsOfAddress() {
 // Shows the address's options in the form.
 function showOptions() {
   const query = new URLSearchParams(location.search);
-  for (const flag of ['x', 'p', 'e', 'double']) form.elements[flag].checked = query.has(flag);
+  for (const name of Object.keys(flags)) form.elements[name].checked = query.has(name);
   const select = form.elements.d;
   select.value = query.get('d') || '';
   if (select.value !== (query.get('d') || '')) select.value = '';
@@ -33,7 +36,7 @@ function showOptions() {
 
 // Keeps the form's options in the address.
 function keepOptions() {
-  const parts = ['x', 'p', 'e', 'double'].filter((flag) => form.elements[flag].checked);
+  const parts = Object.keys(flags).filter((name) => form.elements[name].checked);
   if (form.elements.d.value) parts.push('d=' + form.elements.d.value);
   history.replaceState(null, '', parts.length ? '?' + parts.join('&') : location.pathname);
 }
@@ -86,7 +89,8 @@ function terminalHost(term) {
     push(bytes) {
       if (closed) return;
       queue.push(...bytes);
-      wake(queue.shift());
+      // A read that waits takes the first; the rest wait for the next reads.
+      if (waiter) wake(queue.shift());
     },
     resize() { resized = true; wake(-3); },
     close() { closed = true; wake(-2); },
@@ -167,10 +171,10 @@ function restart() {
   term.reset();
   const host = terminalHost(term);
   run = host;
-  status.textContent = 'En marcha: detcomplejos ' + argumentsOfAddress().join(' ');
+  const args = argumentsOfAddress();
+  status.textContent = 'En marcha: detcomplejos ' + args.join(' ');
   // The run's report of its working, kept by its host, for download.
-  const args = argumentsOfAddress().concat('--report=' + reportPath);
-  createDetcomplejos(programOptions(args, host, (code) => {
+  createDetcomplejos(programOptions(args.concat('--report=' + reportPath), host, (code) => {
     if (run !== host) return;
     host.close();
     status.textContent = `Terminado (estado ${code}). Pulse «Reiniciar» para empezar de nuevo.`;

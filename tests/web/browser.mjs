@@ -158,6 +158,15 @@ try {
   await page.waitForFunction(() => /Terminado \(estado 0\)/.test(document.getElementById('estado').textContent),
                              { timeout: limit, polling: 20 }).catch(() => failures.push('the end of the run is not told'));
 
+  // A key that comes before the new run waits for one is kept for its
+  // first read: restarted and pressed in one task, "j" is an invalid option.
+  await page.evaluate(() => {
+    document.getElementById('reiniciar').click();
+    document.querySelector('#teclas button[data-keys="j"]').click();
+  });
+  await shows('¡OPCION INVALIDA!', 'a key pressed as the run starts');
+  await type('s');
+
   // At 360 pixels wide nothing goes beyond the screen's width.
   await page.setViewport({ width: 360, height: 740 });
   await page.waitForFunction(() => document.documentElement.scrollWidth <= 360, { timeout: limit, polling: 20 })
