@@ -27,6 +27,9 @@ function real() {
   return s + rnd(100) + '.' + digits(2);
 }
 
+// Tokens that are rejected, and typed again as a value after them.
+const rejected = ['x', '3,5', '1e', '--2', 'j*'];
+
 // Returns a complex value in one of its forms.
 function value() {
   switch (rnd(10)) {
@@ -36,7 +39,7 @@ function value() {
     case 3: return `${rnd(100)}+j*2*pi*50*${rnd(90)}m`;
     case 4: return `1/(j*2*pi*50*${1 + rnd(99)}u)`;
     case 5: return `(${rnd(50)}+${rnd(20)}j)||(-${1 + rnd(30)}j)`;
-    case 6: return pick(['x', '3,5', '1e', '--2', 'j*']);  // rejected, typed again below
+    case 6: return pick(rejected);
     default: return `${real()} ${real()}`;
   }
 }
@@ -46,7 +49,7 @@ function values(n) {
   const out = [];
   for (let k = 0; k < n; k++) {
     let v = value();
-    if (/^(x|3,5|1e|--2|j\*)$/.test(v)) v += `\n${real()} ${real()}`;
+    if (rejected.includes(v)) v += `\n${real()} ${real()}`;
     out.push(v + (k % 3 === 2 || k === n - 1 ? '\n' : ' '));
   }
   return out.join('');
