@@ -14,13 +14,21 @@ struct Settings {
     bool engineering = false;  // -e, --eng: engineering notation with SI prefixes
     bool doubles = false;      // --double: every stored quantity a double
     std::string report;        // --report=FILE: the session's working written there as Markdown; empty: none
+    int columns = 0;           // --columns=N: every line laid out within N columns (40 to 250); 0: as the others ask
+
+    // The widest a laid-out line may be where no --columns gives one.
+    static constexpr int kDefaultColumns = 80;
 
     // Returns whether any option was given: each brings the warnings.
     bool any() const { return lays_out() || extra; }
 
     // Returns whether an option of the display was given: each has every
     // line laid out within 80 columns, its columns lined up.
-    bool lays_out() const { return polar || digits > 0 || engineering || doubles; }
+    bool lays_out() const { return polar || digits > 0 || engineering || doubles || columns > 0; }
+
+    // Returns the columns a line may take: --columns, or 80 where an option
+    // of the display lays lines out; 0 where nothing limits them.
+    int line_width() const { return columns > 0 ? columns : lays_out() ? kDefaultColumns : 0; }
 };
 
 }  // namespace settings
