@@ -704,7 +704,7 @@ TEST(Polar, ResultsGainMagnitudeAndAngleAlignedUnderTheHeader) {
                             " Modulos=     (2.000,0.000,0.000,0.000,3.000,0.000,0.000,0.000,   5.657,)\n"
                             " Angulos=     (0.000,0.000,0.000,0.000,0.000,0.000,0.000,0.000,-135.000,)\n" +
                             wider + "cofactor 11:\t\t-12.00    -12.000 j      16.97    -135.00°\n" +
-                            "cofactor 12:\t\t  0.00     -0.000 j       0.00       0.00°\n" +
+                            "cofactor 12:\t\t  0.00      0.000 j       0.00       0.00°\n" +
                             "cofactor 13:\t\t  0.00      0.000 j       0.00       0.00°\n" + wider +
                             "Determinante=\t\t-24.00     -24.00 j      33.94    -135.00°\n" + kDivisionPrompts +
                             "Division = 0.44   0.08 j   0.45   10.30°");
@@ -718,7 +718,7 @@ TEST(Polar, ResultsGainMagnitudeAndAngleAlignedUnderTheHeader) {
     // The unknowns' columns are a determinant's, under the header.
     EXPECT_TRUE(f.out.ends_with(header + "\nVariable 1 = \t\t  5.00      0.00 j       5.00      0.00°\n" +
                                 "\nVariable 2 = \t\t  3.00      0.00 j       3.00      0.00°\n" +
-                                "\nVariable 3 = \t\t -2.00     -0.00 j       2.00    180.00°\n"))
+                                "\nVariable 3 = \t\t -2.00      0.00 j       2.00    180.00°\n"))
         << f.out;
 }
 

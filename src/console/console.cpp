@@ -210,6 +210,21 @@ void Console::put(std::string_view text) {
     end_of_text();
 }
 
+void Console::show(std::string_view text) {
+    if (encoder_.is_utf8()) {
+        append(text);
+    } else {
+        for (std::size_t at = 0; at < text.size();) {
+            const auto length = std::min(static_cast<std::size_t>(utf8_length(static_cast<std::uint8_t>(text[at]))),
+                                         text.size() - at);
+            const std::string_view character = text.substr(at, length);
+            append(character == "µ" ? std::string_view(micro_) : encoder_.encode(character));
+            at += length;
+        }
+    }
+    end_of_text();
+}
+
 void Console::print_checked(std::span<const Piece> pieces, const Argument* args, bool doubles) {
     if (doubles) print_checked_as<double>(pieces, args);
     else print_checked_as<float>(pieces, args);

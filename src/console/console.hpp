@@ -66,6 +66,11 @@ public:
     // Writes `text` (UTF-8) in the output encoding.
     void put(std::string_view text);
 
+    // Writes `text` (UTF-8) made while the program runs, such as results
+    // laid out: its characters beyond ASCII converted one at a time, µ as
+    // micro() gives it.
+    void show(std::string_view text);
+
     // Writes `args` as `format` says.
     template <class... Args>
     void print(Format<std::type_identity_t<Args>...> format, Args... args) {

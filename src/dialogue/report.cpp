@@ -91,11 +91,12 @@ std::string Report::typed(const std::vector<std::string>& texts, int per_row) co
 }
 
 template <class T>
-std::string Report::latex(Line kind, complex::BasicValue<T> v) const {
+std::string Report::latex(Line kind, complex::BasicValue<T> value) const {
+    const complex::BasicValue<T> v = display_.as_shown(value);
     const bool negative = std::signbit(v.im) && !std::isnan(v.im);
     const complex::BasicValue<T> shown{v.re, negative ? -v.im : v.im};
-    return latex_number(display_.text(kind, shown, 0)) + (negative ? " - " : " + ") +
-           latex_number(display_.text(kind, shown, 1)) + "j";
+    return latex_number(display_.text(kind, shown, Part::re)) + (negative ? " - " : " + ") +
+           latex_number(display_.text(kind, shown, Part::im)) + "j";
 }
 
 template <class T>
@@ -178,8 +179,8 @@ void Report::system(std::string_view title, const System<T>& s, const operations
             const complex::BasicValue<T> x = (*solution.unknowns)[k];
             const std::string index = std::to_string(k + 1);
             out += "\n$$\nx_{" + index + "} = \\frac{\\det A_{" + index + "}}{\\det A} = " +
-                   latex(Line::unknown, x) + " = " + latex_number(display_.text(Line::unknown, x, 2)) + " \\angle " +
-                   latex_number(display_.text(Line::unknown, x, 3)) + "^\\circ\n$$\n";
+                   latex(Line::unknown, x) + " = " + latex_number(display_.text(Line::unknown, x, Part::magnitude)) + " \\angle " +
+                   latex_number(display_.text(Line::unknown, x, Part::angle)) + "^\\circ\n$$\n";
         }
     }
     write(out + quoted(warnings));
