@@ -100,11 +100,11 @@ std::size_t written(T x, char type, int precision, char* out) {
 
 template <class T>
 Cell Display::cell(Texts& texts, T x, Notation n) const {
-    char out[console::kMaxDoubleLength];
-    const std::string_view text(out, written(x, n.type, n.precision, out));
+    char* const out = texts.next(console::kMaxDoubleLength);
+    const std::size_t length = written(x, n.type, n.precision, out);
     // Only engineering notation writes a character beyond ASCII: µ.
-    const int columns = n.type == 'e' ? column_after(0, text) : static_cast<int>(text.size());
-    return texts.add(text, columns, n.width);
+    const int columns = n.type == 'e' ? column_after(0, std::string_view(out, length)) : static_cast<int>(length);
+    return texts.keep(length, columns, n.width);
 }
 
 template <class T>
@@ -128,7 +128,7 @@ Row Display::row(Texts& texts, Line kind, std::string_view label, complex::Basic
 
 template <class T>
 void Display::result(console::Console& con, Line kind, std::string_view label, complex::BasicValue<T> v) const {
-    Texts texts;
+    Texts texts(4, console::kMaxDoubleLength);
     const Row line = row(texts, kind, label, v);
     const Group group{false, std::span<const Row>(&line, 1)};
     con.show(lay_out_results(std::span<const Group>(&group, 1), texts, frame_));
@@ -137,7 +137,7 @@ void Display::result(console::Console& con, Line kind, std::string_view label, c
 template <class T>
 void Display::determinant(console::Console& con, std::string_view label, const operations::Determinant<T>& d) const {
     const int minors = d.minors.size() >= 3 ? d.minors.size() : 0;
-    Texts texts;
+    Texts texts(4 * (static_cast<std::size_t>(minors) + 1), console::kMaxDoubleLength);
     Row lines[complex::kMaxOrder + 1];
     for (int k = 0; k < minors; ++k) lines[k] = row(texts, Line::minor, kMinorLabels[k], d.minors[k]);
     lines[minors] = row(texts, Line::determinant, label, d.value);
@@ -149,7 +149,7 @@ void Display::determinant(console::Console& con, std::string_view label, const o
 
 template <class T>
 void Display::unknowns(console::Console& con, const complex::BasicVector<T>& x) const {
-    Texts texts;
+    Texts texts(4 * static_cast<std::size_t>(x.size()), console::kMaxDoubleLength);
     Row lines[complex::kMaxOrder];
     for (int k = 0; k < x.size(); ++k) lines[k] = row(texts, Line::unknown, kUnknownLabels[k], x[k]);
     const Group group{true, std::span<const Row>(lines, static_cast<std::size_t>(x.size()))};
@@ -161,7 +161,7 @@ void Display::echo(console::Console& con, std::span<const complex::BasicValue<T>
     constexpr std::size_t kMost = complex::kMaxOrder * complex::kMaxOrder;
     assert(values.size() <= kMost);
     const int lists = frame_.polar ? 4 : 2;
-    Texts texts;
+    Texts texts(static_cast<std::size_t>(lists) * values.size(), console::kMaxDoubleLength);
     Cell cells[4 * kMost];
     for (int list = 0; list < lists; ++list)
         for (std::size_t k = 0; k < values.size(); ++k)

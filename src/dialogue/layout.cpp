@@ -3,15 +3,53 @@
 #include <algorithm>
 #include <cassert>
 #include <climits>
+#include <cstring>
 
 namespace dialogue {
 namespace {
 
 constexpr std::string_view kHeader = "\n\t\t     Parte Real    Imaginaria";
 
-// What a block's text is given room for at once, a line's worth of it:
-// most blocks take no more.
-constexpr std::size_t kLineReserve = 80;
+// Text written through a pointer into a string, which grows as it must:
+// cheaper than appending piece by piece. The string ends where the text
+// does once the writer is gone.
+class Writer {
+public:
+    // A writer of text after what `out` holds, which will most likely take
+    // `expected` bytes.
+    Writer(std::string& out, std::size_t expected) : out_(out), used_(out.size()) { out_.resize(used_ + expected); }
+    ~Writer() { out_.resize(used_); }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // Writes `text`.
+    void put(std::string_view text) {
+        if (!text.empty()) std::memcpy(room(text.size()), text.data(), text.size());
+    }
+
+    // Writes `count` spaces, none where it is not above 0.
+    void spaces(int count) {
+        if (count <= 0) return;
+        std::memset(room(static_cast<std::size_t>(count)), ' ', static_cast<std::size_t>(count));
+    }
+
+private:
+    // Returns where `n` more bytes go, once there is room for them.
+    char* room(std::size_t n) {
+        if (used_ + n > out_.size()) grow(n);
+        char* const p = out_.data() + used_;
+        used_ += n;
+        return p;
+    }
+
+    // Makes room for `n` more bytes, and more besides.
+    void grow(std::size_t n) { out_.resize(std::max(2 * out_.size(), used_ + n + kSome)); }
+
+    static constexpr std::size_t kSome = 256;
+
+    std::string& out_;
+    std::size_t used_;
+};
 
 // What a result line holds around its label and its numbers.
 struct Shape {
@@ -42,21 +80,25 @@ const Shape& shape_of(Line kind, bool polar) {
     return polar && kind == Line::unknown ? kAlignedUnknown : kShapes[static_cast<int>(kind)];
 }
 
+// The most groups of lines a block has: a determinant's minors and its value.
+constexpr std::size_t kMostGroups = 2;
+
+// The bytes of a line or a header, but for its numbers, as most take.
+constexpr std::size_t kLineSize = 40;
+
 // The line under a header whose columns every header's words stand over.
 constexpr Line kHeaderLine = Line::determinant;
 constexpr std::string_view kHeaderLabel = "Determinante";
 
-// Returns whether `c` continues a UTF-8 character rather than starting one.
-bool continues_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // Returns the columns of a limit: none is as wide as any line.
 int columns_within(int limit) { return limit > 0 ? limit : INT_MAX; }
 
-// Appends the text of `cell`, among `texts`, to `out`, right-aligned in
-// `width` columns.
-void append_padded(std::string& out, const Cell& cell, const Texts& texts, int width) {
-    out.append(static_cast<std::size_t>(std::max(width - cell.columns, 0)), ' ');
-    out += texts.of(cell);
+// Writes the text of `cell`, among `texts`, right-aligned in `width`
+// columns.
+void write_padded(Writer& out, const Cell& cell, const Texts& texts, int width) {
+    out.spaces(width - cell.columns);
+    out.put(texts.of(cell));
 }
 
 // The widths of a block's columns, and where its numbers go.
@@ -136,7 +178,7 @@ bool below_in_every_block(const Frame& frame) {
 // Returns the widths of the lines of `group` within `frame`: their
 // numbers' own places without polar columns, unless they split; with them,
 // the widest of each column.
-Widths widths_of(const Group& group, const Frame& frame) {
+Widths widths_of(const Group& group, const Lines& lines, const Frame& frame) {
     const std::span<const Row> rows = group.rows;
     Widths own;
     for (int part = 0; part < 4; ++part) own.columns[part] = rows[0].numbers[part].width;
@@ -145,7 +187,7 @@ Widths widths_of(const Group& group, const Frame& frame) {
     for (const Row& row : rows)
         for (int part = 0; part < 4; ++part)
             w.columns[part] = std::max(w.columns[part], row.numbers[part].columns);
-    place_numbers(w, lines_of(group, frame.polar), columns_within(frame.limit), frame.polar);
+    place_numbers(w, lines, columns_within(frame.limit), frame.polar);
     if (!w.split && !frame.polar) return own;  // without polar columns, a number that fits is as wide as it is
     share_columns(w);
     return w;
@@ -164,36 +206,35 @@ Widths widest(const Widths& a, const Widths& b) {
 // Returns the widths that every line of `groups` shares within `frame`: of
 // each kind's lines, and with polar columns, the lines of every kind placed
 // again in the widths they share.
-Widths shared_widths(std::span<const Group> groups, const Frame& frame) {
+Widths shared_widths(std::span<const Group> groups, const Lines* lines, const Frame& frame) {
     Widths w;
     bool first = true;
-    for (const Group& group : groups) {
-        if (group.rows.empty()) continue;
-        const Widths own = widths_of(group, frame);
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+        if (groups[k].rows.empty()) continue;
+        const Widths own = widths_of(groups[k], lines[k], frame);
         w = first ? own : widest(w, own);
         first = false;
     }
     if (!frame.polar || w.split) return w;
-    for (const Group& group : groups)
-        if (!group.rows.empty()) place_numbers(w, lines_of(group, true), columns_within(frame.limit), true);
+    for (std::size_t k = 0; k < groups.size(); ++k)
+        if (!groups[k].rows.empty()) place_numbers(w, lines[k], columns_within(frame.limit), true);
     share_columns(w);
     return w;
 }
 
-// Returns `word` with spaces before it, so that it ends at `end` from
+// Writes `word` with spaces before it, so that it ends at `end` from
 // `column`: one at least.
-std::string ending_at(std::string_view word, int end, int column) {
-    std::string padded(static_cast<std::size_t>(std::max(end - column_after(0, word) - column, 1)), ' ');
-    padded += word;
-    return padded;
+void write_ending_at(Writer& out, std::string_view word, int end, int column) {
+    out.spaces(std::max(end - column_after(0, word) - column, 1));
+    out.put(word);
 }
 
-// Appends the header over lines of widths `w` to `out`.
-void append_header(std::string& out, const Widths& w, bool polar) {
-    out += kHeader;
-    const int header_end = column_after(0, kHeader);
+// Writes the header over lines of widths `w`.
+void write_header(Writer& out, const Widths& w, bool polar) {
+    static constexpr int kHeaderEnd = column_after(0, kHeader);
+    out.put(kHeader);
     if (!polar || w.split) {  // each number of a line of its own: the header's words follow one another
-        out += '\n';
+        out.put("\n");
         return;
     }
     const Lines lines = lines_of(kHeaderLine, kHeaderLabel, true);
@@ -204,17 +245,17 @@ void append_header(std::string& out, const Widths& w, bool polar) {
         const int magnitude_end =
             column_after(parts_end(lines, w), lines.shape->before_magnitude) + w[Part::magnitude];
         const int angle_end = column_after(magnitude_end, lines.shape->before_angle) + w[Part::angle];
-        out += ending_at("Modulo", magnitude_end, header_end);
-        out += ending_at("Angulo", angle_end, magnitude_end);
-        out += '\n';
+        write_ending_at(out, "Modulo", magnitude_end, kHeaderEnd);
+        write_ending_at(out, "Angulo", angle_end, magnitude_end);
+        out.put("\n");
         return;
     }
     // Below the parts' columns, as the magnitude and the angle are.
     const int angle_end = column_after(re_end, lines.shape->between) + w[Part::im];
-    out += '\n';
-    out += ending_at("Modulo", re_end, 0);
-    out += ending_at("Angulo", angle_end, re_end);
-    out += '\n';
+    out.put("\n");
+    write_ending_at(out, "Modulo", re_end, 0);
+    write_ending_at(out, "Angulo", angle_end, re_end);
+    out.put("\n");
 }
 
 // Returns what starts a line of its own under the numbers' start of
@@ -227,27 +268,27 @@ std::string own_line(const Lines& lines) {
     return line;
 }
 
-// Appends one line of `lines`, of widths `w`, to `out`; `own` starts a
-// number's line of its own.
-void append_line(std::string& out, const Row& row, const Texts& texts, const Lines& lines, std::string_view own,
-                 const Widths& w, bool polar) {
+// Writes one line of `lines`, of widths `w`; `own` starts a number's line
+// of its own.
+void write_line(Writer& out, const Row& row, const Texts& texts, const Lines& lines, std::string_view own,
+                const Widths& w, bool polar) {
     const Shape& shape = *lines.shape;
-    const auto number = [&](Part part) { append_padded(out, row.numbers[static_cast<int>(part)], texts, w[part]); };
-    out += shape.before_label;
-    out += row.label;
-    out += shape.after_label;
+    const auto number = [&](Part part) { write_padded(out, row.numbers[static_cast<int>(part)], texts, w[part]); };
+    out.put(shape.before_label);
+    out.put(row.label);
+    out.put(shape.after_label);
     number(Part::re);
-    out += w.split ? own : shape.between;
+    out.put(w.split ? own : shape.between);
     number(Part::im);
-    out += kImaginary;
+    out.put(kImaginary);
     if (polar) {
-        out += w.below || w.split ? own : shape.before_magnitude;
+        out.put(w.below || w.split ? own : shape.before_magnitude);
         number(Part::magnitude);
-        out += w.split ? own : w.below ? shape.between : shape.before_angle;
+        out.put(w.split ? own : w.below ? shape.between : shape.before_angle);
         number(Part::angle);
-        out += kDegrees;
+        out.put(kDegrees);
     }
-    out += shape.end;
+    out.put(shape.end);
 }
 
 // The labels of an echo's lists, each kEchoStart columns wide.
@@ -255,34 +296,32 @@ constexpr std::string_view kEchoLabels[] = {" Reales=      (", " Imaginarios= ("
 constexpr int kEchoStart = 15;
 constexpr int kRowIndent = 2;  // a row's rest goes on this much further in than its start
 
-// Returns a line break and the spaces up to `column`.
-std::string new_line_to(int column) {
-    std::string line(1, '\n');
-    line.append(static_cast<std::size_t>(column), ' ');
-    return line;
+// Writes a line break and the spaces up to `column`.
+void write_new_line_to(Writer& out, int column) {
+    out.put("\n");
+    out.spaces(column);
 }
 
 }  // namespace
 
-int column_after(int column, std::string_view text) {
-    for (const char c : text) {
-        if (c == '\n') column = 0;
-        else if (c == '\t') column = (column / 8 + 1) * 8;
-        else if (!continues_character(c)) ++column;
-    }
-    return column;
-}
-
 std::string lay_out_results(std::span<const Group> groups, const Texts& texts, const Frame& frame) {
-    const Widths w = shared_widths(groups, frame);
+    Lines lines[kMostGroups];
+    assert(groups.size() <= kMostGroups);
+    std::size_t rows = 0;
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+        if (!groups[k].rows.empty()) lines[k] = lines_of(groups[k], frame.polar);
+        rows += groups[k].rows.size();
+    }
+    const Widths w = shared_widths(groups, lines, frame);
     std::string out;
-    out.reserve(texts.size() + kLineReserve * groups.size() * 2);
-    for (const Group& group : groups) {
-        if (group.header) append_header(out, w, frame.polar);
-        if (group.rows.empty()) continue;
-        const Lines lines = lines_of(group, frame.polar);
-        const std::string own = w.split || w.below ? own_line(lines) : std::string();
-        for (const Row& row : group.rows) append_line(out, row, texts, lines, own, w, frame.polar);
+    {
+        Writer writer(out, texts.size() + kLineSize * (rows + groups.size()));
+        for (std::size_t k = 0; k < groups.size(); ++k) {
+            if (groups[k].header) write_header(writer, w, frame.polar);
+            if (groups[k].rows.empty()) continue;
+            const std::string own = w.split || w.below ? own_line(lines[k]) : std::string();
+            for (const Row& row : groups[k].rows) write_line(writer, row, texts, lines[k], own, w, frame.polar);
+        }
     }
     return out;
 }
@@ -303,29 +342,31 @@ std::string lay_out_echo(std::span<const Cell> cells, const Texts& texts, int li
         width = std::max({width, cells[k].width, cells[k].columns});
     }
     std::string out;
-    out.reserve(texts.size() + cells.size() * 2 + kLineReserve * static_cast<std::size_t>(lists));
-    for (std::size_t list = 0; list < static_cast<std::size_t>(lists); ++list) {
-        out += kEchoLabels[list];
-        int column = kEchoStart;
-        for (std::size_t k = 0; k < count; ++k) {
-            const Cell& cell = cells[list * count + k];
-            const std::size_t place = place_of(k);
-            const int width = aligned ? place_widths[place] : cell.width;
-            const int taken = std::max(width, cell.columns) + 1;
-            const bool last = k + 1 == count;
-            if (rows && k > 0 && place == 0) {  // a row a line, under the first
-                out += new_line_to(kEchoStart);
-                column = kEchoStart;
-            } else if (column > kEchoStart && column + taken + (last ? 1 : 0) > most) {
-                const int start = kEchoStart + (rows ? kRowIndent : 0);
-                out += new_line_to(start);
-                column = start;
+    {
+        Writer writer(out, texts.size() + cells.size() * 2 + kLineSize * static_cast<std::size_t>(lists));
+        for (std::size_t list = 0; list < static_cast<std::size_t>(lists); ++list) {
+            writer.put(kEchoLabels[list]);
+            int column = kEchoStart;
+            for (std::size_t k = 0; k < count; ++k) {
+                const Cell& cell = cells[list * count + k];
+                const std::size_t place = place_of(k);
+                const int width = aligned ? place_widths[place] : cell.width;
+                const int taken = std::max(width, cell.columns) + 1;
+                const bool last = k + 1 == count;
+                if (rows && k > 0 && place == 0) {  // a row a line, under the first
+                    write_new_line_to(writer, kEchoStart);
+                    column = kEchoStart;
+                } else if (column > kEchoStart && column + taken + (last ? 1 : 0) > most) {
+                    const int start = kEchoStart + (rows ? kRowIndent : 0);
+                    write_new_line_to(writer, start);
+                    column = start;
+                }
+                write_padded(writer, cell, texts, width);
+                writer.put(",");
+                column += taken;
             }
-            append_padded(out, cell, texts, width);
-            out += ',';
-            column += taken;
+            writer.put(")\n");
         }
-        out += ")\n";
     }
     return out;
 }

@@ -13,7 +13,9 @@
 // limit, the lines are as the numbers' own widths make them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,26 +31,49 @@ struct Cell {
     int width = 0;
 };
 
-// The texts of a block's numbers, one after another, in UTF-8.
+// The texts of a block's numbers, one after another, in UTF-8, each
+// written in place by its number's format.
 class Texts {
 public:
-    // Returns the cell of `text`, taking `columns`, in a place of `width`,
-    // its text kept after the others.
-    Cell add(std::string_view text, int columns, int width) {
-        const Cell cell{static_cast<std::uint32_t>(all_.size()), static_cast<std::uint32_t>(text.size()), columns,
-                        width};
-        all_ += text;
+    // Texts of `count` numbers, most likely, each written with room for
+    // `most` bytes.
+    Texts(std::size_t count, std::size_t most)
+        : capacity_(count * kLikelyLength + most), bytes_(new char[capacity_]) {}
+
+    // Returns where the next text goes, with room for `most` bytes.
+    char* next(std::size_t most) {
+        if (size_ + most > capacity_) grow(most);
+        return bytes_.get() + size_;
+    }
+
+    // Returns the cell of the `length` bytes written at next(), which take
+    // `columns` on the screen, in a place of `width`.
+    Cell keep(std::size_t length, int columns, int width) {
+        const Cell cell{static_cast<std::uint32_t>(size_), static_cast<std::uint32_t>(length), columns, width};
+        size_ += length;
         return cell;
     }
 
     // Returns the text of `cell`.
-    std::string_view of(const Cell& cell) const { return std::string_view(all_).substr(cell.begin, cell.length); }
+    std::string_view of(const Cell& cell) const { return {bytes_.get() + cell.begin, cell.length}; }
 
     // Returns the bytes of every text.
-    std::size_t size() const { return all_.size(); }
+    std::size_t size() const { return size_; }
 
 private:
-    std::string all_;
+    static constexpr std::size_t kLikelyLength = 8;  // "-1234.56"
+
+    // Makes room for `most` more bytes, and as many again as there are.
+    void grow(std::size_t most) {
+        capacity_ = 2 * capacity_ + most;
+        std::unique_ptr<char[]> bytes(new char[capacity_]);
+        std::copy(bytes_.get(), bytes_.get() + size_, bytes.get());
+        bytes_ = std::move(bytes);
+    }
+
+    std::size_t size_ = 0;
+    std::size_t capacity_;
+    std::unique_ptr<char[]> bytes_;
 };
 
 // The kinds of result line.
@@ -105,6 +130,13 @@ std::string lay_out_message(std::string_view text, int limit);
 // Returns the columns on the screen after `text` is written from `column`:
 // a line break returns to the first, a tab goes to the next multiple of 8,
 // and every other character takes one.
-int column_after(int column, std::string_view text);
+constexpr int column_after(int column, std::string_view text) {
+    for (const char c : text) {
+        if (c == '\n') column = 0;
+        else if (c == '\t') column = (column / 8 + 1) * 8;
+        else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++column;  // not a UTF-8 continuation byte
+    }
+    return column;
+}
 
 }  // namespace dialogue
