@@ -9,6 +9,7 @@ namespace dialogue {
 namespace {
 
 constexpr std::string_view kHeader = "\n\t\t     Parte Real    Imaginaria";
+constexpr std::string_view kNarrowHeader = "\n\t     Parte Real    Imaginaria";  // a tab sooner
 
 // Text written through a pointer into a string, which grows as it must:
 // cheaper than appending piece by piece. The string ends where the text
@@ -111,17 +112,27 @@ struct Widths {
     int operator[](Part part) const { return columns[static_cast<int>(part)]; }
 };
 
-// The lines of a group: their shape, and where their numbers start, which
-// labels of one width share.
+// Returns whether `frame` is narrower than the header: its header and its
+// lines then start their numbers a tab sooner.
+bool narrow(const Frame& frame) { return frame.limit > 0 && frame.limit < column_after(0, kHeader); }
+
+// Returns the header of the blocks of `frame`.
+std::string_view header_of(const Frame& frame) { return narrow(frame) ? kNarrowHeader : kHeader; }
+
+// The lines of a group: their shape, what follows their label, and where
+// their numbers start, which labels of one width share.
 struct Lines {
     const Shape* shape;
+    std::string_view after_label;
     int start;
 };
 
-// Returns the lines of `kind` labelled as `label` is, with polar columns or not.
-Lines lines_of(Line kind, std::string_view label, bool polar) {
-    const Shape& shape = shape_of(kind, polar);
-    return {&shape, column_after(column_after(0, label), shape.after_label)};
+// Returns the lines of `kind` labelled as `label` is, in `frame`.
+Lines lines_of(Line kind, std::string_view label, const Frame& frame) {
+    const Shape& shape = shape_of(kind, frame.polar);
+    std::string_view after_label = shape.after_label;
+    if (narrow(frame) && after_label.ends_with("\t\t")) after_label.remove_suffix(1);
+    return {&shape, after_label, column_after(column_after(0, label), after_label)};
 }
 
 // Returns the column after the parts of `lines` in columns of `w`.
@@ -159,9 +170,20 @@ void place_numbers(Widths& w, const Lines& lines, int limit, bool polar) {
     else if (polar && polar_end(lines, end, w) > limit) w.below = true;
 }
 
+// Shares the columns of `w` placed for `lines`, and splits them where the
+// parts no longer fit `limit` once they take the magnitude's and the
+// angle's widths below them.
+void share_placed(Widths& w, const Lines& lines, int limit) {
+    share_columns(w);
+    if (w.below && !w.split && parts_end(lines, w) > limit) {
+        w.split = true;
+        share_columns(w);
+    }
+}
+
 // Returns the lines of `group`: of its first row's kind and label.
-Lines lines_of(const Group& group, bool polar) {
-    return lines_of(group.rows[0].kind, group.rows[0].label, polar);
+Lines lines_of(const Group& group, const Frame& frame) {
+    return lines_of(group.rows[0].kind, group.rows[0].label, frame);
 }
 
 // Returns whether the polar columns of every block of `frame` stand below
@@ -171,7 +193,7 @@ bool below_in_every_block(const Frame& frame) {
     if (!frame.polar) return false;
     Widths padded;
     std::fill(std::begin(padded.columns), std::end(padded.columns), frame.padded);
-    const Lines lines = lines_of(kHeaderLine, kHeaderLabel, true);
+    const Lines lines = lines_of(kHeaderLine, kHeaderLabel, frame);
     return polar_end(lines, parts_end(lines, padded), padded) > columns_within(frame.limit);
 }
 
@@ -189,7 +211,7 @@ Widths widths_of(const Group& group, const Lines& lines, const Frame& frame) {
             w.columns[part] = std::max(w.columns[part], row.numbers[part].columns);
     place_numbers(w, lines, columns_within(frame.limit), frame.polar);
     if (!w.split && !frame.polar) return own;  // without polar columns, a number that fits is as wide as it is
-    share_columns(w);
+    share_placed(w, lines, columns_within(frame.limit));
     return w;
 }
 
@@ -218,7 +240,8 @@ Widths shared_widths(std::span<const Group> groups, const Lines* lines, const Fr
     if (!frame.polar || w.split) return w;
     for (std::size_t k = 0; k < groups.size(); ++k)
         if (!groups[k].rows.empty()) place_numbers(w, lines[k], columns_within(frame.limit), true);
-    share_columns(w);
+    for (std::size_t k = 0; k < groups.size(); ++k)
+        if (!groups[k].rows.empty()) share_placed(w, lines[k], columns_within(frame.limit));
     return w;
 }
 
@@ -229,15 +252,16 @@ void write_ending_at(Writer& out, std::string_view word, int end, int column) {
     out.put(word);
 }
 
-// Writes the header over lines of widths `w`.
-void write_header(Writer& out, const Widths& w, bool polar) {
-    static constexpr int kHeaderEnd = column_after(0, kHeader);
-    out.put(kHeader);
-    if (!polar || w.split) {  // each number of a line of its own: the header's words follow one another
+// Writes the header over lines of widths `w` in `frame`.
+void write_header(Writer& out, const Widths& w, const Frame& frame) {
+    const std::string_view header = header_of(frame);
+    const int header_end = column_after(0, header);
+    out.put(header);
+    if (!frame.polar || w.split) {  // each number of a line of its own: the header's words follow one another
         out.put("\n");
         return;
     }
-    const Lines lines = lines_of(kHeaderLine, kHeaderLabel, true);
+    const Lines lines = lines_of(kHeaderLine, kHeaderLabel, frame);
     const int re_end = lines.start + w[Part::re];
     if (!w.below) {
         // "Modulo" and "Angulo" end where the magnitude and the angle of a
@@ -245,7 +269,7 @@ void write_header(Writer& out, const Widths& w, bool polar) {
         const int magnitude_end =
             column_after(parts_end(lines, w), lines.shape->before_magnitude) + w[Part::magnitude];
         const int angle_end = column_after(magnitude_end, lines.shape->before_angle) + w[Part::angle];
-        write_ending_at(out, "Modulo", magnitude_end, kHeaderEnd);
+        write_ending_at(out, "Modulo", magnitude_end, header_end);
         write_ending_at(out, "Angulo", angle_end, magnitude_end);
         out.put("\n");
         return;
@@ -262,7 +286,7 @@ void write_header(Writer& out, const Widths& w, bool polar) {
 // `lines`: tabs where the label reaches it by tabs.
 std::string own_line(const Lines& lines) {
     const int start = lines.start;
-    const bool by_tabs = lines.shape->after_label.ends_with('\t');
+    const bool by_tabs = lines.after_label.ends_with('\t');
     std::string line(1, '\n');
     line.append(static_cast<std::size_t>(by_tabs ? start / 8 : start), by_tabs ? '\t' : ' ');
     return line;
@@ -276,7 +300,7 @@ void write_line(Writer& out, const Row& row, const Texts& texts, const Lines& li
     const auto number = [&](Part part) { write_padded(out, row.numbers[static_cast<int>(part)], texts, w[part]); };
     out.put(shape.before_label);
     out.put(row.label);
-    out.put(shape.after_label);
+    out.put(lines.after_label);
     number(Part::re);
     out.put(w.split ? own : shape.between);
     number(Part::im);
@@ -305,11 +329,11 @@ void write_new_line_to(Writer& out, int column) {
 }  // namespace
 
 std::string lay_out_results(std::span<const Group> groups, const Texts& texts, const Frame& frame) {
-    Lines lines[kMostGroups];
+    Lines lines[kMostGroups] = {};
     assert(groups.size() <= kMostGroups);
     std::size_t rows = 0;
     for (std::size_t k = 0; k < groups.size(); ++k) {
-        if (!groups[k].rows.empty()) lines[k] = lines_of(groups[k], frame.polar);
+        if (!groups[k].rows.empty()) lines[k] = lines_of(groups[k], frame);
         rows += groups[k].rows.size();
     }
     const Widths w = shared_widths(groups, lines, frame);
@@ -317,7 +341,7 @@ std::string lay_out_results(std::span<const Group> groups, const Texts& texts, c
     {
         Writer writer(out, texts.size() + kLineSize * (rows + groups.size()));
         for (std::size_t k = 0; k < groups.size(); ++k) {
-            if (groups[k].header) write_header(writer, w, frame.polar);
+            if (groups[k].header) write_header(writer, w, frame);
             if (groups[k].rows.empty()) continue;
             const std::string own = w.split || w.below ? own_line(lines[k]) : std::string();
             for (const Row& row : groups[k].rows) write_line(writer, row, texts, lines[k], own, w, frame.polar);
