@@ -395,22 +395,19 @@ std::string lay_out_echo(std::span<const Cell> cells, const Texts& texts, int li
     return out;
 }
 
-std::string lay_out_message(std::string_view text, int limit) {
-    std::string out = "\n\t";
-    if (limit == 0) {
-        out += text;
-        out += '\n';
-        return out;
-    }
-    const int start = column_after(0, out);
-    int column = start;
+std::string lay_out_words(std::string_view text, std::string_view start, std::string_view indent, int limit) {
+    std::string out(start);
+    if (limit == 0) return out += text;
+    const int indented = column_after(0, indent);
+    int column = column_after(0, start);
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find(' ', at), text.size());
         const std::string_view word = text.substr(at, end - at);
         const int width = column_after(0, word);
         if (at > 0 && column + 1 + width > limit) {
-            out += "\n\t";
-            column = start;
+            out += '\n';
+            out += indent;
+            column = indented;
         } else if (at > 0) {
             out += ' ';
             ++column;
@@ -419,8 +416,11 @@ std::string lay_out_message(std::string_view text, int limit) {
         column += width;
         at = end + 1;
     }
-    out += '\n';
     return out;
+}
+
+std::string lay_out_message(std::string_view text, int limit) {
+    return lay_out_words(text, "\n\t", "\t", limit) + "\n";
 }
 
 }  // namespace dialogue

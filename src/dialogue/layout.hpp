@@ -122,6 +122,10 @@ std::string lay_out_results(std::span<const Group> groups, const Texts& texts, c
 // its column.
 std::string lay_out_echo(std::span<const Cell> cells, const Texts& texts, int lists, int order, int limit);
 
+// Returns `text` after `start`, within `limit` (0: none): its words go on
+// a line of their own after `indent` where the line would pass it.
+std::string lay_out_words(std::string_view text, std::string_view start, std::string_view indent, int limit);
+
 // Returns `text` after a line break and a tab, and a line break after it;
 // within `limit` (0: none), its words go on below the tab where the line
 // would pass it.

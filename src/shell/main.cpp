@@ -119,9 +119,11 @@ void key_loop(const dialogue::Context& context) {
     }
 }
 
-// Writes one line about a failure to standard error; if standard error is
-// gone, nothing more can be said.
-void tell_failure(const std::string& what) { console::platform::write_error("detcomplejos: " + what + "\n"); }
+// Writes a failure to standard error, its words within `width` columns (0:
+// on one line); if standard error is gone, nothing more can be said.
+void tell_failure(const std::string& what, int width = 0) {
+    console::platform::write_error(dialogue::lay_out_words(what, "detcomplejos: ", "", width) + "\n");
+}
 
 // Returns whether the messages' locale is Spanish.
 bool messages_in_spanish() {
@@ -200,7 +202,7 @@ int run(console::Console& con, const shell::Settings& settings, console::ReportF
     }
     if (const std::error_code error = con.restore_terminal(); error && failure.empty())
         failure = "no se puede restaurar la terminal: " + error.message();
-    if (!failure.empty()) tell_failure(failure);
+    if (!failure.empty()) tell_failure(failure, settings.line_width());
     return failure.empty() && !report.failed() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 

@@ -1228,6 +1228,23 @@ TEST(Layout, EveryLineFits80ColumnsAndThePolarColumnsStandUnderTheirHeader) {
                 }
 }
 
+// The message of a script cut short keeps within the line's width too, its
+// words as they are; without a limit it is one line.
+TEST(Layout, TheMessageOfAScriptCutShortFitsTheLine) {
+    const std::string message = input_ended("la parte imaginaria del denominador");
+    EXPECT_EQ(run_with({"-x"}, "c 1 2 3").err, message);
+    const Finished f = run_with({"-p"}, "c 1 2 3");
+    EXPECT_EQ(f.exit_code, 1);
+    std::istringstream lines(f.err);
+    std::string joined;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(columns(line), 80u) << line;
+        joined += (joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(joined + "\n", message);
+    EXPECT_NE(f.err, message);
+}
+
 // ---------------------------------------------------------------------------
 // The guided dialogue of --extra: d by its own key, the terms shown back,
 // one element changed, rejections that say why.
