@@ -125,6 +125,7 @@ struct Lines {
     const Shape* shape;
     std::string_view after_label;
     int start;
+    int label_above = 0;  // a label too long for its numbers: on lines of its own above them, this wide
 };
 
 // Returns the lines of `kind` labelled as `label` is, in `frame`.
@@ -186,6 +187,12 @@ Lines lines_of(const Group& group, const Frame& frame) {
     return lines_of(group.rows[0].kind, group.rows[0].label, frame);
 }
 
+// Returns `lines` with their labels on lines of their own, cut at `limit`,
+// and their numbers on the next, after what follows a label.
+Lines label_above(const Lines& lines, int limit) {
+    return {lines.shape, lines.after_label, column_after(0, lines.after_label), limit};
+}
+
 // Returns whether the polar columns of every block of `frame` stand below
 // the parts: where a determinant's line of padded numbers has no room for
 // them beside.
@@ -245,6 +252,25 @@ Widths shared_widths(std::span<const Group> groups, const Lines* lines, const Fr
     return w;
 }
 
+// Returns the bytes of the first `columns` columns of `text`, which has no
+// tab or line break: all of it where it takes no more.
+std::size_t bytes_of_columns(std::string_view text, int columns) {
+    for (std::size_t at = 0; at < text.size(); ++at)
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && columns-- == 0) return at;
+    return text.size();
+}
+
+// Writes `text`, which has no tab or line break, with a line break after
+// each `limit` columns of it but the last.
+void write_cut(Writer& out, std::string_view text, int limit) {
+    for (std::size_t cut = bytes_of_columns(text, limit); cut < text.size(); cut = bytes_of_columns(text, limit)) {
+        out.put(text.substr(0, cut));
+        out.put("\n");
+        text.remove_prefix(cut);
+    }
+    out.put(text);
+}
+
 // Writes `word` with spaces before it, so that it ends at `end` from
 // `column`: one at least.
 void write_ending_at(Writer& out, std::string_view word, int end, int column) {
@@ -299,7 +325,12 @@ void write_line(Writer& out, const Row& row, const Texts& texts, const Lines& li
     const Shape& shape = *lines.shape;
     const auto number = [&](Part part) { write_padded(out, row.numbers[static_cast<int>(part)], texts, w[part]); };
     out.put(shape.before_label);
-    out.put(row.label);
+    if (lines.label_above > 0) {
+        write_cut(out, row.label, lines.label_above);
+        out.put("\n");
+    } else {
+        out.put(row.label);
+    }
     out.put(lines.after_label);
     number(Part::re);
     out.put(w.split ? own : shape.between);
@@ -336,7 +367,18 @@ std::string lay_out_results(std::span<const Group> groups, const Texts& texts, c
         if (!groups[k].rows.empty()) lines[k] = lines_of(groups[k], frame);
         rows += groups[k].rows.size();
     }
-    const Widths w = shared_widths(groups, lines, frame);
+    Widths w = shared_widths(groups, lines, frame);
+    // Numbers that do not fit after their label even a line each go below
+    // it, where they fit there.
+    bool above = false;
+    const int widest = *std::max_element(std::begin(w.columns), std::end(w.columns));
+    const auto fit = [&](const Lines& l) { return column_after(l.start + widest, kImaginary) <= frame.limit; };
+    for (std::size_t k = 0; k < groups.size() && w.split; ++k) {
+        if (groups[k].rows.empty() || fit(lines[k]) || !fit(label_above(lines[k], frame.limit))) continue;
+        lines[k] = label_above(lines[k], frame.limit);
+        above = true;
+    }
+    if (above) w = shared_widths(groups, lines, frame);
     std::string out;
     {
         Writer writer(out, texts.size() + kLineSize * (rows + groups.size()));
@@ -402,8 +444,8 @@ std::string lay_out_words(std::string_view text, std::string_view start, std::st
     int column = column_after(0, start);
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find(' ', at), text.size());
-        const std::string_view word = text.substr(at, end - at);
-        const int width = column_after(0, word);
+        std::string_view word = text.substr(at, end - at);
+        int width = column_after(0, word);
         if (at > 0 && column + 1 + width > limit) {
             out += '\n';
             out += indent;
@@ -411,6 +453,17 @@ std::string lay_out_words(std::string_view text, std::string_view start, std::st
         } else if (at > 0) {
             out += ' ';
             ++column;
+        }
+        // A word wider than a line goes on in pieces, each a line's worth.
+        for (std::string_view rest = word; column + width > limit && limit > indented;) {
+            const std::size_t cut = bytes_of_columns(rest, limit - column);
+            out += rest.substr(0, cut);
+            out += '\n';
+            out += indent;
+            rest.remove_prefix(cut);
+            word = rest;  // what is left of it
+            column = indented;
+            width = column_after(0, rest);
         }
         out += word;
         column += width;

@@ -159,6 +159,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "Determinante=\t\t   216076.50    -259535712.00 j\n\t\t\t259535808.00           -89.95\xC2\xB0\n"}),
     [](const testing::TestParamInfo<ResultCase>& info) { return info.param.name; });
 
+// A name's formula too long for its numbers goes on lines of its own, cut
+// at the limit, and the numbers on the next; where even there they cannot
+// fit, it stays as it is.
+TEST(Results, ALabelTooLongForItsNumbersGoesAboveThem) {
+    const std::string label = "Z = (12+j*2*pi*50*35.2m)*(1/(j*2*pi*50*4.7u))+(12+j*2*pi*50*35.2m)/(1+j*2*pi*50*35.2m*3)";
+    Block block;
+    block.group(false, {{Line::value, label, {"7489.71", "-8127.41", "11052.17", "-47.34"}, 3}});
+    EXPECT_EQ(block.laid_out({80, true, 6}),
+              std::string("\n") + label.substr(0, 80) + "\n" + label.substr(80) + "\n = 7489.71   -8127.41 j   11052.17   -47.34\xC2\xB0\n");
+    const std::string huge(120, '9');
+    Block wide;
+    wide.group(false, {{Line::value, "Valor", {huge, "0.00"}, 3}});
+    EXPECT_EQ(wide.laid_out({80, false, 6}), std::string("\nValor = ") + huge + "\n        " + std::string(116, ' ') + "0.00 j\n");
+}
+
 struct EchoCase {
     const char* name;
     std::vector<std::string_view> lists;  // each list's numbers, blank between them
@@ -223,6 +238,17 @@ TEST(Messages, WrapTheirWordsBelowTheTabWithinTheLimit) {
               "\n\t¡ATENCION! Sistema mal condicionado: solo unas 2 cifras de las\n\tincognitas son fiables.\n");
     EXPECT_EQ(lay_out_message(text, 40),
               "\n\t¡ATENCION! Sistema mal\n\tcondicionado: solo unas 2 cifras\n\tde las incognitas son fiables.\n");
+}
+
+// A word wider than a line starts one, and goes on in pieces, each a
+// line's worth.
+TEST(Messages, CutAWordWiderThanTheLine) {
+    const std::string word(100, 'x');
+    EXPECT_EQ(lay_out_words("falta " + word, "detcomplejos: ", "", 40),
+              std::string("detcomplejos: falta\n") + word.substr(0, 40) + "\n" + word.substr(40, 40) + "\n" +
+                  word.substr(80));
+    EXPECT_EQ(lay_out_message(word, 48), std::string("\n\t") + word.substr(0, 40) + "\n\t" + word.substr(40, 40) + "\n\t" +
+                                             word.substr(80) + "\n");
 }
 
 // Random blocks of every kind within every width from 40 to 250: no line
