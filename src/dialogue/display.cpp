@@ -1,6 +1,7 @@
 #include "dialogue/display.hpp"
 
 #include <cassert>
+#include <type_traits>
 
 #include "complex/polar.hpp"
 #include "console/number_format.hpp"
@@ -98,9 +99,26 @@ std::size_t written(T x, char type, int precision, char* out) {
     }
 }
 
+// Returns the most bytes `x` in a notation of `type` may take.
+template <class T>
+std::size_t most_written(char type) {
+    if constexpr (std::is_same_v<T, double>) return console::kMaxDoubleLength;
+    else return type == 'f' ? console::kMaxFixedLength : console::kMaxGeneralLength;
+}
+
+// The console as where laid-out text goes.
+class OnConsole final : public Out {
+public:
+    explicit OnConsole(console::Console& con) : con_(con) {}
+    void write(std::string_view text) override { con_.show(text); }
+
+private:
+    console::Console& con_;
+};
+
 template <class T>
 Cell Display::cell(Texts& texts, T x, Notation n) const {
-    char* const out = texts.next(console::kMaxDoubleLength);
+    char* const out = texts.next(most_written<T>(n.type));
     const std::size_t length = written(x, n.type, n.precision, out);
     // Only engineering notation writes a character beyond ASCII: µ.
     const int columns = n.type == 'e' ? column_after(0, std::string_view(out, length)) : static_cast<int>(length);
@@ -117,7 +135,9 @@ std::string Display::text(Line kind, complex::BasicValue<T> v, Part part) const 
 template <class T>
 Row Display::row(Texts& texts, Line kind, std::string_view label, complex::BasicValue<T> v) const {
     const complex::BasicValue<T> shown = as_shown(v);
-    Row r{kind, label, {}};
+    Row r;
+    r.kind = kind;
+    r.label = label;
     for (const Part part : kParts) {
         const Notation n = notations_[static_cast<int>(kind)][static_cast<int>(part)];
         const bool written = frame_.polar || part == Part::re || part == Part::im;
@@ -128,32 +148,35 @@ Row Display::row(Texts& texts, Line kind, std::string_view label, complex::Basic
 
 template <class T>
 void Display::result(console::Console& con, Line kind, std::string_view label, complex::BasicValue<T> v) const {
-    Texts texts(4, console::kMaxDoubleLength);
+    Texts texts;
     const Row line = row(texts, kind, label, v);
     const Group group{false, std::span<const Row>(&line, 1)};
-    con.show(lay_out_results(std::span<const Group>(&group, 1), texts, frame_));
+    OnConsole out(con);
+    lay_out_results(std::span<const Group>(&group, 1), texts, frame_, out);
 }
 
 template <class T>
 void Display::determinant(console::Console& con, std::string_view label, const operations::Determinant<T>& d) const {
     const int minors = d.minors.size() >= 3 ? d.minors.size() : 0;
-    Texts texts(4 * (static_cast<std::size_t>(minors) + 1), console::kMaxDoubleLength);
+    Texts texts;
     Row lines[complex::kMaxOrder + 1];
     for (int k = 0; k < minors; ++k) lines[k] = row(texts, Line::minor, kMinorLabels[k], d.minors[k]);
     lines[minors] = row(texts, Line::determinant, label, d.value);
     const std::span<const Row> all(lines, static_cast<std::size_t>(minors) + 1);
     const Group groups[] = {{true, all.first(static_cast<std::size_t>(minors))}, {true, all.last(1)}};
-    con.show(lay_out_results(minors > 0 ? std::span<const Group>(groups) : std::span<const Group>(groups + 1, 1),
-                             texts, frame_));
+    OnConsole out(con);
+    lay_out_results(minors > 0 ? std::span<const Group>(groups) : std::span<const Group>(groups + 1, 1), texts, frame_,
+                    out);
 }
 
 template <class T>
 void Display::unknowns(console::Console& con, const complex::BasicVector<T>& x) const {
-    Texts texts(4 * static_cast<std::size_t>(x.size()), console::kMaxDoubleLength);
+    Texts texts;
     Row lines[complex::kMaxOrder];
     for (int k = 0; k < x.size(); ++k) lines[k] = row(texts, Line::unknown, kUnknownLabels[k], x[k]);
     const Group group{true, std::span<const Row>(lines, static_cast<std::size_t>(x.size()))};
-    con.show(lay_out_results(std::span<const Group>(&group, 1), texts, frame_));
+    OnConsole out(con);
+    lay_out_results(std::span<const Group>(&group, 1), texts, frame_, out);
 }
 
 template <class T>
@@ -161,7 +184,7 @@ void Display::echo(console::Console& con, std::span<const complex::BasicValue<T>
     constexpr std::size_t kMost = complex::kMaxOrder * complex::kMaxOrder;
     assert(values.size() <= kMost);
     const int lists = frame_.polar ? 4 : 2;
-    Texts texts(static_cast<std::size_t>(lists) * values.size(), console::kMaxDoubleLength);
+    Texts texts;
     Cell cells[4 * kMost];
     for (int list = 0; list < lists; ++list)
         for (std::size_t k = 0; k < values.size(); ++k)
@@ -169,8 +192,9 @@ void Display::echo(console::Console& con, std::span<const complex::BasicValue<T>
                 cell(texts, part_of(as_shown(values[k]), kParts[list]), echo_[list]);
     // A matrix a row a line keeps within a width even where nothing else does.
     const int limit = order >= 4 ? echo_limit_ : frame_.limit;
-    con.show(lay_out_echo(std::span<const Cell>(cells, static_cast<std::size_t>(lists) * values.size()), texts, lists,
-                          order, limit));
+    OnConsole out(con);
+    lay_out_echo(std::span<const Cell>(cells, static_cast<std::size_t>(lists) * values.size()), texts, lists, order,
+                 limit, out);
 }
 
 void Display::message(console::Console& con, std::string_view text) const {

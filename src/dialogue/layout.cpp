@@ -11,45 +11,60 @@ namespace {
 constexpr std::string_view kHeader = "\n\t\t     Parte Real    Imaginaria";
 constexpr std::string_view kNarrowHeader = "\n\t     Parte Real    Imaginaria";  // a tab sooner
 
-// Text written through a pointer into a string, which grows as it must:
-// cheaper than appending piece by piece. The string ends where the text
-// does once the writer is gone.
+// Text written through a buffer of its own to an Out, in stretches as long
+// as the buffer, the last when the writer is gone.
 class Writer {
 public:
-    // A writer of text after what `out` holds, which will most likely take
-    // `expected` bytes.
-    Writer(std::string& out, std::size_t expected) : out_(out), used_(out.size()) { out_.resize(used_ + expected); }
-    ~Writer() { out_.resize(used_); }
+    // A writer to `out`.
+    explicit Writer(Out& out) : out_(out) {}
+    ~Writer() { flush(); }
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
     // Writes `text`.
-    void put(std::string_view text) {
-        if (!text.empty()) std::memcpy(room(text.size()), text.data(), text.size());
+    [[gnu::always_inline]] void put(std::string_view text) {
+        if (used_ + text.size() > kSize) {
+            flush();
+            if (text.size() > kSize) return out_.write(text);
+        }
+        if (!text.empty()) std::memcpy(buffer_ + used_, text.data(), text.size());
+        used_ += text.size();
     }
 
     // Writes `count` spaces, none where it is not above 0.
-    void spaces(int count) {
-        if (count <= 0) return;
-        std::memset(room(static_cast<std::size_t>(count)), ' ', static_cast<std::size_t>(count));
+    [[gnu::always_inline]] void spaces(int count) {
+        for (; count > 0; count -= static_cast<int>(kSize)) {
+            const auto n = std::min(static_cast<std::size_t>(count), kSize);
+            if (used_ + n > kSize) flush();
+            std::memset(buffer_ + used_, ' ', n);
+            used_ += n;
+        }
     }
 
 private:
-    // Returns where `n` more bytes go, once there is room for them.
-    char* room(std::size_t n) {
-        if (used_ + n > out_.size()) grow(n);
-        char* const p = out_.data() + used_;
-        used_ += n;
-        return p;
+    // Writes what is buffered.
+    void flush() {
+        if (used_ > 0) out_.write(std::string_view(buffer_, used_));
+        used_ = 0;
     }
 
-    // Makes room for `n` more bytes, and more besides.
-    void grow(std::size_t n) { out_.resize(std::max(2 * out_.size(), used_ + n + kSome)); }
+    static constexpr std::size_t kSize = 4096;  // most blocks' whole text
 
-    static constexpr std::size_t kSome = 256;
+    Out& out_;
+    char buffer_[kSize];
+    std::size_t used_ = 0;
+};
 
-    std::string& out_;
-    std::size_t used_;
+// An Out into a string.
+class StringOut final : public Out {
+public:
+    void write(std::string_view text) override { text_ += text; }
+
+    // Returns what was written.
+    std::string take() { return std::move(text_); }
+
+private:
+    std::string text_;
 };
 
 // What a result line holds around its label and its numbers.
@@ -84,9 +99,6 @@ const Shape& shape_of(Line kind, bool polar) {
 // The most groups of lines a block has: a determinant's minors and its value.
 constexpr std::size_t kMostGroups = 2;
 
-// The bytes of a line or a header, but for its numbers, as most take.
-constexpr std::size_t kLineSize = 40;
-
 // The line under a header whose columns every header's words stand over.
 constexpr Line kHeaderLine = Line::determinant;
 constexpr std::string_view kHeaderLabel = "Determinante";
@@ -114,7 +126,10 @@ struct Widths {
 
 // Returns whether `frame` is narrower than the header: its header and its
 // lines then start their numbers a tab sooner.
-bool narrow(const Frame& frame) { return frame.limit > 0 && frame.limit < column_after(0, kHeader); }
+bool narrow(const Frame& frame) {
+    static constexpr int kHeaderColumns = column_after(0, kHeader);
+    return frame.limit > 0 && frame.limit < kHeaderColumns;
+}
 
 // Returns the header of the blocks of `frame`.
 std::string_view header_of(const Frame& frame) { return narrow(frame) ? kNarrowHeader : kHeader; }
@@ -281,7 +296,6 @@ void write_ending_at(Writer& out, std::string_view word, int end, int column) {
 // Writes the header over lines of widths `w` in `frame`.
 void write_header(Writer& out, const Widths& w, const Frame& frame) {
     const std::string_view header = header_of(frame);
-    const int header_end = column_after(0, header);
     out.put(header);
     if (!frame.polar || w.split) {  // each number of a line of its own: the header's words follow one another
         out.put("\n");
@@ -295,7 +309,7 @@ void write_header(Writer& out, const Widths& w, const Frame& frame) {
         const int magnitude_end =
             column_after(parts_end(lines, w), lines.shape->before_magnitude) + w[Part::magnitude];
         const int angle_end = column_after(magnitude_end, lines.shape->before_angle) + w[Part::angle];
-        write_ending_at(out, "Modulo", magnitude_end, header_end);
+        write_ending_at(out, "Modulo", magnitude_end, column_after(0, header));
         write_ending_at(out, "Angulo", angle_end, magnitude_end);
         out.put("\n");
         return;
@@ -359,14 +373,11 @@ void write_new_line_to(Writer& out, int column) {
 
 }  // namespace
 
-std::string lay_out_results(std::span<const Group> groups, const Texts& texts, const Frame& frame) {
+void lay_out_results(std::span<const Group> groups, const Texts& texts, const Frame& frame, Out& out) {
     Lines lines[kMostGroups] = {};
     assert(groups.size() <= kMostGroups);
-    std::size_t rows = 0;
-    for (std::size_t k = 0; k < groups.size(); ++k) {
+    for (std::size_t k = 0; k < groups.size(); ++k)
         if (!groups[k].rows.empty()) lines[k] = lines_of(groups[k], frame);
-        rows += groups[k].rows.size();
-    }
     Widths w = shared_widths(groups, lines, frame);
     // Numbers that do not fit after their label even a line each go below
     // it, where they fit there.
@@ -379,20 +390,22 @@ std::string lay_out_results(std::span<const Group> groups, const Texts& texts, c
         above = true;
     }
     if (above) w = shared_widths(groups, lines, frame);
-    std::string out;
-    {
-        Writer writer(out, texts.size() + kLineSize * (rows + groups.size()));
-        for (std::size_t k = 0; k < groups.size(); ++k) {
-            if (groups[k].header) write_header(writer, w, frame);
-            if (groups[k].rows.empty()) continue;
-            const std::string own = w.split || w.below ? own_line(lines[k]) : std::string();
-            for (const Row& row : groups[k].rows) write_line(writer, row, texts, lines[k], own, w, frame.polar);
-        }
+    Writer writer(out);
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+        if (groups[k].header) write_header(writer, w, frame);
+        if (groups[k].rows.empty()) continue;
+        const std::string own = w.split || w.below ? own_line(lines[k]) : std::string();
+        for (const Row& row : groups[k].rows) write_line(writer, row, texts, lines[k], own, w, frame.polar);
     }
-    return out;
 }
 
-std::string lay_out_echo(std::span<const Cell> cells, const Texts& texts, int lists, int order, int limit) {
+std::string lay_out_results(std::span<const Group> groups, const Texts& texts, const Frame& frame) {
+    StringOut out;
+    lay_out_results(groups, texts, frame, out);
+    return out.take();
+}
+
+void lay_out_echo(std::span<const Cell> cells, const Texts& texts, int lists, int order, int limit, Out& out) {
     assert(lists > 0 && cells.size() % static_cast<std::size_t>(lists) == 0);
     const std::size_t count = cells.size() / static_cast<std::size_t>(lists);
     const bool rows = order >= 4;
@@ -407,9 +420,8 @@ std::string lay_out_echo(std::span<const Cell> cells, const Texts& texts, int li
         int& width = place_widths[place_of(k % count)];
         width = std::max({width, cells[k].width, cells[k].columns});
     }
-    std::string out;
     {
-        Writer writer(out, texts.size() + cells.size() * 2 + kLineSize * static_cast<std::size_t>(lists));
+        Writer writer(out);
         for (std::size_t list = 0; list < static_cast<std::size_t>(lists); ++list) {
             writer.put(kEchoLabels[list]);
             int column = kEchoStart;
@@ -434,7 +446,12 @@ std::string lay_out_echo(std::span<const Cell> cells, const Texts& texts, int li
             writer.put(")\n");
         }
     }
-    return out;
+}
+
+std::string lay_out_echo(std::span<const Cell> cells, const Texts& texts, int lists, int order, int limit) {
+    StringOut out;
+    lay_out_echo(cells, texts, lists, order, limit, out);
+    return out.take();
 }
 
 std::string lay_out_words(std::string_view text, std::string_view start, std::string_view indent, int limit) {

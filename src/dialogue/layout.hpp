@@ -26,24 +26,24 @@ namespace dialogue {
 // columns that text takes on the screen, and the fewest columns its place
 // takes, in which it is right-aligned.
 struct Cell {
-    std::uint32_t begin = 0, length = 0;
-    int columns = 0;
-    int width = 0;
+    std::uint32_t begin, length;
+    int columns;
+    int width;
 };
 
 // The texts of a block's numbers, one after another, in UTF-8, each
-// written in place by its number's format.
+// written in place by its number's format: in the object itself while they
+// fit, which most blocks' do, on the heap beyond.
 class Texts {
 public:
-    // Texts of `count` numbers, most likely, each written with room for
-    // `most` bytes.
-    Texts(std::size_t count, std::size_t most)
-        : capacity_(count * kLikelyLength + most), bytes_(new char[capacity_]) {}
+    Texts() = default;
+    Texts(const Texts&) = delete;
+    Texts& operator=(const Texts&) = delete;
 
     // Returns where the next text goes, with room for `most` bytes.
     char* next(std::size_t most) {
         if (size_ + most > capacity_) grow(most);
-        return bytes_.get() + size_;
+        return bytes_ + size_;
     }
 
     // Returns the cell of the `length` bytes written at next(), which take
@@ -55,25 +55,38 @@ public:
     }
 
     // Returns the text of `cell`.
-    std::string_view of(const Cell& cell) const { return {bytes_.get() + cell.begin, cell.length}; }
+    std::string_view of(const Cell& cell) const { return {bytes_ + cell.begin, cell.length}; }
 
     // Returns the bytes of every text.
     std::size_t size() const { return size_; }
 
 private:
-    static constexpr std::size_t kLikelyLength = 8;  // "-1234.56"
-
     // Makes room for `most` more bytes, and as many again as there are.
     void grow(std::size_t most) {
         capacity_ = 2 * capacity_ + most;
         std::unique_ptr<char[]> bytes(new char[capacity_]);
-        std::copy(bytes_.get(), bytes_.get() + size_, bytes.get());
-        bytes_ = std::move(bytes);
+        std::copy(bytes_, bytes_ + size_, bytes.get());
+        heap_ = std::move(bytes);
+        bytes_ = heap_.get();
     }
 
+    static constexpr std::size_t kInPlace = 2048;  // a system of eight equations' block and more
+
+    char in_place_[kInPlace];
+    std::unique_ptr<char[]> heap_;
+    char* bytes_ = in_place_;
     std::size_t size_ = 0;
-    std::size_t capacity_;
-    std::unique_ptr<char[]> bytes_;
+    std::size_t capacity_ = kInPlace;
+};
+
+// Where laid-out text goes, a stretch at a time: the screen, or a string.
+class Out {
+public:
+    // Writes `text`.
+    virtual void write(std::string_view text) = 0;
+
+protected:
+    ~Out() = default;
 };
 
 // The kinds of result line.
@@ -110,16 +123,22 @@ struct Frame {
     int padded = 0;      // the columns of a padded number
 };
 
-// Returns the lines of `groups`, which share their columns, laid out within
-// `frame`, their numbers' texts in `texts`.
+// Writes to `out` the lines of `groups`, which share their columns, laid
+// out within `frame`, their numbers' texts in `texts`.
+void lay_out_results(std::span<const Group> groups, const Texts& texts, const Frame& frame, Out& out);
+
+// Returns those lines as text.
 std::string lay_out_results(std::span<const Group> groups, const Texts& texts, const Frame& frame);
 
-// Returns an echo of entered values laid out within `limit` (0: none): one
+// Writes to `out` an echo of entered values laid out within `limit` (0: none): one
 // list a line, of the `lists` in `cells`, `count` values each, one list
 // after the other, their texts in `texts`, labelled " Reales=      (" ...; with polar columns (four
 // lists) each value as wide as the widest of its place in every list; for a
 // matrix of `order` 4 and more, a row a line, each as wide as the widest of
 // its column.
+void lay_out_echo(std::span<const Cell> cells, const Texts& texts, int lists, int order, int limit, Out& out);
+
+// Returns that echo as text.
 std::string lay_out_echo(std::span<const Cell> cells, const Texts& texts, int lists, int order, int limit);
 
 // Returns `text` after `start`, within `limit` (0: none): its words go on

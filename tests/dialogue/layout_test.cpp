@@ -24,7 +24,7 @@ struct Written {
 // A block of groups of lines, made into cells.
 class Block {
 public:
-    Block() : texts_(16, 64) {}
+    Block() = default;
 
     // Adds a group of `lines`, under a header where `header` says.
     Block& group(bool header, const std::vector<Written>& lines) {
@@ -187,7 +187,7 @@ class Echoes : public testing::TestWithParam<EchoCase> {};
 
 TEST_P(Echoes, ListTheirValuesWithinTheLimit) {
     const EchoCase& c = GetParam();
-    Texts texts(64, 64);
+    Texts texts;
     std::vector<Cell> cells;
     for (const std::string_view list : c.lists)
         for (std::size_t at = 0; at < list.size();) {
