@@ -1,27 +1,26 @@
 #include "console/console.hpp"
 
-#include "console/input_buffer.hpp"
 #include "console/number_format.hpp"
+#include "console/utf8.hpp"
 
 #include <algorithm>
 #include <cassert>
-#include <charconv>
+#include <cstdlib>
 #include <cstring>
-#include <type_traits>
 
 namespace console {
 namespace {
 
 static_assert(kMaxFixedLength <= kMaxConversionLength && kMaxGeneralLength <= kMaxConversionLength &&
                   kMaxDoubleLength <= kMaxConversionLength,
-              "a formatted print has room for every float");
+              "a formatted print has room for every number");
 
-// A process has one standard output, and so one buffer for it (standard
-// input's is console/input_buffer.hpp); as an object of known size, its
-// copies are checked ones where the build fortifies calls.
-constexpr std::size_t kOutputSize = 1 << 14;
-char g_output[kOutputSize];
-static_assert(kMaxPrintedLength <= kOutputSize, "the output buffer holds the longest print");
+// The most numbers one print writes: a result's line has four.
+constexpr std::size_t kMostNumbers = 8;
+
+// The room a print starts in, which a result's line fits in: a longer one
+// goes out in parts.
+constexpr std::size_t kRoomForALine = 2048;
 
 // Returns `text` in `encoder`'s codeset, or `otherwise` where it lacks a
 // character of it.
@@ -37,23 +36,34 @@ constexpr std::string_view kRejectedNumber = "\n\t¡NUMERO INVALIDO!\nEscriba de
 // ---------------------------------------------------------------------------
 // Setting up.
 
-Console::Console(const settings::Settings& settings)
-    : settings_(settings),
-      // With --extra the interrupt key cancels the operation.
-      host_(platform::Host::Use::dialogue,
-            settings.extra ? platform::Host::Interrupt::cancels : platform::Host::Interrupt::ends_run),
-      input_is_terminal_(host_.input_is_terminal()),
-      output_is_terminal_(host_.output_is_terminal()),
-      input_encoder_(host_.input_codeset()),
-      encoder_(host_.output_codeset()),
-      micro_(exactly_or(encoder_, "µ", "u")) {}
+Console::InputMarks::InputMarks(const Encoder& input)
+    : angle(input.exactly("∠")),
+      degree(input.exactly("°")),
+      ordinal(input.exactly("º")),
+      minus(input.exactly("−")),
+      micro(input.exactly("µ")),
+      mu(input.exactly("μ")),
+      pi(input.exactly("π")),
+      marks{angle, degree, ordinal, minus, micro, mu, pi} {}
+
+Console::Console(Source& source, Sink& sink, const Behavior& behavior)
+    : source_(source),
+      sink_(sink),
+      behavior_(behavior),
+      input_is_terminal_(source.input_is_terminal()),
+      output_is_terminal_(sink.output_is_terminal()),
+      input_encoder_(source.input_codeset()),
+      encoder_(sink.output_codeset()),
+      micro_(exactly_or(encoder_, "µ", "u")),
+      marks_(std::make_unique<const InputMarks>(input_encoder_)),
+      buffers_(std::make_unique<Buffers>()) {}
 
 Console::~Console() = default;
 
 // ---------------------------------------------------------------------------
 // Keys.
 
-int Console::getch() {
+int Console::read_key() {
     if (second_code_ >= 0) {
         const int code = second_code_;
         second_code_ = -1;
@@ -64,18 +74,18 @@ int Console::getch() {
 
 int Console::terminal_key() {
     flush();
-    const DecodedKey key = host_.read_key(input_encoder_.is_utf8());
+    const DecodedKey key = source_.read_key(input_encoder_.is_utf8());
     if (key.count == 0) return kEndOfInput;
-    if (key.count == 2 && !settings_.extra) second_code_ = key.codes[1];
+    if (key.count == 2 && !behavior_.keys_as_one) second_code_ = key.codes[1];
     return key.codes[0];
 }
 
 void Console::pause(std::string_view prompt) {
     if (!prompt.empty()) put(prompt);
     constexpr int kInterruptKey = 3;  // Ctrl+C, a key in key mode
-    if (getch() == kInterruptKey && host_.interrupt_cancels()) {
+    if (read_key() == kInterruptKey && source_.interrupt_cancels()) {
         put("^C");
-        throw platform::Interrupted{true};
+        throw Interrupted{true};
     }
 }
 
@@ -91,15 +101,17 @@ void Console::die_of_interrupt() {
     } catch (const OutputError&) {
         // ending anyway: a terminal that cannot be written to keeps its line
     }
-    host_.die_of_interrupt();
+    source_.die_of_interrupt();
+    std::abort();  // not reached: a call through a port is not known not to return
 }
 
 int Console::script_key() {
     for (;;) {
-        while (in_begin_ < in_end_ && is_blank(g_input[in_begin_])) ++in_begin_;
+        const char* const input = buffers_->input;
+        while (in_begin_ < in_end_ && is_blank(input[in_begin_])) ++in_begin_;
         if (in_begin_ < in_end_) {
             const std::span<const std::uint8_t> bytes(
-                reinterpret_cast<const std::uint8_t*>(g_input + in_begin_), in_end_ - in_begin_);
+                reinterpret_cast<const std::uint8_t*>(input + in_begin_), in_end_ - in_begin_);
             const DecodedKey key = decode_character(bytes, {input_encoder_.is_utf8(), in_ended_});
             if (key.status != DecodeStatus::need_more) {
                 in_begin_ += key.consumed;
@@ -115,29 +127,31 @@ int Console::script_key() {
 // ---------------------------------------------------------------------------
 // Numbers.
 
-std::span<const char> Console::unread() const { return {g_input + in_begin_, in_end_ - in_begin_}; }
+std::span<const char> Console::unread() const { return {buffers_->input + in_begin_, in_end_ - in_begin_}; }
 
 void Console::fill() {
     if (in_ended_) return;
     token_ended_ = false;  // it ended what came before
     flush();
+    char* const input = buffers_->input;
     if (in_begin_ == in_end_) {
         in_begin_ = in_end_ = 0;
     } else if (in_begin_ > 0) {
-        std::memmove(g_input, g_input + in_begin_, in_end_ - in_begin_);
+        std::memmove(input, input + in_begin_, in_end_ - in_begin_);
         in_end_ -= in_begin_;
         in_begin_ = 0;
     }
     if (in_end_ == kInputSize) {
         in_ended_ = !input_is_terminal_;  // a token as long as the buffer: rejected
     } else if (input_is_terminal_) {
-        const platform::Line line = host_.read_line(in_end_, in_end_ > in_begin_ || finder_.in_token(), input_encoder_.is_utf8());
+        const std::span<char> room(input + in_end_, kInputSize - in_end_);
+        const TypedLine line = source_.read_line(room, in_end_ > in_begin_ || finder_.in_token(), input_encoder_.is_utf8());
         in_end_ += line.length;
         token_ended_ = line.token_ended;
         in_ended_ = line.input_ended;
     } else {
         do {
-            const std::size_t n = host_.read_stream(in_end_);
+            const std::size_t n = source_.read_stream(std::span<char>(input + in_end_, kInputSize - in_end_));
             in_end_ += n;
             in_ended_ = n == 0;
         } while (at_script_start_ && !skip_byte_order_mark());
@@ -146,12 +160,13 @@ void Console::fill() {
 
 bool Console::skip_byte_order_mark() {
     constexpr std::string_view kMark = "\xEF\xBB\xBF";
-    const std::string_view start(g_input, in_end_);  // nothing is used yet
+    const std::string_view start(buffers_->input, in_end_);  // nothing is used yet
     if (!in_ended_ && start.size() < kMark.size() && kMark.starts_with(start)) return false;
     at_script_start_ = false;
     if (start.starts_with(kMark)) {
         in_begin_ = kMark.size();
-        input_encoder_ = Encoder(host_.marked_script_codeset());
+        input_encoder_ = Encoder(source_.marked_script_codeset());
+        marks_ = std::make_unique<const InputMarks>(input_encoder_);
     }
     return true;
 }
@@ -177,7 +192,7 @@ std::string_view Console::read_token(std::string_view name) {
 }
 
 void Console::reject_token(std::string_view name, std::string_view reason) {
-    if (settings_.extra) {
+    if (behavior_.quotes_rejections) {
         // The token as typed, to 24 characters, what does not show as a
         // character shown as "?": quoted in the answer, with the reason.
         constexpr std::size_t kMostShown = 24;
@@ -199,10 +214,10 @@ void Console::reject_token(std::string_view name, std::string_view reason) {
 // ---------------------------------------------------------------------------
 // Output.
 
-void Console::clrscr() {
+void Console::clear_screen() {
     if (!output_is_terminal_) return;
     flush();
-    host_.clear_screen();
+    sink_.clear_screen();
 }
 
 void Console::put(std::string_view text) {
@@ -225,16 +240,8 @@ void Console::show(std::string_view text) {
     end_of_text();
 }
 
-void Console::print_checked(std::span<const Piece> pieces, const Argument* args, bool doubles) {
-    if (doubles) print_checked_as<double>(pieces, args);
-    else print_checked_as<float>(pieces, args);
-}
-
 template <class T>
-[[gnu::always_inline]] inline char* Console::put_conversion(const Conversion& c, const Argument& arg, char* p) const {
-    T value;
-    if constexpr (std::is_same_v<T, double>) value = arg.g;
-    else value = arg.f;
+[[gnu::always_inline]] inline char* Console::put_conversion(const Conversion& c, T value, char* p) const {
     std::size_t length = 0, columns = 0;
     switch (c.type) {
     case 'f':
@@ -243,12 +250,9 @@ template <class T>
     case 'g':
         columns = length = format_general(value, c.precision, p);
         break;
-    case 'e':
-        length = format_engineering(value, c.precision, micro_, p);
-        columns = columns_of(std::string_view(p, length));
-        break;
     default:
-        columns = length = static_cast<std::size_t>(std::to_chars(p, p + kMaxConversionLength, arg.d).ptr - p);
+        length = format_engineering(value, c.precision, micro_, p);
+        columns = columns_of_number(std::string_view(p, length));
     }
     const auto width = static_cast<std::size_t>(c.width);
     assert(width <= kMaxConversionLength);
@@ -261,39 +265,33 @@ template <class T>
 }
 
 template <class T>
-void Console::print_checked_as(std::span<const Piece> pieces, const Argument* args) {
-    // Formatted in place, in the output buffer, which has room for the
-    // longest checked format.
-    if (out_length_ + kMaxPrintedLength > kOutputSize) flush();
-    char* p = g_output + out_length_;
+void Console::print_numbers(std::span<const Piece> pieces, std::span<const T> values) {
+    // Formatted in place, in the output buffer, with room left for a
+    // result's line.
+    char* const output = buffers_->output;
+    if (out_length_ + kRoomForALine > kOutputSize) flush();
+    char* p = output + out_length_;
     // Where a piece's text may end and leave room for its number, in a
     // width no wider than the longest number.
-    const char* const end = g_output + kOutputSize - 2 * kMaxConversionLength;
+    const char* const end = output + kOutputSize - 2 * kMaxConversionLength;
+    std::size_t next = 0;
     for (const Piece& piece : pieces) {
         if (p + piece.text.size() > end) {
             // Longer than the room left (a label with a long typed formula):
             // what is written goes first.
-            out_length_ = static_cast<std::size_t>(p - g_output);
+            out_length_ = static_cast<std::size_t>(p - output);
             append(piece.text);
-            if (g_output + out_length_ > end) flush();
-            p = g_output + out_length_;
+            if (output + out_length_ > end) flush();
+            p = output + out_length_;
         } else {
             p = std::copy(piece.text.begin(), piece.text.end(), p);
         }
-        if (piece.conversion.type != 0) p = put_conversion<T>(piece.conversion, *args++, p);
+        if (piece.conversion.type == 0) continue;
+        const T value = next < values.size() && next < kMostNumbers ? values[next] : T(0);
+        ++next;
+        p = put_conversion<T>(piece.conversion, value, p);
     }
-    out_length_ = static_cast<std::size_t>(p - g_output);
-}
-
-template <class T>
-void Console::print_numbers(std::span<const Piece> pieces, std::span<const T> values) {
-    constexpr std::size_t kMost = 8;
-    Argument args[kMost] = {Argument(T(0)), Argument(T(0)), Argument(T(0)), Argument(T(0)),
-                            Argument(T(0)), Argument(T(0)), Argument(T(0)), Argument(T(0))};
-    std::size_t n = 0;
-    for (const T v : values)
-        if (n < kMost) args[n++] = Argument(v);
-    print_checked(pieces, args, std::is_same_v<T, double>);
+    out_length_ = static_cast<std::size_t>(p - output);
     end_of_text();
 }
 
@@ -311,7 +309,7 @@ std::string Console::typed_in_utf8(std::string_view typed) const {
     return text.empty() ? std::string(typed.size(), '?') : text;
 }
 
-std::size_t Console::columns_of(std::string_view number) const {
+std::size_t Console::columns_of_number(std::string_view number) const {
     // Only µ is beyond ASCII in a number, and only where it is more than a byte.
     if (micro_.size() == 1) return number.size();
     return number.find(micro_) != std::string_view::npos ? number.size() - micro_.size() + 1 : number.size();
@@ -334,7 +332,8 @@ void Console::print_formatted(std::span<const Piece> pieces, std::span<const std
         end_of_text();
         return;
     }
-    char* p = g_output + out_length_;
+    char* const output = buffers_->output;
+    char* p = output + out_length_;
     for (std::size_t k = 0, next = 0; k < pieces.size(); ++k) {
         p = std::copy(pieces[k].text.begin(), pieces[k].text.end(), p);
         if (pieces[k].conversion.type == 0 || next == numbers.size()) continue;
@@ -342,29 +341,34 @@ void Console::print_formatted(std::span<const Piece> pieces, std::span<const std
         p = std::copy(numbers[next].begin(), numbers[next].end(), p);
         ++next;
     }
-    out_length_ = static_cast<std::size_t>(p - g_output);
+    out_length_ = static_cast<std::size_t>(p - output);
     end_of_text();
 }
 
 void Console::append(std::string_view bytes) {
     if (out_length_ + bytes.size() > kOutputSize) flush();
     if (bytes.size() > kOutputSize) {
-        host_.write(bytes);
+        sink_.write(bytes);
         return;
     }
-    std::memcpy(g_output + out_length_, bytes.data(), bytes.size());
+    std::memcpy(buffers_->output + out_length_, bytes.data(), bytes.size());
     out_length_ += bytes.size();
 }
 
 void Console::flush() {
     const std::size_t length = out_length_;
     out_length_ = 0;  // what fails to go out is not tried again
-    host_.write(std::string_view(g_output, length));
+    sink_.write(std::string_view(buffers_->output, length));
+}
+
+void Console::die_of_broken_pipe() {
+    sink_.die_of_broken_pipe();
+    std::abort();  // not reached: a call through a port is not known not to return
 }
 
 void Console::end_open_line() {
     flush();
-    host_.end_open_line();
+    sink_.end_open_line();
 }
 
 }  // namespace console

@@ -1,38 +1,40 @@
-// The console: the services the calculator's dialogue runs on.
+// The console: the services the calculator's dialogue runs on, over the byte
+// ports it is given (a source and a sink).
 //
-//   clrscr          clear the screen
-//   getch, pause    one key, unechoed, straight from the keyboard
-//   print, put      formatted and plain text to standard output
-//   read_token      the next token of a list from the program's buffer of
-//                   standard input; reject_token answers a bad one
+//   clear_screen    clear the screen
+//   read_key, pause one key, unechoed, straight from the keyboard
+//   put, print_values, print_formatted
+//                   plain and formatted text to the sink
+//   read_token      the next token of a list from the console's buffer of
+//                   the source; reject_token answers a bad one
 //   end_open_line, flush, restore_terminal, die_of_interrupt,
 //   die_of_broken_pipe
 //                   the ways out: the output written, the screen's line
 //                   ended, the terminal as it was found
 //
-// Standard input is a terminal or a script (a pipe or a file). At a terminal
-// keys come from the keyboard in key mode and numbers a line at a time, each
-// line edited by the platform's side (by the program's line editor, or in
-// the terminal's own line mode where the screen cannot show its editing); in
-// a script both come from the one stream.
+// The source is a terminal or a script (a pipe, a file, a string). At a
+// terminal keys come from the keyboard in key mode and numbers a line at a
+// time, each line edited by the platform's side (by the program's line
+// editor, or in the terminal's own line mode where the screen cannot show
+// its editing); in a script both come from the one stream.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "complex/number.hpp"
 #include "console/encoding.hpp"
-#include "console/format.hpp"
-#include "console/key_decoder.hpp"
-#include "console/platform.hpp"
+#include "console/number_format.hpp"
+#include "console/ports.hpp"
 #include "console/token_finder.hpp"
-#include "settings/settings.hpp"
 
 namespace console {
 
-// What `getch` returns once no more keys can come.
+// What `read_key` returns once no more keys can come.
 inline constexpr int kEndOfInput = -1;
 
 // Thrown by `read_token` when the input ends before the number; `missing`
@@ -41,26 +43,32 @@ struct InputEnded {
     std::string missing;
 };
 
+// How the console answers, as the run asks.
+struct Behavior {
+    Interrupt interrupt = Interrupt::ends_run;  // what Ctrl+C does at a terminal, which the source is told
+    bool keys_as_one = false;        // a key of two codes (0 and a scan code) comes as one: 0
+    bool quotes_rejections = false;  // a rejection quotes the token and says why
+};
+
 class Console {
 public:
-    // Takes standard input and output for a run with `settings`, which it
-    // reads while it lasts; throws std::system_error.
-    explicit Console(const settings::Settings& settings);
-    Console(const settings::Settings&&) = delete;  // the settings outlive the console
+    // Reads keys and numbers from `source` and writes to `sink`, which
+    // outlive it, answering as `behavior` says.
+    Console(Source& source, Sink& sink, const Behavior& behavior);
     ~Console();
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
     // Clears a terminal screen (not a dumb one, nor a pipe or file).
-    void clrscr();
+    void clear_screen();
 
     // Returns the next key code (0 to 255), or kEndOfInput. A key that the
-    // PC gives as two codes, 0 and a scan code, comes as two keys, or with
-    // --extra as one: 0, its scan code dropped.
-    int getch();
+    // PC gives as two codes, 0 and a scan code, comes as two keys, or as one
+    // where the behavior says so: 0, its scan code dropped.
+    int read_key();
 
     // Writes `prompt`, then waits for any key, which is not used. Where the
-    // interrupt key cancels, Ctrl+C throws platform::Interrupted.
+    // interrupt key cancels, Ctrl+C throws Interrupted.
     void pause(std::string_view prompt);
 
     // Writes `text` (UTF-8) in the output encoding.
@@ -71,16 +79,8 @@ public:
     // micro() gives it.
     void show(std::string_view text);
 
-    // Writes `args` as `format` says.
-    template <class... Args>
-    void print(Format<std::type_identity_t<Args>...> format, Args... args) {
-        const Argument list[] = {Argument(args)..., Argument(0)};
-        print_checked(format.pieces(), list);
-        end_of_text();
-    }
-
-    // Writes the `pieces`, their float conversions ('f', 'g', 'e') filled
-    // from `values` in order.
+    // Writes the `pieces`, their conversions ('f', 'g', 'e') filled from
+    // `values` in order.
     void print_values(std::span<const Piece> pieces, std::span<const float> values);
     void print_values(std::span<const Piece> pieces, std::span<const double> values);
 
@@ -97,7 +97,7 @@ public:
 
     // Returns the columns `number`, formatted as print_formatted takes it,
     // takes on the screen: µ takes one.
-    std::size_t columns_of(std::string_view number) const;
+    std::size_t columns_of_number(std::string_view number) const;
 
     // Returns the next token, for the value that `name` names ("la parte
     // real del numerador"): its text, or empty when it is too long to keep.
@@ -105,8 +105,8 @@ public:
     std::string_view read_token(std::string_view name);
 
     // Answers the token read last as rejected, naming the value `name` to
-    // type again, and drops the rest of its line. With --extra the answer
-    // quotes the token and gives `reason` (UTF-8).
+    // type again, and drops the rest of its line. Where the behavior says
+    // so, the answer quotes the token and gives `reason` (UTF-8).
     void reject_token(std::string_view name, std::string_view reason);
 
     // Forgets the input read and not yet used: after a cancel, what was
@@ -119,10 +119,10 @@ public:
     // Ends the run as the interrupt key does, the terminal restored.
     [[noreturn]] void die_of_interrupt();
 
-    // Returns `text` (UTF-8) in the input's encoding: how a character of it
-    // is typed; empty where the encoding lacks a character of it. A script's
+    // Returns the characters of the grammar beyond ASCII (∠ ° º − µ μ π) as
+    // the input types them: empty where its encoding lacks one. A script's
     // encoding is known once a token has been read.
-    std::string in_input_encoding(std::string_view text) const { return input_encoder_.exactly(text); }
+    const complex::Marks& input_marks() const { return marks_->marks; }
 
     // Returns `typed`, text of the input (in its encoding) that the
     // arithmetic accepted, in UTF-8: ASCII, and the marks of the grammar.
@@ -136,40 +136,41 @@ public:
     void flush();
 
     // Returns no error once the terminal, if any, is back as it was found.
-    std::error_code restore_terminal() { return host_.restore(); }
+    std::error_code restore_terminal() { return source_.restore(); }
 
     // Returns whether a reader's going away ends the program quietly.
-    bool broken_pipe_ends_quietly() const { return host_.broken_pipe_ends_quietly(); }
+    bool broken_pipe_ends_quietly() const { return sink_.broken_pipe_ends_quietly(); }
 
     // Ends the program as a write to a pipe with no reader ends it quietly.
-    [[noreturn]] void die_of_broken_pipe() { host_.die_of_broken_pipe(); }
+    [[noreturn]] void die_of_broken_pipe();
 
 private:
-    union Argument {
-        explicit Argument(float v) : f(v) {}
-        explicit Argument(double v) : g(v) {}
-        explicit Argument(int v) : d(v) {}
-        float f;
-        double g;
-        int d;
+    // The input's marks of the grammar and the texts they view.
+    struct InputMarks {
+        explicit InputMarks(const Encoder& input);
+        InputMarks(const InputMarks&) = delete;
+        InputMarks& operator=(const InputMarks&) = delete;
+        std::string angle, degree, ordinal, minus, micro, mu, pi;
+        complex::Marks marks;
+    };
+
+    // The buffers of the source's bytes and of the text on its way to the
+    // sink.
+    static constexpr std::size_t kInputSize = 1 << 14;
+    static constexpr std::size_t kOutputSize = 1 << 14;
+    struct Buffers {
+        char input[kInputSize];
+        char output[kOutputSize];
     };
 
     // Writes the `pieces`, their conversions filled from `values` in order.
     template <class T>
     void print_numbers(std::span<const Piece> pieces, std::span<const T> values);
 
-    // Writes the `pieces` of a checked format, filled from `args`, doubles
-    // where `doubles` says, floats and ints otherwise.
-    void print_checked(std::span<const Piece> pieces, const Argument* args, bool doubles = false);
-
-    // The same, the numbers' type `T` (float, or double) known.
+    // Writes the conversion `c` of `value` at `p`, right-aligned in its
+    // width; returns its end.
     template <class T>
-    void print_checked_as(std::span<const Piece> pieces, const Argument* args);
-
-    // Writes the conversion `c` of `arg` at `p`, right-aligned in its width;
-    // returns its end.
-    template <class T>
-    char* put_conversion(const Conversion& c, const Argument& arg, char* p) const;
+    char* put_conversion(const Conversion& c, T value, char* p) const;
 
     // Appends `bytes` to the output buffer.
     void append(std::string_view bytes);
@@ -185,7 +186,7 @@ private:
     // Returns the next key from the script stream.
     int script_key();
 
-    // Reads more of standard input into the buffer, or notes its end.
+    // Reads more of the source into the buffer, or notes its end.
     void fill();
 
     // Returns false while the first bytes of a script may still be the
@@ -194,19 +195,21 @@ private:
     // read in.
     bool skip_byte_order_mark();
 
-    // Returns the bytes read but not yet used by `read_entry` or `script_key`.
+    // Returns the bytes read but not yet used by `read_token` or `script_key`.
     std::span<const char> unread() const;
 
-    const settings::Settings& settings_;
-    platform::Host host_;
+    Source& source_;
+    Sink& sink_;
+    Behavior behavior_;
     bool input_is_terminal_;
     bool output_is_terminal_;
-    Encoder input_encoder_;  // standard input's codeset
+    Encoder input_encoder_;  // the source's codeset
     Encoder encoder_;
     std::string micro_;  // µ in the output's encoding, or "u"
+    std::unique_ptr<const InputMarks> marks_;  // found anew where the script's mark names its encoding
+    std::unique_ptr<Buffers> buffers_;
 
-    // Standard input.
-    // The bytes stand in one buffer of the process's (console.cpp).
+    // The source's bytes in the input buffer.
     std::size_t in_begin_ = 0;
     std::size_t in_end_ = 0;
     bool in_ended_ = false;
@@ -217,8 +220,7 @@ private:
     // Keys from the terminal: the second code of a two-code key.
     int second_code_ = -1;
 
-    // Standard output: the bytes wait in one buffer of the process's
-    // (console.cpp).
+    // The bytes waiting in the output buffer.
     std::size_t out_length_ = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "console/encoding.hpp"
 
-#include "console/key_decoder.hpp"
 #include "console/platform.hpp"
+#include "console/utf8.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -78,9 +78,8 @@ std::pair<std::uint32_t, std::size_t> utf8_sequence(std::string_view t) {
     if (length == 1 || t.size() < length) return {0, 0};
     std::uint32_t code = lead & (0x7F >> length);
     for (std::size_t k = 1; k < length; ++k) {
-        const auto c = static_cast<unsigned char>(t[k]);
-        if ((c & 0xC0) != 0x80) return {0, 0};
-        code = code << 6 | (c & 0x3F);
+        if (!is_continuation(t[k])) return {0, 0};
+        code = code << 6 | (static_cast<unsigned char>(t[k]) & 0x3F);
     }
     constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
     if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return {0, 0};

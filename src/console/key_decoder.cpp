@@ -1,5 +1,7 @@
 #include "console/key_decoder.hpp"
 
+#include "console/utf8.hpp"
+
 #include <algorithm>
 
 namespace console {
@@ -22,27 +24,27 @@ struct KeyRow {
 
 constexpr KeyRow kKeys[] = {
     // Cursor block, by final byte (CSI and SS3).
-    {Spelling::final_byte, 'A', 0x48, 0x48, 0x8D, 0x98},  // Up
-    {Spelling::final_byte, 'B', 0x50, 0x50, 0x91, 0xA0},  // Down
-    {Spelling::final_byte, 'C', 0x4D, 0x4D, 0x74, 0x9D},  // Right
-    {Spelling::final_byte, 'D', 0x4B, 0x4B, 0x73, 0x9B},  // Left
-    {Spelling::final_byte, 'H', 0x47, 0x47, 0x77, 0x97},  // Home
-    {Spelling::final_byte, 'F', 0x4F, 0x4F, 0x75, 0x9F},  // End
-    {Spelling::final_byte, 'Z', 0x0F, 0x0F, 0x0F, 0x0F},  // Shift+Tab
-    {Spelling::final_byte, 'P', 0x3B, 0x54, 0x5E, 0x68},  // F1
+    {Spelling::final_byte, 'A', scan_code::kUp, scan_code::kUp, 0x8D, 0x98},
+    {Spelling::final_byte, 'B', scan_code::kDown, scan_code::kDown, 0x91, 0xA0},
+    {Spelling::final_byte, 'C', scan_code::kRight, scan_code::kRight, scan_code::kCtrlRight, 0x9D},
+    {Spelling::final_byte, 'D', scan_code::kLeft, scan_code::kLeft, scan_code::kCtrlLeft, 0x9B},
+    {Spelling::final_byte, 'H', scan_code::kHome, scan_code::kHome, 0x77, 0x97},
+    {Spelling::final_byte, 'F', scan_code::kEnd, scan_code::kEnd, 0x75, 0x9F},
+    {Spelling::final_byte, 'Z', scan_code::kShiftTab, scan_code::kShiftTab, scan_code::kShiftTab, scan_code::kShiftTab},
+    {Spelling::final_byte, 'P', scan_code::kF1, 0x54, 0x5E, 0x68},
     {Spelling::final_byte, 'Q', 0x3C, 0x55, 0x5F, 0x69},  // F2
     {Spelling::final_byte, 'R', 0x3D, 0x56, 0x60, 0x6A},  // F3
     {Spelling::final_byte, 'S', 0x3E, 0x57, 0x61, 0x6B},  // F4
     // Editing block and function keys, by number.
-    {Spelling::tilde_number, 1, 0x47, 0x47, 0x77, 0x97},   // Home
-    {Spelling::tilde_number, 2, 0x52, 0x52, 0x92, 0xA2},   // Insert
-    {Spelling::tilde_number, 3, 0x53, 0x53, 0x93, 0xA3},   // Delete
-    {Spelling::tilde_number, 4, 0x4F, 0x4F, 0x75, 0x9F},   // End
-    {Spelling::tilde_number, 5, 0x49, 0x49, 0x84, 0x99},   // PgUp
-    {Spelling::tilde_number, 6, 0x51, 0x51, 0x76, 0xA1},   // PgDn
-    {Spelling::tilde_number, 7, 0x47, 0x47, 0x77, 0x97},   // Home (rxvt)
-    {Spelling::tilde_number, 8, 0x4F, 0x4F, 0x75, 0x9F},   // End (rxvt)
-    {Spelling::tilde_number, 11, 0x3B, 0x54, 0x5E, 0x68},  // F1
+    {Spelling::tilde_number, 1, scan_code::kHome, scan_code::kHome, 0x77, 0x97},
+    {Spelling::tilde_number, 2, scan_code::kInsert, scan_code::kInsert, 0x92, 0xA2},
+    {Spelling::tilde_number, 3, scan_code::kDelete, scan_code::kDelete, 0x93, 0xA3},
+    {Spelling::tilde_number, 4, scan_code::kEnd, scan_code::kEnd, 0x75, 0x9F},
+    {Spelling::tilde_number, 5, scan_code::kPageUp, scan_code::kPageUp, 0x84, 0x99},
+    {Spelling::tilde_number, 6, scan_code::kPageDown, scan_code::kPageDown, 0x76, 0xA1},
+    {Spelling::tilde_number, 7, scan_code::kHome, scan_code::kHome, 0x77, 0x97},  // rxvt's
+    {Spelling::tilde_number, 8, scan_code::kEnd, scan_code::kEnd, 0x75, 0x9F},   // rxvt's
+    {Spelling::tilde_number, 11, scan_code::kF1, 0x54, 0x5E, 0x68},
     {Spelling::tilde_number, 12, 0x3C, 0x55, 0x5F, 0x69},  // F2
     {Spelling::tilde_number, 13, 0x3D, 0x56, 0x60, 0x6A},  // F3
     {Spelling::tilde_number, 14, 0x3E, 0x57, 0x61, 0x6B},  // F4
@@ -52,8 +54,8 @@ constexpr KeyRow kKeys[] = {
     {Spelling::tilde_number, 19, 0x42, 0x5B, 0x65, 0x6F},  // F8
     {Spelling::tilde_number, 20, 0x43, 0x5C, 0x66, 0x70},  // F9
     {Spelling::tilde_number, 21, 0x44, 0x5D, 0x67, 0x71},  // F10
-    {Spelling::tilde_number, 23, 0x85, 0x87, 0x89, 0x8B},  // F11
-    {Spelling::tilde_number, 24, 0x86, 0x88, 0x8A, 0x8C},  // F12
+    {Spelling::tilde_number, 23, scan_code::kF11, 0x87, 0x89, 0x8B},
+    {Spelling::tilde_number, 24, scan_code::kF12, 0x88, 0x8A, 0x8C},
     // Shift+F3 to Shift+F10 of the Linux console, rxvt and PuTTY: a PC
     // keyboard has no F13-F20. Ctrl and Alt come before Shift, as ever.
     {Spelling::tilde_number, 25, 0x56, 0x56, 0x60, 0x6A},  // Shift+F3
@@ -65,8 +67,8 @@ constexpr KeyRow kKeys[] = {
     {Spelling::tilde_number, 33, 0x5C, 0x5C, 0x66, 0x70},  // Shift+F9
     {Spelling::tilde_number, 34, 0x5D, 0x5D, 0x67, 0x71},  // Shift+F10
     // Keypad 5 with NumLock off (`ESC[E`, `ESC OE`; `ESC[G` on the Linux console).
-    {Spelling::final_byte, 'E', 0x4C, 0x4C, 0x8F, 0x4C},
-    {Spelling::final_byte, 'G', 0x4C, 0x4C, 0x8F, 0x4C},
+    {Spelling::final_byte, 'E', scan_code::kKeypad5, scan_code::kKeypad5, 0x8F, scan_code::kKeypad5},
+    {Spelling::final_byte, 'G', scan_code::kKeypad5, scan_code::kKeypad5, 0x8F, scan_code::kKeypad5},
 };
 
 // The keypad in application mode (`ESC O p` ...): the character the key
@@ -270,27 +272,17 @@ DecodedKey decode_escape(std::span<const std::uint8_t> bytes, bool no_more_bytes
 // ---------------------------------------------------------------------------
 // Characters.
 
-// Returns whether `b` continues a UTF-8 character.
-bool is_continuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
-
 // Returns the key of a character led by a byte of 0x80 or more.
 DecodedKey decode_utf8(std::span<const std::uint8_t> bytes, bool no_more_bytes) {
     const auto length = static_cast<std::size_t>(utf8_length(bytes[0]));
     std::size_t have = 1;
-    while (have < length && have < bytes.size() && is_continuation(bytes[have])) ++have;
+    while (have < length && have < bytes.size() && is_continuation(static_cast<char>(bytes[have]))) ++have;
     if (have == length) return single(character_code(bytes.first(length)), length);
     if (have == bytes.size() && !no_more_bytes) return need_more();
     return single(bytes[0], 1);  // not UTF-8: the byte stands for itself
 }
 
 }  // namespace
-
-int utf8_length(std::uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 1;
-}
 
 std::uint8_t character_code(std::span<const std::uint8_t> character) {
     if (character.size() == 1) return character[0];
@@ -318,11 +310,13 @@ struct ConsoleSpecialKey {
     std::uint8_t plain;
 };
 constexpr ConsoleSpecialKey kConsoleSpecialKeys[] = {
-    {console_key::kUp, 0x48},     {console_key::kDown, 0x50},  {console_key::kRight, 0x4D},
-    {console_key::kLeft, 0x4B},   {console_key::kHome, 0x47},  {console_key::kEnd, 0x4F},
-    {console_key::kInsert, 0x52}, {console_key::kDelete, 0x53}, {console_key::kPrior, 0x49},
-    {console_key::kNext, 0x51},   {console_key::kClear, 0x4C},  {console_key::kF1 + 10, 0x85},
-    {console_key::kF1 + 11, 0x86},
+    {console_key::kUp, scan_code::kUp},         {console_key::kDown, scan_code::kDown},
+    {console_key::kRight, scan_code::kRight},   {console_key::kLeft, scan_code::kLeft},
+    {console_key::kHome, scan_code::kHome},     {console_key::kEnd, scan_code::kEnd},
+    {console_key::kInsert, scan_code::kInsert}, {console_key::kDelete, scan_code::kDelete},
+    {console_key::kPrior, scan_code::kPageUp},  {console_key::kNext, scan_code::kPageDown},
+    {console_key::kClear, scan_code::kKeypad5}, {console_key::kF1 + 10, scan_code::kF11},
+    {console_key::kF1 + 11, scan_code::kF12},
 };
 
 // Returns whether `virtual_key` is a modifier, which gives no key alone.
@@ -337,7 +331,7 @@ bool is_modifier(std::uint16_t virtual_key) {
 // Returns the plain PC scan code of the special key `virtual_key`, or 0.
 std::uint8_t console_plain_code(std::uint16_t virtual_key) {
     if (virtual_key >= console_key::kF1 && virtual_key < console_key::kF1 + 10)
-        return static_cast<std::uint8_t>(0x3B + virtual_key - console_key::kF1);
+        return static_cast<std::uint8_t>(scan_code::kF1 + virtual_key - console_key::kF1);
     for (const ConsoleSpecialKey& key : kConsoleSpecialKeys)
         if (key.virtual_key == virtual_key) return key.plain;
     return 0;
@@ -375,7 +369,7 @@ DecodedKey decode_console_key(const ConsoleKeyEvent& event) {
         }
     }
     const char16_t c = event.character;
-    if (event.virtual_key == console_key::kTab && (state & console_key::kShiftPressed)) return extended(0x0F, 0);
+    if (event.virtual_key == console_key::kTab && (state & console_key::kShiftPressed)) return extended(scan_code::kShiftTab, 0);
     if (c == 0) return unknown(0);
     if (c >= 0xD800 && c <= 0xDBFF) return none;  // the low half comes next
     if (c < 0x80 && alt_for_characters(state)) {

@@ -32,6 +32,15 @@ struct DecodedKey {
     std::size_t consumed = 0;
 };
 
+// The PC's scan codes of the keys that the program's tables name, as a key
+// of two codes gives them after its 0.
+namespace scan_code {
+inline constexpr std::uint8_t kShiftTab = 0x0F, kF1 = 0x3B, kHome = 0x47, kUp = 0x48, kPageUp = 0x49, kLeft = 0x4B,
+                              kKeypad5 = 0x4C, kRight = 0x4D, kEnd = 0x4F, kDown = 0x50, kPageDown = 0x51,
+                              kInsert = 0x52, kDelete = 0x53, kCtrlLeft = 0x73, kCtrlRight = 0x74, kF11 = 0x85,
+                              kF12 = 0x86;
+}  // namespace scan_code
+
 struct DecodeOptions {
     bool utf8 = true;         // a UTF-8 sequence is one key
     bool no_more_bytes = false;  // the wait ran out: decide with what is here
@@ -70,10 +79,6 @@ inline constexpr std::uint16_t kTab = 0x09, kClear = 0x0C, kShiftKey = 0x10, kCo
 // Ctrl before Shift), and `count` 0 for a key's release, a lone modifier, or
 // the first half of a character beyond 16 bits.
 DecodedKey decode_console_key(const ConsoleKeyEvent& event);
-
-// Returns how many bytes the UTF-8 character led by `lead` takes (1 when
-// `lead` cannot lead a multi-byte character).
-int utf8_length(std::uint8_t lead);
 
 // Returns the key code of a complete character: its code point when that fits
 // in a byte, otherwise 0xFF, which no option uses.

@@ -1,5 +1,7 @@
 #include "console/line_editor.hpp"
 
+#include "console/utf8.hpp"
+
 #include <algorithm>
 #include <utility>
 
@@ -16,9 +18,11 @@ struct ScanEdit {
     Edit edit;
 };
 constexpr ScanEdit kScanEdits[] = {
-    {0x4B, Edit::left},      {0x4D, Edit::right},      {0x47, Edit::home},  {0x4F, Edit::end},
-    {0x53, Edit::erase_at},  {0x48, Edit::older},      {0x50, Edit::newer}, {0x73, Edit::word_left},
-    {0x74, Edit::word_right},
+    {scan_code::kLeft, Edit::left},          {scan_code::kRight, Edit::right},
+    {scan_code::kHome, Edit::home},          {scan_code::kEnd, Edit::end},
+    {scan_code::kDelete, Edit::erase_at},    {scan_code::kUp, Edit::older},
+    {scan_code::kDown, Edit::newer},         {scan_code::kCtrlLeft, Edit::word_left},
+    {scan_code::kCtrlRight, Edit::word_right},
 };
 
 // The usual control keys of line editors.
@@ -33,14 +37,11 @@ constexpr ControlEdit kControlEdits[] = {
     {0x0E, Edit::newer},         {0x0C, Edit::redraw},         {'\t', Edit::insert},
 };
 
-// Returns whether `byte` continues a UTF-8 character.
-bool continues(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
 // Returns the offset of the character before `at` in `text`.
 std::size_t character_before(std::string_view text, std::size_t at, bool utf8) {
     if (at == 0) return 0;
     --at;
-    while (utf8 && at > 0 && continues(text[at])) --at;
+    while (utf8 && at > 0 && is_continuation(text[at])) --at;
     return at;
 }
 
@@ -68,14 +69,14 @@ Edit edit_of(const DecodedKey& key, const ControlKeys& controls) {
     return code < 0x20 ? Edit::ignore : Edit::insert;
 }
 
-std::size_t columns_of(std::string_view row, bool utf8) {
+std::size_t row_columns(std::string_view row, bool utf8) {
     std::size_t column = 0;
     for (std::size_t k = 0; k < row.size(); ++k) {
         const auto c = static_cast<unsigned char>(row[k]);
         if (c == '\r') {
             column = 0;
         } else if (c == '\t') {
-            column = (column / 8 + 1) * 8;
+            column = next_tab_stop(column);
         } else if (c == '\b') {
             column -= column > 0;
         } else if (c == 0x1B) {  // an escape sequence moves nothing here
@@ -83,7 +84,7 @@ std::size_t columns_of(std::string_view row, bool utf8) {
                 for (k += 2; k < row.size() && !(row[k] >= 0x40 && row[k] <= 0x7E); ++k) {
                 }
             }
-        } else if (c >= 0x20 && c != 0x7F && !(utf8 && continues(row[k]))) {
+        } else if (c >= 0x20 && c != 0x7F && !(utf8 && is_continuation(row[k]))) {
             ++column;
         }
     }
@@ -94,8 +95,7 @@ std::size_t columns_of(std::string_view row, bool utf8) {
 // Characters of the line.
 
 std::size_t LineEditor::characters(std::string_view text) const {
-    if (!utf8_) return text.size();
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !continues(c); }));
+    return utf8_ ? character_count(text) : text.size();
 }
 
 std::size_t LineEditor::offset_of(std::size_t n) const {
@@ -110,7 +110,7 @@ std::size_t LineEditor::before(std::size_t at) const { return character_before(t
 std::size_t LineEditor::after(std::size_t at) const {
     if (at >= text_.size()) return text_.size();
     ++at;
-    while (utf8_ && at < text_.size() && continues(text_[at])) ++at;
+    while (utf8_ && at < text_.size() && is_continuation(text_[at])) ++at;
     return at;
 }
 
@@ -167,14 +167,14 @@ void LineEditor::show_most() {
 
 void LineEditor::fit_prompt() {
     prompt_ = row_;
-    prompt_columns_ = columns_of(prompt_, utf8_);
+    prompt_columns_ = row_columns(prompt_, utf8_);
     if (prompt_columns_ < columns_) return;
     // A prompt wider than the screen wrapped: its row shows its last
     // characters.
     std::size_t at = prompt_.size();
     for (std::size_t n = prompt_columns_ % columns_; n > 0 && at > 0; --n) at = character_before(prompt_, at, utf8_);
     prompt_.erase(0, at);
-    prompt_columns_ = columns_of(prompt_, utf8_);
+    prompt_columns_ = row_columns(prompt_, utf8_);
 }
 
 void LineEditor::apply(Edit edit, std::string_view character) {

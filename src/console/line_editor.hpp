@@ -146,6 +146,6 @@ private:
 
 // Returns how many columns `row` (bytes written since a line break) takes
 // on the screen: one a character, tabs to the next multiple of 8.
-std::size_t columns_of(std::string_view row, bool utf8);
+std::size_t row_columns(std::string_view row, bool utf8);
 
 }  // namespace console

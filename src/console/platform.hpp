@@ -15,112 +15,48 @@
 #include <string_view>
 #include <system_error>
 
-#include "console/key_decoder.hpp"
+#include "console/ports.hpp"
 
-namespace console {
-
-// Thrown when standard output cannot be written.
-struct OutputError {
-    std::error_code error;     // with the system's own text
-    bool broken_pipe = false;  // the reader of a pipe went away
-};
-
-namespace platform {
-
-// Thrown by a read at the terminal when the interrupt key (Ctrl+C) was
-// pressed while a line was typed, where it cancels instead of ending the run.
-struct Interrupted {
-    bool shown = false;  // the terminal echoed the key as "^C"
-};
-
-// What one line read at the terminal brought.
-struct Line {
-    std::size_t length = 0;    // the bytes added, the line's end included
-    bool token_ended = false;  // an end of file after typed characters: they end, the input goes on
-    bool input_ended = false;  // an end of file on an empty line, or the terminal hung up
-};
+namespace console::platform {
 
 // The process's standard input and output, and the terminal or console on
-// them: the one owner of its settings, which it restores on every way out.
-class Host {
+// them, as the console's source and sink: the one owner of the terminal's
+// settings, which it restores on every way out.
+class Host final : public Source, public Sink {
 public:
     enum class Use {
         dialogue,     // keys and numbers at a terminal: it takes charge of it
         output_only,  // a text to write, and nothing read
     };
 
-    // What the interrupt key (Ctrl+C) does at a terminal while a line is
-    // typed or at the pause.
-    enum class Interrupt {
-        ends_run,  // as the terminal's own key does
-        cancels,   // the read throws Interrupted: the operation is cancelled
-    };
-
     // Takes standard input and output for `use`, the interrupt key doing
     // what `interrupt` says; throws std::system_error.
     explicit Host(Use use, Interrupt interrupt = Interrupt::ends_run);
-    ~Host();
+    ~Host() override;
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // Returns whether standard input is a terminal (keys and lines), not a
-    // pipe or file (one stream).
-    bool input_is_terminal() const;
+    // Standard input: a terminal, or a pipe or file. At a terminal the
+    // program edits each line itself where the screen can move the cursor,
+    // and the terminal's own line mode edits it elsewhere.
+    bool input_is_terminal() const override;
+    std::string input_codeset() const override;
+    std::string marked_script_codeset() const override;
+    bool interrupt_cancels() const override;
+    DecodedKey read_key(bool utf8) override;
+    TypedLine read_line(std::span<char> room, bool in_token, bool utf8) override;
+    std::size_t read_stream(std::span<char> room) override;
+    std::error_code restore() override;
+    [[noreturn]] void die_of_interrupt() override;
 
-    // Returns whether standard output is a screen.
-    bool output_is_terminal() const;
-
-    // Returns the codesets that standard input is read in and standard
-    // output is written in ("UTF-8", "CP850", "ISO-8859-1" ...).
-    std::string input_codeset() const;
-    std::string output_codeset() const;
-
-    // Returns the codeset of a script (standard input not a terminal) that
-    // starts with UTF-8's byte-order mark.
-    std::string marked_script_codeset() const;
-
-    // Returns the next key at the terminal: `count` 0 once no key can come.
-    DecodedKey read_key(bool utf8);
-
-    // Reads one line at the terminal into the input buffer from `begin`
-    // (below its end), in the input's codeset (`utf8` or single-byte);
-    // `in_token` says that typed characters wait for their end. The program
-    // edits the line itself where the screen can move the cursor, and the
-    // terminal's own line mode edits it elsewhere.
-    Line read_line(std::size_t begin, bool in_token, bool utf8);
-
-    // Returns how many bytes of a pipe or file were read into the input
-    // buffer from `begin` (below its end); 0 at its end. Throws
-    // std::system_error.
-    std::size_t read_stream(std::size_t begin);
-
-    // Writes `bytes` (in the output codeset, lines ended by '\n') to standard
-    // output; throws OutputError.
-    void write(std::string_view bytes);
-
-    // Ends the line a screen's output is on, so that what comes after the
-    // program starts at the left; throws OutputError.
-    void end_open_line();
-
-    // Clears a screen that can be cleared; throws OutputError.
-    void clear_screen();
-
-    // Returns no error once the terminal, if any, is back as it was found.
-    std::error_code restore();
-
-    // Returns whether a reader's going away ends the program quietly, as it
-    // ends any filter on this system.
-    bool broken_pipe_ends_quietly() const;
-
-    // Ends the program as a write to a pipe with no reader ends it quietly.
-    [[noreturn]] void die_of_broken_pipe();
-
-    // Returns whether the interrupt key cancels: it was asked to, and
-    // standard input is a terminal.
-    bool interrupt_cancels() const;
-
-    // Ends the program as the interrupt key does, the terminal restored.
-    [[noreturn]] void die_of_interrupt();
+    // Standard output: a screen, or a pipe or file.
+    bool output_is_terminal() const override;
+    std::string output_codeset() const override;
+    void write(std::string_view bytes) override;
+    void end_open_line() override;
+    void clear_screen() override;
+    bool broken_pipe_ends_quietly() const override;
+    [[noreturn]] void die_of_broken_pipe() override;
 
 private:
     struct State;
@@ -154,5 +90,4 @@ bool convert(std::string_view codeset, std::string_view text, bool approximate, 
 // Returns whether `text`, in `codeset`, was put into `out` in UTF-8.
 bool convert_to_utf8(std::string_view codeset, std::string_view text, std::string& out);
 
-}  // namespace platform
-}  // namespace console
+}  // namespace console::platform

@@ -46,28 +46,6 @@ private:
     std::size_t length_ = 0;
 };
 
-// The characters of a token beyond ASCII, in the input's encoding.
-struct InputMarks {
-    explicit InputMarks(const console::Console& con)
-        : angle(con.in_input_encoding("∠")),
-          degree(con.in_input_encoding("°")),
-          ordinal(con.in_input_encoding("º")),
-          minus(con.in_input_encoding("−")),
-          micro(con.in_input_encoding("µ")),
-          mu(con.in_input_encoding("μ")),
-          pi(con.in_input_encoding("π")),
-          marks{angle, degree, ordinal, minus, micro, mu, pi} {}
-
-    std::string angle, degree, ordinal, minus, micro, mu, pi;
-    complex::Marks marks;
-};
-
-// Returns the marks of `con`'s input, found once: a run has one console.
-const complex::Marks& marks_of(const console::Console& con) {
-    static const InputMarks input(con);
-    return input.marks;
-}
-
 // Returns why a token is rejected, in the dialogue's words: for `why`,
 // naming `name` (and `next`) where the reading quotes them.
 std::string reason(complex::Rejection why, std::string_view name, std::string_view next) {
@@ -134,7 +112,7 @@ complex::BasicEntry<T> read_entry(console::Console& con, const complex::BasicNam
                                   complex::Expect expect, std::string* text) {
     for (;;) {
         const std::string_view token = con.read_token(name);
-        const complex::BasicReading<T> reading = complex::read_token(token, expect, marks_of(con), names);
+        const complex::BasicReading<T> reading = complex::read_token(token, expect, con.input_marks(), names);
         if (reading.rejection == complex::Rejection::none) {
             if (text && !text->empty()) *text += ' ';
             if (text) *text += token;
@@ -210,7 +188,7 @@ Defined<T> read_value_or_definition(console::Console& con, complex::BasicNames<T
         }
         if (keep_texts) defined.value.texts.emplace_back(token);
         if (complex::is_definition(token)) {
-            const complex::BasicDefinitionReading<T> reading = complex::read_definition(token, marks_of(con), names);
+            const complex::BasicDefinitionReading<T> reading = complex::read_definition(token, con.input_marks(), names);
             if (reading.rejection == complex::Rejection::none) {
                 defined.name = reading.name;
                 defined.value.value = reading.value;
@@ -221,7 +199,7 @@ Defined<T> read_value_or_definition(console::Console& con, complex::BasicNames<T
             continue;
         }
         const complex::BasicReading<T> reading =
-            complex::read_token(token, complex::Expect::real_part, marks_of(con), names);
+            complex::read_token(token, complex::Expect::real_part, con.input_marks(), names);
         if (reading.rejection == complex::Rejection::none) {
             defined.value.value = complex::value_of(reading.entry);
             return defined;
@@ -235,7 +213,7 @@ std::optional<complex::BasicValue<T>> value_again(const console::Console& con, c
                                                   std::string_view text, std::string& why) {
     const std::size_t blank = text.find(' ');
     const std::string_view first = text.substr(0, blank);
-    const complex::BasicReading<T> whole = complex::read_token(first, complex::Expect::real_part, marks_of(con), names);
+    const complex::BasicReading<T> whole = complex::read_token(first, complex::Expect::real_part, con.input_marks(), names);
     if (whole.rejection != complex::Rejection::none) {
         why = std::string(1, '"').append(first).append("\": ").append(reason(whole));
         return std::nullopt;
@@ -243,7 +221,7 @@ std::optional<complex::BasicValue<T>> value_again(const console::Console& con, c
     if (blank == std::string_view::npos) return complex::BasicValue<T>{whole.entry.first, whole.entry.second};
     const std::string_view second = text.substr(blank + 1);
     const complex::BasicReading<T> part =
-        complex::read_token(second, complex::Expect::imaginary_part, marks_of(con), names);
+        complex::read_token(second, complex::Expect::imaginary_part, con.input_marks(), names);
     if (part.rejection != complex::Rejection::none) {
         why = std::string(1, '"').append(second).append("\": ").append(reason(part));
         return std::nullopt;
@@ -257,7 +235,7 @@ int read_whole(console::Console& con, const complex::BasicNames<T>& names, std::
     for (;;) {
         const std::string_view token = con.read_token(name);
         const complex::BasicReading<T> reading =
-            complex::read_token(token, complex::Expect::real_part, marks_of(con), names);
+            complex::read_token(token, complex::Expect::real_part, con.input_marks(), names);
         const T v = reading.entry.first;
         if (reading.rejection == complex::Rejection::none && reading.entry.kind == complex::EntryKind::part &&
             v >= static_cast<T>(least) && v <= static_cast<T>(most) && v == static_cast<T>(static_cast<int>(v)))

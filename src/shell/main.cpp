@@ -87,12 +87,12 @@ void key_loop(const dialogue::Context& context) {
     const std::string_view option_list = settings.extra ? kExtraOptionList : kOptionList;
     dialogue::Session<T> session;
     session.keeps_texts = !settings.report.empty() || settings.extra;  // for the report, and for n
-    con.clrscr();
+    con.clear_screen();
     con.put("\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\n");
     con.put(kSelect);
     con.put(option_list);
     for (;;) {
-        const int key = con.getch();
+        const int key = con.read_key();
         if (key == console::kEndOfInput) return;
         // With the extra operations, Ctrl+C at the menu ends the run as it
         // ends a program, and Ctrl+D as s does.
@@ -103,7 +103,7 @@ void key_loop(const dialogue::Context& context) {
         if (const Option<T>* option = option_for<T>(acting, settings)) {
             try {
                 option->run(context, session);
-            } catch (const console::platform::Interrupted& interrupted) {  // Ctrl+C in a list or at the pause
+            } catch (const console::Interrupted& interrupted) {  // Ctrl+C in a list or at the pause
                 con.discard_typed();
                 if (!interrupted.shown) con.put("^C");
                 con.put("\n\t¡OPERACION CANCELADA!\n");
@@ -206,6 +206,14 @@ int run(console::Console& con, const shell::Settings& settings, console::ReportF
     return failure.empty() && !report.failed() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
+// Returns how the console answers for a run with `settings`: with --extra
+// Ctrl+C cancels the operation, a key of two codes comes as one, and a
+// rejection quotes the token and says why.
+console::Behavior console_behavior(const settings::Settings& settings) {
+    return {settings.extra ? console::Interrupt::cancels : console::Interrupt::ends_run, settings.extra,
+            settings.extra};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -222,7 +230,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        console::Console con(settings);
+        const console::Behavior behavior = console_behavior(settings);
+        console::platform::Host host(console::platform::Host::Use::dialogue, behavior.interrupt);
+        console::Console con(host, host, behavior);
         return run(con, settings, report_file ? &*report_file : nullptr);
     } catch (const std::system_error& e) {
         tell_failure(e.what());

@@ -1,8 +1,5 @@
 // Formatted output matches the C library's printf, byte for byte.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -14,26 +11,10 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/format.hpp"
 #include "console/number_format.hpp"
-#include "settings/settings.hpp"
+#include "support/string_ports.hpp"
 
 namespace {
-
-TEST(Format, ParsesTheConversionsInUse) {
-    constexpr auto c = console::parse_conversion("x%6.3f", 1);
-    static_assert(c.type == 'f' && c.width == 6 && c.precision == 3 && c.length == 5);
-    static_assert(console::parse_conversion("%d", 0).type == 'd');
-    static_assert(console::parse_conversion("%s", 0).type == 0);
-    static_assert(console::parse_conversion("%5d", 0).type == 0);
-
-    // A format comes apart into text, conversion, text ... when compiled.
-    static constexpr console::Format<float, int> format("a\t%6.2f%dz\n");
-    constexpr auto pieces = format.pieces();
-    static_assert(pieces.size() == 3 && pieces[0].text == "a\t" && pieces[0].conversion.width == 6);
-    static_assert(pieces[1].text.empty() && pieces[1].conversion.type == 'd');
-    static_assert(pieces[2].text == "z\n" && pieces[2].conversion.type == 0);
-}
 
 // Returns the value an engineering text stands for, read back with its
 // prefix as a power of ten, or NaN when the text is not of the form: one to
@@ -194,51 +175,24 @@ TEST(DoubleFormats, MatchPrintfOnEveryKindOfDouble) {
     }
 }
 
-// The console writes to standard output; the test points it at a memory file.
-class ConsoleOutput : public testing::Test {
-protected:
-    const settings::Settings no_options_{};
-    void SetUp() override {
-        // Standard input is no terminal here, whatever runs the tests.
-        saved_in_ = dup(STDIN_FILENO);
-        const int null = open("/dev/null", O_RDONLY);
-        ASSERT_GE(null, 0);
-        dup2(null, STDIN_FILENO);
-        close(null);
-        saved_ = dup(STDOUT_FILENO);
-        file_ = memfd_create("out", 0);
-        ASSERT_GE(file_, 0);
-        ASSERT_EQ(dup2(file_, STDOUT_FILENO), STDOUT_FILENO);
-    }
-    void TearDown() override {
-        dup2(saved_, STDOUT_FILENO);
-        close(saved_);
-        dup2(saved_in_, STDIN_FILENO);
-        close(saved_in_);
-        close(file_);
-    }
-    // Returns what the console wrote.
-    std::string written() {
-        std::string text(static_cast<std::size_t>(lseek(file_, 0, SEEK_END)), '\0');
-        EXPECT_EQ(pread(file_, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
-        return text;
-    }
-    int saved_ = -1;
-    int saved_in_ = -1;
-    int file_ = -1;
-};
-
-TEST_F(ConsoleOutput, FixedConversionsMatchPrintf) {
+// The console writes into a string.
+TEST(ConsoleOutput, FixedConversionsMatchPrintf) {
     std::mt19937 random(2024);
+    testing_support::StringSource source("");
+    testing_support::StringSink sink;
     std::string expected;
     {
-        console::Console con(no_options_);
+        console::Console con(source, sink, {});
+        // "%6.2f    %6.3f j|%3.2f|%3.3f,|\n"
+        const console::Piece pieces[] = {
+            {"", {'f', 6, 2}}, {"    ", {'f', 6, 3}}, {" j|", {'f', 3, 2}}, {"|", {'f', 3, 3}}, {",|\n", {}}};
         auto check = [&](float v) {
             char line[256];
             const double d = v;
-            std::snprintf(line, sizeof line, "%6.2f    %6.3f j|%3.2f|%3.3f,|%d\n", d, d, d, d, 42);
+            std::snprintf(line, sizeof line, "%6.2f    %6.3f j|%3.2f|%3.3f,|\n", d, d, d, d);
             expected += line;
-            con.print("%6.2f    %6.3f j|%3.2f|%3.3f,|%d\n", v, v, v, v, 42);
+            const float values[] = {v, v, v, v};
+            con.print_values(pieces, values);
         };
         for (float v : {0.0f, -0.0f, 0.005f, 0.015f, 0.125f, 0.375f, -0.125f, 2.675f, 1.005f, 12.3456f, -1.0f,
                         1e-45f, std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
@@ -251,15 +205,17 @@ TEST_F(ConsoleOutput, FixedConversionsMatchPrintf) {
         for (int n = 0; n < 5000; ++n) check(static_cast<float>(static_cast<int>(random() % 200001) - 100000) / 1000);
         con.flush();
     }
-    EXPECT_EQ(written(), expected);
+    EXPECT_EQ(sink.written(), expected);
 }
 
-TEST_F(ConsoleOutput, PipedOutputWaitsForAFlush) {
-    console::Console con(no_options_);
-    con.print("%d", 7);
-    EXPECT_EQ(written(), "");
+TEST(ConsoleOutput, PipedOutputWaitsForAFlush) {
+    testing_support::StringSource source("");
+    testing_support::StringSink sink;
+    console::Console con(source, sink, {});
+    con.put("7");
+    EXPECT_EQ(sink.written(), "");
     con.flush();
-    EXPECT_EQ(written(), "7");
+    EXPECT_EQ(sink.written(), "7");
 }
 
 }  // namespace

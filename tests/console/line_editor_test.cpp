@@ -293,13 +293,13 @@ TEST(LineEditor, ALongPasteIsDrawnOnce) {
 }
 
 TEST(ColumnsOf, ARowsColumns) {
-    EXPECT_EQ(console::columns_of("", true), 0u);
-    EXPECT_EQ(console::columns_of("Escriba:", true), 8u);
-    EXPECT_EQ(console::columns_of("a\tb", true), 9u);
-    EXPECT_EQ(console::columns_of("10\xe2\x88\xa0" "30", true), 5u);
-    EXPECT_EQ(console::columns_of("10\xb0" "30", false), 5u);
-    EXPECT_EQ(console::columns_of("xyz\rab", true), 2u);
-    EXPECT_EQ(console::columns_of("\x1b[H\x1b[2Jab", true), 2u);
+    EXPECT_EQ(console::row_columns("", true), 0u);
+    EXPECT_EQ(console::row_columns("Escriba:", true), 8u);
+    EXPECT_EQ(console::row_columns("a\tb", true), 9u);
+    EXPECT_EQ(console::row_columns("10\xe2\x88\xa0" "30", true), 5u);
+    EXPECT_EQ(console::row_columns("10\xb0" "30", false), 5u);
+    EXPECT_EQ(console::row_columns("xyz\rab", true), 2u);
+    EXPECT_EQ(console::row_columns("\x1b[H\x1b[2Jab", true), 2u);
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 // The POSIX side of the host: file descriptors 0 and 1, and the terminal's
 // owner when standard input is a terminal.
 #include "console/platform.hpp"
-#include "console/input_buffer.hpp"
-#include "console/line_editor.hpp"
-#include "console/typed_keys.hpp"
+#include "console/edited_terminal.hpp"
 #include "console/posix/locale.hpp"
 #include "console/posix/signals.hpp"
 #include "console/posix/terminal.hpp"
@@ -28,15 +26,8 @@ namespace {
 constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 
-constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
-
 // Throws the error of a failed call named `what`.
 [[noreturn]] void fail(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
-
-// Returns the error of a failed write, as the dialogue reports it.
-OutputError output_error(int error) {
-    return OutputError{std::error_code(error, std::generic_category()), error == EPIPE};
-}
 
 // Returns the terminal's name, TERM ("" where it is not set).
 std::string_view terminal_name() {
@@ -64,7 +55,7 @@ std::size_t screen_columns() {
 
 // Returns the control characters of the terminal's `settings`: the signal
 // keys only where they are signal keys.
-ControlKeys control_keys(const termios& settings) {
+ControlKeys controls_of(const termios& settings) {
     const bool signals = (settings.c_lflag & ISIG) != 0;
     auto key = [&](int index, bool on) -> std::uint8_t {
         const cc_t c = settings.c_cc[index];
@@ -72,13 +63,6 @@ ControlKeys control_keys(const termios& settings) {
     };
     return {key(VINTR, signals), key(VQUIT, signals),  key(VSUSP, signals),  key(VEOF, true),
             key(VERASE, true),   key(VKILL, true),     key(VWERASE, true)};
-}
-
-// Returns how the terminal's own echo shows the control character `c` with
-// `settings` ("^C"), or "" where it shows none.
-std::string echo_of_control(const termios& settings, std::uint8_t c) {
-    if ((settings.c_lflag & ECHO) == 0 || (settings.c_lflag & ECHOCTL) == 0) return "";
-    return {'^', static_cast<char>(c ^ 0x40)};
 }
 
 // Returns whether the caller left SIGPIPE at its default action.
@@ -106,7 +90,7 @@ void poll_plainly(int fd, short events) {
 
 }  // namespace
 
-struct Host::State {
+struct Host::State final : TerminalPort {
     // Where a terminal is on standard input or output, the signals are
     // obeyed at one place, and a death by one leaves the terminal and the
     // screen's line as found: by the terminal's owner on standard input,
@@ -118,13 +102,7 @@ struct Host::State {
     bool sigpipe_kills = true;
     bool edits_lines = false;  // lines are edited here, not in the terminal's line mode
     std::string codeset;
-    LineEditor editor;
-    // What the program wrote on the screen's row since its last line
-    // break: the prompt of a line edited on it.
-    std::string row;
-
-    KeyBytes keys;  // of keys being decoded
-    bool keyboard_ended = false;
+    EditedTerminal screen{*this};  // the keys at a terminal, and the screen's row and line
 
     // Standard output, written through a description of its own that does
     // not block (a terminal or a pipe, where signals are obeyed): waiting
@@ -156,28 +134,19 @@ struct Host::State {
     // on after it.
     ssize_t read_terminal_byte(void* at);
 
-    // Returns whether a byte arrived from the terminal within `timeout_ms`
-    // (-1: no limit) and was added to the pending key bytes; with
-    // `until_screen_changed`, false also once the screen changed.
-    bool read_key_byte(int timeout_ms, bool until_screen_changed = false);
+    // Reads one line in the terminal's line mode into `room`.
+    TypedLine read_kernel_line(std::span<char> room, bool in_token);
 
-    // Returns one line edited at the terminal, into the input buffer from
-    // `begin`.
-    Line edit_line(std::size_t begin, bool in_token, bool utf8);
-
-    // Does what the terminal's interrupt, quit or suspend key `key` does
-    // while a line is edited; returns where the line goes on.
-    void signal_key(Edit edit, const DecodedKey& key);
-
-    // Tells the editor of a resize of the screen or of its loss to another
-    // program, since the last look.
-    void take_screen_change();
-
-    // Reads one line in the terminal's line mode into the input buffer.
-    Line read_kernel_line(std::size_t begin, bool in_token);
-
-    // Writes `bytes` to standard output; throws OutputError.
-    void write_all(std::string_view bytes);
+    // The terminal's port: the keyboard, the screen's descriptor, its width
+    // and changes, and the terminal's own meaning of its signal keys.
+    Wait read_byte(std::uint8_t& byte, int timeout_ms, bool until_screen_changed) override;
+    void write(std::string_view bytes) override;
+    std::size_t columns() override { return screen_columns(); }
+    ScreenChange take_screen_change() override;
+    ControlKeys control_keys() override { return controls_of(terminal->saved()); }
+    std::string echo_of(std::uint8_t code) override;
+    SignalAnswer obey(Edit edit) override;
+    bool can_clear() const override { return screen_can_clear(); }
 };
 
 Host::Host(Use use, Interrupt interrupt) : state_(std::make_unique<State>()) {
@@ -264,77 +233,64 @@ ssize_t Host::State::read_terminal_byte(void* at) {
     return n;
 }
 
-bool Host::State::read_key_byte(int timeout_ms, bool until_screen_changed) {
-    while (!keyboard_ended) {
-        if (!terminal->wait(kIn, POLLIN, timeout_ms, until_screen_changed)) return false;
-        std::uint8_t byte;
+TerminalPort::Wait Host::State::read_byte(std::uint8_t& byte, int timeout_ms, bool until_screen_changed) {
+    for (;;) {
+        if (!terminal->wait(kIn, POLLIN, timeout_ms, until_screen_changed)) return Wait::none;
         const ssize_t n = read_terminal_byte(&byte);
-        if (n == 1) {
-            keys.add(byte);
-            return true;
-        }
-        if (n == 0 || errno == EIO) {
-            keyboard_ended = true;  // the terminal hung up
-        } else if (errno != EINTR && errno != EAGAIN) {
-            fail("read");
-        }
+        if (n == 1) return Wait::byte;
+        if (n == 0 || errno == EIO) return Wait::ended;  // the terminal hung up
+        if (errno != EINTR && errno != EAGAIN) fail("read");
     }
-    return false;
 }
 
 DecodedKey Host::read_key(bool utf8) {
     state_->terminal->key_mode();
-    return read_typed_key(*state_, utf8);
+    return state_->screen.read_key(utf8);
 }
 
-Line Host::read_line(std::size_t begin, bool in_token, bool utf8) {
+TypedLine Host::read_line(std::span<char> room, bool in_token, bool utf8) {
     State& s = *state_;
-    return s.edits_lines ? s.edit_line(begin, in_token, utf8) : s.read_kernel_line(begin, in_token);
+    if (!s.edits_lines) return s.read_kernel_line(room, in_token);
+    s.terminal->key_mode();
+    return s.screen.read_line(room, in_token, utf8);
 }
 
-Line Host::State::edit_line(std::size_t begin, bool in_token, bool utf8) {
-    terminal->key_mode();
-    terminal->take_resized();
-    terminal->take_continued();
-    editor.start(row, screen_columns(), utf8, kInputSize - begin - 1);
-    return edit_typed_line(*this, begin, in_token, utf8, control_keys(terminal->saved()));
-}
-
-void Host::State::signal_key(Edit edit, const DecodedKey& key) {
+std::string Host::State::echo_of(std::uint8_t code) {
+    // The terminal's own echo of its signal keys.
     const termios& settings = terminal->saved();
-    // The terminal's own meaning of its signal keys, with its echo.
-    const std::string echo = echo_of_control(settings, key.codes[0]);
-    write_all(editor.refresh() + echo);
+    if ((settings.c_lflag & ECHO) == 0 || (settings.c_lflag & ECHOCTL) == 0) return "";
+    return caret_notation(code);
+}
+
+TerminalPort::SignalAnswer Host::State::obey(Edit edit) {
     if (edit == Edit::suspend) {
         terminal->suspend();  // the screen is drawn again after
-    } else if (edit == Edit::quit) {
-        die_by(SIGQUIT);
-    } else if (terminal->interrupt_cancels()) {
-        // What was typed after it goes with the line, as the terminal's
-        // interrupt takes it (unless noflsh).
-        if ((settings.c_lflag & NOFLSH) == 0) {
-            keys.clear();
-            terminal->discard_typeahead();
-        }
-        throw Interrupted{!echo.empty()};
-    } else {
-        die_by(SIGINT);
+        return SignalAnswer::goes_on;
     }
+    if (edit == Edit::quit) die_by(SIGQUIT);
+    if (!terminal->interrupt_cancels()) die_by(SIGINT);
+    // What was typed after it goes with the line, as the terminal's
+    // interrupt takes it (unless noflsh).
+    if ((terminal->saved().c_lflag & NOFLSH) != 0) return SignalAnswer::cancels;
+    terminal->discard_typeahead();
+    return SignalAnswer::cancels_and_drops;
 }
 
-void Host::State::take_screen_change() {
-    if (terminal->take_resized()) editor.resize(screen_columns());
-    if (terminal->take_continued()) editor.screen_lost();
+TerminalPort::ScreenChange Host::State::take_screen_change() {
+    ScreenChange change;
+    change.resized = terminal->take_resized();
+    change.lost = terminal->take_continued();
+    return change;
 }
 
-Line Host::State::read_kernel_line(std::size_t begin, bool in_token) {
+TypedLine Host::State::read_kernel_line(std::span<char> room, bool in_token) {
     terminal->line_mode();
     // One byte at a time up to the end of the line: the whole line is the
     // program's, and lines and keys typed ahead stay queued in the terminal.
-    Line line;
-    while (begin + line.length < kInputSize) {
+    TypedLine line;
+    while (line.length < room.size()) {
         terminal->wait(kIn, POLLIN, -1);
-        char* const at = g_input + begin + line.length;
+        char* const at = room.data() + line.length;
         const ssize_t n = read_terminal_byte(at);
         if (n == 1) {
             ++line.length;
@@ -355,13 +311,13 @@ Line Host::State::read_kernel_line(std::size_t begin, bool in_token) {
     return line;
 }
 
-std::size_t Host::read_stream(std::size_t begin) {
+std::size_t Host::read_stream(std::span<char> room) {
     State& s = *state_;
     for (;;) {
         // Where signals are obeyed, they come in while the read waits, not
         // during it.
         if (s.signals) s.wait_until_ready(kIn, POLLIN);
-        const ssize_t n = read(kIn, g_input + begin, kInputSize - begin);
+        const ssize_t n = read(kIn, room.data(), room.size());
         if (n >= 0) return static_cast<std::size_t>(n);
         if (errno != EAGAIN && errno != EINTR) fail("read");
         if (errno == EAGAIN && !s.signals) poll_plainly(kIn, POLLIN);
@@ -375,11 +331,11 @@ bool Host::interrupt_cancels() const { return state_->terminal && state_->termin
 
 void Host::write(std::string_view bytes) {
     State& s = *state_;
-    if (s.edits_lines) follow_row(s.row, bytes);
-    s.write_all(bytes);
+    if (s.output_is_terminal) s.screen.write(bytes);
+    else s.write(bytes);
 }
 
-void Host::State::write_all(std::string_view bytes) {
+void Host::State::write(std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -396,24 +352,17 @@ void Host::State::write_all(std::string_view bytes) {
         if (n < 0 && errno == EAGAIN) {
             wait_until_ready(out_fd, POLLOUT);
         } else if (n == 0 || errno != EINTR) {
-            throw output_error(n == 0 ? EIO : errno);
+            throw errno_output_error(n == 0 ? EIO : errno);
         }
     }
 }
 
 void Host::end_open_line() {
-    State& s = *state_;
-    if (!s.output_is_terminal || !line_open()) return;
-    note_line_open(false);
-    s.row.clear();
-    s.write_all("\n");
+    if (state_->output_is_terminal) state_->screen.end_open_line();
 }
 
 void Host::clear_screen() {
-    if (state_->output_is_terminal && screen_can_clear()) {
-        state_->row.clear();
-        state_->write_all(kClearScreen);
-    }
+    if (state_->output_is_terminal) state_->screen.clear_screen();
 }
 
 // ---------------------------------------------------------------------------

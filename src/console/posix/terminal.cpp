@@ -122,7 +122,7 @@ void Terminal::act_on_signals(bool reading_line) {
     if (const int s = signals_.take_ending(cancels ? SIGINT : 0)) die_by(s);
     if (cancels && reading_line && signals_.take(SIGINT)) {
         // The line typed is cancelled, and the operation with it.
-        throw platform::Interrupted{(saved_.c_lflag & ECHO) != 0 && (saved_.c_lflag & ECHOCTL) != 0};
+        throw Interrupted{(saved_.c_lflag & ECHO) != 0 && (saved_.c_lflag & ECHOCTL) != 0};
     }
     if (signals_.take(SIGTSTP)) suspend();
     if (signals_.take(SIGCONT)) {

@@ -19,7 +19,7 @@ class Terminal {
 public:
     // Takes charge of the terminal open on `fd`, obeying `signals` (which
     // record the terminal's); with `interrupt_cancels`, SIGINT in line mode
-    // throws platform::Interrupted out of `wait`, and the interrupt key
+    // throws Interrupted out of `wait`, and the interrupt key
     // typed in a line cancels it. Throws std::system_error.
     Terminal(int fd, Signals& signals, bool interrupt_cancels);
     ~Terminal();

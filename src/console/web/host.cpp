@@ -5,9 +5,7 @@
 // (Asyncify), and the program edits the lines itself as at a Linux terminal;
 // a script is one stream of bytes.
 #include "console/platform.hpp"
-#include "console/input_buffer.hpp"
-#include "console/line_editor.hpp"
-#include "console/typed_keys.hpp"
+#include "console/edited_terminal.hpp"
 
 #include <emscripten.h>
 
@@ -46,8 +44,6 @@ constexpr int kInterruptStatus = 128 + 2;
 // The status of an end by a pipe's reader going away, as a shell tells it.
 constexpr int kBrokenPipeStatus = 128 + 13;
 
-constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
-
 // Returns the errno of the host's last failed call: the host gives Linux's
 // number of it (node's), which this C library numbers otherwise.
 int host_error() {
@@ -77,9 +73,6 @@ int host_error() {
     std::_Exit(status);
 }
 
-// Returns the error of a failed write, as the dialogue reports it.
-OutputError output_error(int error) { return OutputError{std::error_code(error, std::generic_category()), error == EPIPE}; }
-
 // Writes all of `bytes` to the host's file `fd`; returns 0 or the errno.
 int write_to(int fd, std::string_view bytes) {
     if (bytes.empty()) return 0;
@@ -94,38 +87,28 @@ std::size_t screen_columns() {
 
 }  // namespace
 
-struct Host::State {
+struct Host::State final : TerminalPort {
     bool input_is_terminal = false;
     bool output_is_terminal = false;
     bool interrupt_cancels = false;
-    bool line_open = false;  // the screen's last line has no line break yet
-    LineEditor editor;
-    // What the program wrote on the screen's row since its last line
-    // break: the prompt of a line edited on it.
-    std::string row;
+    EditedTerminal screen{*this};  // the keys at the page's terminal, and its row and line
 
-    KeyBytes keys;  // of keys being decoded
-    bool keyboard_ended = false;
-
-    // Returns whether a byte arrived within `timeout_ms` (-1: no limit) and
-    // was added to the pending key bytes; with `until_resized`, false also
-    // once the screen changed size.
-    bool read_key_byte(int timeout_ms, bool until_resized = false);
-
-    // Returns one line edited at the terminal, into the input buffer from
-    // `begin`.
-    Line edit_line(std::size_t begin, bool in_token, bool utf8);
-
-    // Does what the interrupt, quit or suspend key does while a line is
-    // edited: Ctrl+C and Ctrl+\ end the run (Ctrl+C cancels where asked
-    // to), and Ctrl+Z, with no job control, nothing.
-    void signal_key(Edit edit, const DecodedKey& key);
-
-    // Tells the editor of a resize of the screen since the last look.
-    void take_screen_change();
-
-    // Writes `bytes` to standard output; throws OutputError.
-    void write_all(std::string_view bytes);
+    // The page's terminal as the edited terminal's port. Its control keys
+    // are a Linux terminal's (^C ^\ ^D ^? ^U ^W) but for Ctrl+Z: no job
+    // control here. Ctrl+C and Ctrl+\ end the run (Ctrl+C cancels where
+    // asked to).
+    Wait read_byte(std::uint8_t& byte, int timeout_ms, bool until_resized) override;
+    void write(std::string_view bytes) override;
+    std::size_t columns() override { return screen_columns(); }
+    ScreenChange take_screen_change() override { return {web_take_resized() != 0, false}; }
+    ControlKeys control_keys() override {
+        ControlKeys keys;
+        keys.suspend = 0;
+        return keys;
+    }
+    std::string echo_of(std::uint8_t code) override { return caret_notation(code); }
+    SignalAnswer obey(Edit edit) override;
+    bool can_clear() const override { return true; }
 };
 
 Host::Host(Use use, Interrupt interrupt) : state_(std::make_unique<State>()) {
@@ -157,44 +140,29 @@ bool Host::interrupt_cancels() const { return state_->interrupt_cancels; }
 // ---------------------------------------------------------------------------
 // Keys and lines at the page's terminal.
 
-bool Host::State::read_key_byte(int timeout_ms, bool until_resized) {
-    if (keyboard_ended) return false;
+TerminalPort::Wait Host::State::read_byte(std::uint8_t& byte, int timeout_ms, bool until_resized) {
     const int got = web_read_byte(timeout_ms, until_resized ? 1 : 0);
     if (got >= 0) {
-        keys.add(static_cast<std::uint8_t>(got));
-        return true;
+        byte = static_cast<std::uint8_t>(got);
+        return Wait::byte;
     }
-    if (got == kEnded) keyboard_ended = true;
-    return false;
+    return got == kEnded ? Wait::ended : Wait::none;
 }
 
-DecodedKey Host::read_key(bool utf8) { return read_typed_key(*state_, utf8); }
+DecodedKey Host::read_key(bool utf8) { return state_->screen.read_key(utf8); }
 
-Line Host::read_line(std::size_t begin, bool in_token, bool utf8) { return state_->edit_line(begin, in_token, utf8); }
-
-Line Host::State::edit_line(std::size_t begin, bool in_token, bool utf8) {
-    web_take_resized();
-    editor.start(row, screen_columns(), utf8, kInputSize - begin - 1);
-    return edit_typed_line(*this, begin, in_token, utf8, ControlKeys{});  // a Linux terminal's: ^C ^\ ^Z ^D ^? ^U ^W
+TypedLine Host::read_line(std::span<char> room, bool in_token, bool utf8) {
+    return state_->screen.read_line(room, in_token, utf8);
 }
 
-void Host::State::signal_key(Edit edit, const DecodedKey&) {
-    if (edit == Edit::suspend) return;  // no job control here
-    write_all(editor.refresh() + (edit == Edit::quit ? "^\\" : "^C"));
-    if (edit == Edit::interrupt && interrupt_cancels) {
-        keys.clear();  // what was typed after it goes with the line
-        throw Interrupted{true};
-    }
-    write_all("\n");
+TerminalPort::SignalAnswer Host::State::obey(Edit edit) {
+    if (edit == Edit::interrupt && interrupt_cancels) return SignalAnswer::cancels_and_drops;
+    write("\n");
     die(kInterruptStatus);
 }
 
-void Host::State::take_screen_change() {
-    if (web_take_resized() != 0) editor.resize(screen_columns());
-}
-
-std::size_t Host::read_stream(std::size_t begin) {
-    const int n = web_read_stream(g_input + begin, static_cast<int>(kInputSize - begin));
+std::size_t Host::read_stream(std::span<char> room) {
+    const int n = web_read_stream(room.data(), static_cast<int>(room.size()));
     if (n < 0) throw std::system_error(host_error(), std::generic_category(), "read");
     return static_cast<std::size_t>(n);
 }
@@ -204,27 +172,20 @@ std::size_t Host::read_stream(std::size_t begin) {
 
 void Host::write(std::string_view bytes) {
     State& s = *state_;
-    if (s.input_is_terminal) follow_row(s.row, bytes);
-    s.write_all(bytes);
+    if (s.output_is_terminal) s.screen.write(bytes);
+    else s.write(bytes);
 }
 
-void Host::State::write_all(std::string_view bytes) {
-    if (const int error = write_to(1, bytes)) throw output_error(error);
-    if (!bytes.empty()) line_open = bytes.back() != '\n';
+void Host::State::write(std::string_view bytes) {
+    if (const int error = write_to(1, bytes)) throw errno_output_error(error);
 }
 
 void Host::end_open_line() {
-    State& s = *state_;
-    if (!s.output_is_terminal || !s.line_open) return;
-    s.row.clear();
-    s.write_all("\n");
+    if (state_->output_is_terminal) state_->screen.end_open_line();
 }
 
 void Host::clear_screen() {
-    if (state_->output_is_terminal) {
-        state_->row.clear();
-        state_->write_all(kClearScreen);
-    }
+    if (state_->output_is_terminal) state_->screen.clear_screen();
 }
 
 // ---------------------------------------------------------------------------

@@ -6,7 +6,6 @@
 // character shows whatever the code pages. Pipes and files carry the
 // console's code page (the OEM one without a console) with CRLF line ends.
 #include "console/platform.hpp"
-#include "console/input_buffer.hpp"
 #include "console/windows/api.hpp"
 
 #define WIN32_LEAN_AND_MEAN
@@ -356,14 +355,13 @@ DecodedKey Host::read_key(bool) {
     }
 }
 
-Line Host::read_line(std::size_t begin, bool in_token, bool /*utf8: the console edits the line itself*/) {
+TypedLine Host::read_line(std::span<char> room, bool in_token, bool /*utf8: the console edits the line itself*/) {
     State& s = *state_;
-    const std::span<char> room(g_input + begin, kInputSize - begin);
     s.set_mode((g_saved_mode & ~ENABLE_VIRTUAL_TERMINAL_INPUT) | kLineFlags);
     // A UTF-16 unit takes at most three bytes of UTF-8.
     const DWORD most = static_cast<DWORD>(std::min<std::size_t>(room.size() / 3, kMostCharacters));
     if (most == 0) {  // no room for a character: a token as long as the buffer ends here
-        Line full;
+        TypedLine full;
         full.token_ended = true;
         return full;
     }
@@ -381,7 +379,7 @@ Line Host::read_line(std::size_t begin, bool in_token, bool /*utf8: the console 
         // cancels, is about to say so.
         const bool read = ReadConsoleW(s.in, wide, most, &n, nullptr);
         if (!read && GetLastError() != ERROR_OPERATION_ABORTED) {
-            Line ended;
+            TypedLine ended;
             ended.input_ended = true;  // the console is gone
             return ended;
         }
@@ -394,7 +392,7 @@ Line Host::read_line(std::size_t begin, bool in_token, bool /*utf8: the console 
         }
     }
     std::string text = windows::to_utf8(wide, n);
-    Line line;
+    TypedLine line;
     // Ctrl+Z ends the typed characters before it, or on an empty line the input.
     if (const std::size_t end = text.find('\x1a'); end != std::string::npos) {
         text.resize(end);
@@ -408,8 +406,7 @@ Line Host::read_line(std::size_t begin, bool in_token, bool /*utf8: the console 
     return line;
 }
 
-std::size_t Host::read_stream(std::size_t begin) {
-    const std::span<char> room(g_input + begin, kInputSize - begin);
+std::size_t Host::read_stream(std::span<char> room) {
     DWORD n = 0;
     if (ReadFile(state_->in, room.data(), static_cast<DWORD>(std::min<std::size_t>(room.size(), 1u << 16)), &n,
                  nullptr))

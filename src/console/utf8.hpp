@@ -1,0 +1,37 @@
+// UTF-8's rules as the console counts text: which bytes continue a
+// character, how many bytes a lead byte starts, how many characters a text
+// holds, and where a tab takes the column.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace console {
+
+// Returns whether `byte` continues a UTF-8 character.
+constexpr bool is_continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// Returns how many bytes the UTF-8 character led by `lead` takes (1 when
+// `lead` cannot lead a multi-byte character).
+constexpr int utf8_length(std::uint8_t lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 1;
+}
+
+// Returns the characters of UTF-8 `text`: its bytes that continue none.
+constexpr std::size_t character_count(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) count += !is_continuation(c);
+    return count;
+}
+
+// The columns between a screen's tab stops.
+inline constexpr std::size_t kTabWidth = 8;
+
+// Returns the column a tab at `column` moves to: the next tab stop.
+constexpr std::size_t next_tab_stop(std::size_t column) { return (column / kTabWidth + 1) * kTabWidth; }
+
+}  // namespace console
