@@ -1,0 +1,83 @@
+// The console over strings: keys and tokens from a script however it is
+// cut into pieces, and its answer to a rejected token, byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.hpp"
+#include "support/string_ports.hpp"
+
+namespace {
+
+using testing_support::StringSink;
+using testing_support::StringSource;
+
+TEST(ConsoleInMemory, KeysAndTokensComeAlikeWhateverPiecesTheScriptComesIn) {
+    // A byte-order mark, keys and tokens mixed, blanks of every kind, and a
+    // character beyond ASCII as one key.
+    const std::string script = "\xEF\xBB\xBF" "a 1.5 -2\n\t x\r\nñ b  3e4";
+    for (const std::size_t piece : {1, 2, 3, 7, 1 << 16}) {
+        StringSource source(script, piece);
+        StringSink sink;
+        console::Console con(source, sink, {});
+        EXPECT_EQ(con.read_key(), 'a') << piece;
+        EXPECT_EQ(con.read_token("uno"), "1.5") << piece;
+        EXPECT_EQ(con.read_token("dos"), "-2") << piece;
+        EXPECT_EQ(con.read_key(), 'x') << piece;
+        EXPECT_EQ(con.read_key(), 0xF1) << piece;
+        EXPECT_EQ(con.read_key(), 'b') << piece;
+        EXPECT_EQ(con.read_token("tres"), "3e4") << piece;
+        try {
+            con.read_token("la parte real del numerador");
+            ADD_FAILURE() << "a token after the end, " << piece;
+        } catch (const console::InputEnded& e) {
+            EXPECT_EQ(e.missing, "la parte real del numerador");
+        }
+        EXPECT_EQ(con.read_key(), console::kEndOfInput) << piece;
+        EXPECT_EQ(sink.written(), "");
+    }
+}
+
+TEST(ConsoleInMemory, ARejectionNamesTheValueAndQuotesTheTokenWhereAsked) {
+    const struct {
+        bool quotes;
+        std::string token;
+        std::string answer;
+    } cases[] = {
+        {false, "1,5", "\n\t¡NUMERO INVALIDO!\nEscriba de nuevo desde la parte real:\n"},
+        {true, "1,5", "\n\t¡NUMERO INVALIDO! \"1,5\": por esto\nEscriba de nuevo desde la parte real:\n"},
+        // A control shows as "?", and a token is quoted to 24 characters.
+        {true, "a\x01" "b", "\n\t¡NUMERO INVALIDO! \"a?b\": por esto\nEscriba de nuevo desde la parte real:\n"},
+        {true, std::string(30, 'z'),
+         "\n\t¡NUMERO INVALIDO! \"" + std::string(24, 'z') + "…\": por esto\nEscriba de nuevo desde la parte real:\n"},
+    };
+    for (const auto& c : cases) {
+        // The rest of the rejected token's line goes with it.
+        StringSource source(c.token + " 9 9\n7");
+        StringSink sink;
+        console::Behavior behavior;
+        behavior.quotes_rejections = c.quotes;
+        console::Console con(source, sink, behavior);
+        EXPECT_EQ(con.read_token("la parte real"), c.token);
+        con.reject_token("la parte real", "por esto");
+        EXPECT_EQ(con.read_token("la parte real"), "7");
+        con.flush();
+        EXPECT_EQ(sink.written(), c.answer) << c.token;
+    }
+}
+
+TEST(ConsoleInMemory, AScriptWritesInFullBuffersAndOnceMoreAtTheEnd) {
+    StringSource source("");
+    StringSink sink;
+    {
+        console::Console con(source, sink, {});
+        const std::string line(100, 'x');
+        for (int k = 0; k < 400; ++k) con.put(line);  // 40 000 bytes
+        con.flush();
+    }
+    EXPECT_EQ(sink.written(), std::string(40000, 'x'));
+    EXPECT_EQ(sink.writes(), 3);  // 16 KiB, 16 KiB and the rest
+}
+
+}  // namespace
