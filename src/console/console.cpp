@@ -56,7 +56,7 @@ Console::Console(Source& source, Sink& sink, const Behavior& behavior)
       encoder_(sink.output_codeset()),
       micro_(exactly_or(encoder_, "µ", "u")),
       marks_(std::make_unique<const InputMarks>(input_encoder_)),
-      buffers_(std::make_unique<Buffers>()) {}
+      buffers_(new Buffers) {}  // not zeroed: every byte is written before it is read
 
 Console::~Console() = default;
 
