@@ -1,26 +1,13 @@
 #include "console/console.hpp"
 
-#include "console/number_format.hpp"
 #include "console/utf8.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdlib>
 #include <cstring>
 
 namespace console {
 namespace {
-
-static_assert(kMaxFixedLength <= kMaxConversionLength && kMaxGeneralLength <= kMaxConversionLength &&
-                  kMaxDoubleLength <= kMaxConversionLength,
-              "a formatted print has room for every number");
-
-// The most numbers one print writes: a result's line has four.
-constexpr std::size_t kMostNumbers = 8;
-
-// The room a print starts in, which a result's line fits in: a longer one
-// goes out in parts.
-constexpr std::size_t kRoomForALine = 2048;
 
 // Returns `text` in `encoder`'s codeset, or `otherwise` where it lacks a
 // character of it.
@@ -240,109 +227,10 @@ void Console::show(std::string_view text) {
     end_of_text();
 }
 
-template <class T>
-[[gnu::always_inline]] inline char* Console::put_conversion(const Conversion& c, T value, char* p) const {
-    std::size_t length = 0, columns = 0;
-    switch (c.type) {
-    case 'f':
-        columns = length = format_fixed(value, c.precision, p);
-        break;
-    case 'g':
-        columns = length = format_general(value, c.precision, p);
-        break;
-    default:
-        length = format_engineering(value, c.precision, micro_, p);
-        columns = columns_of_number(std::string_view(p, length));
-    }
-    const auto width = static_cast<std::size_t>(c.width);
-    assert(width <= kMaxConversionLength);
-    if (width <= columns) return p + length;
-    // Right-aligned: the text moves right, spaces fill in before it.
-    const std::size_t pad = width - columns;
-    for (std::size_t k = length; k-- > 0;) p[pad + k] = p[k];
-    for (std::size_t k = 0; k < pad; ++k) p[k] = ' ';
-    return p + pad + length;
-}
-
-template <class T>
-void Console::print_numbers(std::span<const Piece> pieces, std::span<const T> values) {
-    // Formatted in place, in the output buffer, with room left for a
-    // result's line.
-    char* const output = buffers_->output;
-    if (out_length_ + kRoomForALine > kOutputSize) flush();
-    char* p = output + out_length_;
-    // Where a piece's text may end and leave room for its number, in a
-    // width no wider than the longest number.
-    const char* const end = output + kOutputSize - 2 * kMaxConversionLength;
-    std::size_t next = 0;
-    for (const Piece& piece : pieces) {
-        if (p + piece.text.size() > end) {
-            // Longer than the room left (a label with a long typed formula):
-            // what is written goes first.
-            out_length_ = static_cast<std::size_t>(p - output);
-            append(piece.text);
-            if (output + out_length_ > end) flush();
-            p = output + out_length_;
-        } else {
-            p = std::copy(piece.text.begin(), piece.text.end(), p);
-        }
-        if (piece.conversion.type == 0) continue;
-        const T value = next < values.size() && next < kMostNumbers ? values[next] : T(0);
-        ++next;
-        p = put_conversion<T>(piece.conversion, value, p);
-    }
-    out_length_ = static_cast<std::size_t>(p - output);
-    end_of_text();
-}
-
-void Console::print_values(std::span<const Piece> pieces, std::span<const float> values) {
-    print_numbers(pieces, values);
-}
-
-void Console::print_values(std::span<const Piece> pieces, std::span<const double> values) {
-    print_numbers(pieces, values);
-}
-
 std::string Console::typed_in_utf8(std::string_view typed) const {
     // An accepted token holds only characters of the input's codeset.
     std::string text = input_encoder_.decoded(typed);
     return text.empty() ? std::string(typed.size(), '?') : text;
-}
-
-std::size_t Console::columns_of_number(std::string_view number) const {
-    // Only µ is beyond ASCII in a number, and only where it is more than a byte.
-    if (micro_.size() == 1) return number.size();
-    return number.find(micro_) != std::string_view::npos ? number.size() - micro_.size() + 1 : number.size();
-}
-
-void Console::print_formatted(std::span<const Piece> pieces, std::span<const std::string_view> numbers,
-                              std::span<const int> columns) {
-    // Its length, pads included, to write it in place in the output buffer.
-    std::size_t length = 0;
-    for (const Piece& piece : pieces) length += piece.text.size() + static_cast<std::size_t>(piece.conversion.width);
-    for (const std::string_view number : numbers) length += number.size();
-    if (out_length_ + length > kOutputSize) flush();
-    if (length > kOutputSize) {  // a line longer than the buffer: piece by piece
-        for (std::size_t k = 0, next = 0; k < pieces.size(); ++k) {
-            append(pieces[k].text);
-            if (pieces[k].conversion.type == 0 || next == numbers.size()) continue;
-            for (int pad = pieces[k].conversion.width - columns[next]; pad > 0; --pad) append(" ");
-            append(numbers[next++]);
-        }
-        end_of_text();
-        return;
-    }
-    char* const output = buffers_->output;
-    char* p = output + out_length_;
-    for (std::size_t k = 0, next = 0; k < pieces.size(); ++k) {
-        p = std::copy(pieces[k].text.begin(), pieces[k].text.end(), p);
-        if (pieces[k].conversion.type == 0 || next == numbers.size()) continue;
-        p = std::fill_n(p, std::max(pieces[k].conversion.width - columns[next], 0), ' ');
-        p = std::copy(numbers[next].begin(), numbers[next].end(), p);
-        ++next;
-    }
-    out_length_ = static_cast<std::size_t>(p - output);
-    end_of_text();
 }
 
 void Console::append(std::string_view bytes) {

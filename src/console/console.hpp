@@ -3,8 +3,7 @@
 //
 //   clear_screen    clear the screen
 //   read_key, pause one key, unechoed, straight from the keyboard
-//   put, print_values, print_formatted
-//                   plain and formatted text to the sink
+//   put, show       text to the sink
 //   read_token      the next token of a list from the console's buffer of
 //                   the source; reject_token answers a bad one
 //   end_open_line, flush, restore_terminal, die_of_interrupt,
@@ -28,7 +27,6 @@
 
 #include "complex/number.hpp"
 #include "console/encoding.hpp"
-#include "console/number_format.hpp"
 #include "console/ports.hpp"
 #include "console/token_finder.hpp"
 
@@ -76,28 +74,8 @@ public:
 
     // Writes `text` (UTF-8) made while the program runs, such as results
     // laid out: its characters beyond ASCII converted one at a time, µ as
-    // micro() gives it.
+    // "u" where the output's codeset has none.
     void show(std::string_view text);
-
-    // Writes the `pieces`, their conversions ('f', 'g', 'e') filled from
-    // `values` in order.
-    void print_values(std::span<const Piece> pieces, std::span<const float> values);
-    void print_values(std::span<const Piece> pieces, std::span<const double> values);
-
-    // Writes the `pieces`, each conversion's place taken by the next of
-    // `numbers`, already formatted (in the output's encoding, µ as `micro`
-    // gives it), right-aligned in the conversion's width by the `columns`
-    // each takes.
-    void print_formatted(std::span<const Piece> pieces, std::span<const std::string_view> numbers,
-                         std::span<const int> columns);
-
-    // Returns µ in the output's encoding, or "u" where it has none: how
-    // engineering notation writes the prefix of 10^-6.
-    std::string_view micro() const { return micro_; }
-
-    // Returns the columns `number`, formatted as print_formatted takes it,
-    // takes on the screen: µ takes one.
-    std::size_t columns_of_number(std::string_view number) const;
 
     // Returns the next token, for the value that `name` names ("la parte
     // real del numerador"): its text, or empty when it is too long to keep.
@@ -162,15 +140,6 @@ private:
         char input[kInputSize];
         char output[kOutputSize];
     };
-
-    // Writes the `pieces`, their conversions filled from `values` in order.
-    template <class T>
-    void print_numbers(std::span<const Piece> pieces, std::span<const T> values);
-
-    // Writes the conversion `c` of `value` at `p`, right-aligned in its
-    // width; returns its end.
-    template <class T>
-    char* put_conversion(const Conversion& c, T value, char* p) const;
 
     // Appends `bytes` to the output buffer.
     void append(std::string_view bytes);

@@ -10,25 +10,6 @@
 
 namespace console {
 
-// How one number is written: its conversion and the width it is
-// right-aligned in.
-struct Conversion {
-    char type = 0;  // 'f' (fixed decimals), 'g' (significant digits), 'e' (engineering); 0 for none
-    int width = 0;
-    int precision = 0;
-};
-
-// A stretch of a line: text to copy, then a number's conversion (type 0 in
-// a piece that is text only).
-struct Piece {
-    std::string_view text;
-    Conversion conversion;
-};
-
-// The most one conversion writes: a width of at most 40, or the 330
-// characters of a double with 17 decimals.
-inline constexpr std::size_t kMaxConversionLength = 330;
-
 // The longest text `format_fixed` writes: sign, 39 integer digits, point and
 // nine decimals.
 inline constexpr std::size_t kMaxFixedLength = 50;

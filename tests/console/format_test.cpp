@@ -10,9 +10,7 @@
 #include <random>
 #include <string>
 
-#include "console/console.hpp"
 #include "console/number_format.hpp"
-#include "support/string_ports.hpp"
 
 namespace {
 
@@ -173,49 +171,6 @@ TEST(DoubleFormats, MatchPrintfOnEveryKindOfDouble) {
         ASSERT_EQ(std::string(out, console::format_general(v, precision, out)), printf_of(v, 'g', precision))
             << std::bit_cast<std::uint64_t>(v);
     }
-}
-
-// The console writes into a string.
-TEST(ConsoleOutput, FixedConversionsMatchPrintf) {
-    std::mt19937 random(2024);
-    testing_support::StringSource source("");
-    testing_support::StringSink sink;
-    std::string expected;
-    {
-        console::Console con(source, sink, {});
-        // "%6.2f    %6.3f j|%3.2f|%3.3f,|\n"
-        const console::Piece pieces[] = {
-            {"", {'f', 6, 2}}, {"    ", {'f', 6, 3}}, {" j|", {'f', 3, 2}}, {"|", {'f', 3, 3}}, {",|\n", {}}};
-        auto check = [&](float v) {
-            char line[256];
-            const double d = v;
-            std::snprintf(line, sizeof line, "%6.2f    %6.3f j|%3.2f|%3.3f,|\n", d, d, d, d);
-            expected += line;
-            const float values[] = {v, v, v, v};
-            con.print_values(pieces, values);
-        };
-        for (float v : {0.0f, -0.0f, 0.005f, 0.015f, 0.125f, 0.375f, -0.125f, 2.675f, 1.005f, 12.3456f, -1.0f,
-                        1e-45f, std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
-                        std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()})
-            check(v);
-        for (int n = 0; n < 5000; ++n) {  // any bit pattern: every magnitude, ties included
-            const float v = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
-            if (!std::isnan(v)) check(v);
-        }
-        for (int n = 0; n < 5000; ++n) check(static_cast<float>(static_cast<int>(random() % 200001) - 100000) / 1000);
-        con.flush();
-    }
-    EXPECT_EQ(sink.written(), expected);
-}
-
-TEST(ConsoleOutput, PipedOutputWaitsForAFlush) {
-    testing_support::StringSource source("");
-    testing_support::StringSink sink;
-    console::Console con(source, sink, {});
-    con.put("7");
-    EXPECT_EQ(sink.written(), "");
-    con.flush();
-    EXPECT_EQ(sink.written(), "7");
 }
 
 }  // namespace

@@ -67,6 +67,38 @@ TEST(ConsoleInMemory, ARejectionNamesTheValueAndQuotesTheTokenWhereAsked) {
     }
 }
 
+TEST(ConsoleInMemory, APipeWaitsForAFlush) {
+    StringSource source("");
+    StringSink sink;
+    console::Console con(source, sink, {});
+    con.put("7");
+    EXPECT_EQ(sink.written(), "");
+    con.flush();
+    EXPECT_EQ(sink.written(), "7");
+}
+
+TEST(ConsoleInMemory, TextGoesOutInTheSinksCodesetAndMicroAsUWhereItHasNone) {
+    const struct {
+        const char* codeset;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8", "¡Z = 3.3µ∠-12°!\n"},
+        {"ISO-8859-1", "\xA1Z = 3.3\xB5?-12\xB0!\n"},  // no ∠: approximated
+        {"ANSI_X3.4-1968", "¡Z = 3.3µ∠-12°!\n"},       // ASCII: UTF-8 for every text
+        {"CP437", "\xADZ = 3.3\xE6?-12\xF8!\n"},
+    };
+    for (const auto& c : cases) {
+        StringSource source("");
+        StringSink sink(c.codeset);
+        {
+            console::Console con(source, sink, {});
+            con.show("¡Z = 3.3µ∠-12°!\n");
+            con.flush();
+        }
+        EXPECT_EQ(sink.written(), c.bytes) << c.codeset;
+    }
+}
+
 TEST(ConsoleInMemory, AScriptWritesInFullBuffersAndOnceMoreAtTheEnd) {
     StringSource source("");
     StringSink sink;

@@ -39,11 +39,13 @@ private:
     std::size_t at_ = 0;
 };
 
-// A pipe or file that keeps what is written to it, in UTF-8.
+// A pipe or file that keeps what is written to it, in `codeset`.
 class StringSink final : public console::Sink {
 public:
+    explicit StringSink(std::string codeset = "UTF-8") : codeset_(std::move(codeset)) {}
+
     bool output_is_terminal() const override { return false; }
-    std::string output_codeset() const override { return "UTF-8"; }
+    std::string output_codeset() const override { return codeset_; }
     void write(std::string_view bytes) override {
         written_ += bytes;
         ++writes_;
@@ -58,6 +60,7 @@ public:
     int writes() const { return writes_; }
 
 private:
+    std::string codeset_;
     std::string written_;
     int writes_ = 0;
 };
