@@ -201,8 +201,6 @@ void prepare_line_ending(int fd) {
 
 void note_line_open(bool open) { g_screen_line_open = open; }
 
-bool line_open() { return g_screen_line_open != 0; }
-
 void die_by(int signal) noexcept {
     restore_found_settings();
     end_screen_line();

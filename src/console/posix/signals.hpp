@@ -95,9 +95,6 @@ void prepare_line_ending(int fd);
 // no line break.
 void note_line_open(bool open);
 
-// Returns whether the screen's line is open.
-bool line_open();
-
 // Ends the program by `signal`'s default action: the terminal's found
 // settings put back where the program changed them and its job has the
 // terminal, the screen's open line ended, then `signal` raised with its
