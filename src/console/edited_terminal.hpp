@@ -108,10 +108,12 @@ private:
     // The bytes of keys that came and are not taken yet.
     class KeyBytes {
     public:
+        // Returns whether none are held or as many as a sequence takes;
+        // holds one more; holds none.
         bool empty() const { return length_ == 0; }
+        bool full() const { return length_ == kMaxSequenceBytes; }
         void add(std::uint8_t byte) { bytes_[length_++] = byte; }
         void clear() { length_ = 0; }
-        bool full() const { return length_ == kMaxSequenceBytes; }
 
         // Returns the key that the bytes (not empty) start, `no_more` saying
         // that no more bytes of it can come.
