@@ -1,6 +1,7 @@
 #include "console/console.hpp"
 
 #include "console/utf8.hpp"
+#include "console/words.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,7 +17,6 @@ std::string exactly_or(const Encoder& encoder, std::string_view text, std::strin
     return encoded.empty() ? std::string(otherwise) : encoded;
 }
 
-constexpr std::string_view kRejectedNumber = "\n\t¡NUMERO INVALIDO!\nEscriba de nuevo desde ";
 
 }  // namespace
 
@@ -179,23 +179,20 @@ std::string_view Console::read_token(std::string_view name) {
 }
 
 void Console::reject_token(std::string_view name, std::string_view reason) {
+    std::string answer = "¡NUMERO INVALIDO!";
     if (behavior_.quotes_rejections) {
         // The token as typed, to 24 characters, what does not show as a
         // character shown as "?": quoted in the answer, with the reason.
         constexpr std::size_t kMostShown = 24;
         bool cut = false;
         const std::string shown = printable_quote(finder_.typed(), kMostShown, input_encoder_, encoder_, cut);
-        append(encoder_.encode("\n\t¡NUMERO INVALIDO! \""));
-        append(shown);
-        append(encoder_.encode(cut || finder_.overlong() ? "…\": " : "\": "));
-        append(encoder_.encode(reason));
-        append(encoder_.encode("\nEscriba de nuevo desde "));
-    } else {
-        append(encoder_.encode(kRejectedNumber));
+        answer += " \"" + encoder_.decoded(shown) + (cut || finder_.overlong() ? "…\": " : "\": ");
+        answer += reason;
     }
     finder_.drop_rest_of_line();
-    append(name);
-    put(":\n");
+    const int width = behavior_.line_width;
+    show(wrapped_words(answer, "\n\t", "\t", width) +
+         wrapped_words("Escriba de nuevo desde " + std::string(name) + ":", "\n", "", width) + "\n");
 }
 
 // ---------------------------------------------------------------------------

@@ -46,6 +46,7 @@ struct Behavior {
     Interrupt interrupt = Interrupt::ends_run;  // what Ctrl+C does at a terminal, which the source is told
     bool keys_as_one = false;        // a key of two codes (0 and a scan code) comes as one: 0
     bool quotes_rejections = false;  // a rejection quotes the token and says why
+    int line_width = 0;              // the columns a rejection's lines may take; 0: no limit
 };
 
 class Console {

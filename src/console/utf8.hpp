@@ -1,6 +1,6 @@
 // UTF-8's rules as the console counts text: which bytes continue a
 // character, how many bytes a lead byte starts, how many characters a text
-// holds, and where a tab takes the column.
+// holds, where a tab takes the column, and where a text leaves it.
 #pragma once
 
 #include <cstddef>
@@ -33,5 +33,25 @@ inline constexpr std::size_t kTabWidth = 8;
 
 // Returns the column a tab at `column` moves to: the next tab stop.
 constexpr std::size_t next_tab_stop(std::size_t column) { return (column / kTabWidth + 1) * kTabWidth; }
+
+// Returns the column on the screen after UTF-8 `text` is written from
+// `column`: a line break returns to the first, a tab goes to the next tab
+// stop, and every other character takes one.
+constexpr int column_after(int column, std::string_view text) {
+    for (const char c : text) {
+        if (c == '\n') column = 0;
+        else if (c == '\t') column = static_cast<int>(next_tab_stop(static_cast<std::size_t>(column)));
+        else if (!is_continuation(c)) ++column;
+    }
+    return column;
+}
+
+// Returns the bytes of the first `columns` columns of `text`, which has no
+// tab or line break: all of it where it takes no more.
+constexpr std::size_t bytes_of_columns(std::string_view text, int columns) {
+    for (std::size_t at = 0; at < text.size(); ++at)
+        if (!is_continuation(text[at]) && columns-- == 0) return at;
+    return text.size();
+}
 
 }  // namespace console

@@ -1,5 +1,7 @@
 #include "dialogue/layout.hpp"
 
+#include "console/words.hpp"
+
 #include <algorithm>
 #include <cassert>
 #include <climits>
@@ -267,18 +269,10 @@ Widths shared_widths(std::span<const Group> groups, const Lines* lines, const Fr
     return w;
 }
 
-// Returns the bytes of the first `columns` columns of `text`, which has no
-// tab or line break: all of it where it takes no more.
-std::size_t bytes_of_columns(std::string_view text, int columns) {
-    for (std::size_t at = 0; at < text.size(); ++at)
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && columns-- == 0) return at;
-    return text.size();
-}
-
 // Writes `text`, which has no tab or line break, with a line break after
 // each `limit` columns of it but the last.
 void write_cut(Writer& out, std::string_view text, int limit) {
-    for (std::size_t cut = bytes_of_columns(text, limit); cut < text.size(); cut = bytes_of_columns(text, limit)) {
+    for (std::size_t cut = console::bytes_of_columns(text, limit); cut < text.size(); cut = console::bytes_of_columns(text, limit)) {
         out.put(text.substr(0, cut));
         out.put("\n");
         text.remove_prefix(cut);
@@ -454,43 +448,8 @@ std::string lay_out_echo(std::span<const Cell> cells, const Texts& texts, int li
     return out.take();
 }
 
-std::string lay_out_words(std::string_view text, std::string_view start, std::string_view indent, int limit) {
-    std::string out(start);
-    if (limit == 0) return out += text;
-    const int indented = column_after(0, indent);
-    int column = column_after(0, start);
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = std::min(text.find(' ', at), text.size());
-        std::string_view word = text.substr(at, end - at);
-        int width = column_after(0, word);
-        if (at > 0 && column + 1 + width > limit) {
-            out += '\n';
-            out += indent;
-            column = indented;
-        } else if (at > 0) {
-            out += ' ';
-            ++column;
-        }
-        // A word wider than a line goes on in pieces, each a line's worth.
-        for (std::string_view rest = word; column + width > limit && limit > indented;) {
-            const std::size_t cut = bytes_of_columns(rest, limit - column);
-            out += rest.substr(0, cut);
-            out += '\n';
-            out += indent;
-            rest.remove_prefix(cut);
-            word = rest;  // what is left of it
-            column = indented;
-            width = column_after(0, rest);
-        }
-        out += word;
-        column += width;
-        at = end + 1;
-    }
-    return out;
-}
-
 std::string lay_out_message(std::string_view text, int limit) {
-    return lay_out_words(text, "\n\t", "\t", limit) + "\n";
+    return console::wrapped_words(text, "\n\t", "\t", limit) + "\n";
 }
 
 }  // namespace dialogue

@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/utf8.hpp"
+
 namespace dialogue {
 
 // A formatted number: where its text stands among its block's texts, the
@@ -141,25 +143,11 @@ void lay_out_echo(std::span<const Cell> cells, const Texts& texts, int lists, in
 // Returns that echo as text.
 std::string lay_out_echo(std::span<const Cell> cells, const Texts& texts, int lists, int order, int limit);
 
-// Returns `text` after `start`, within `limit` (0: none): its words go on
-// a line of their own after `indent` where the line would pass it.
-std::string lay_out_words(std::string_view text, std::string_view start, std::string_view indent, int limit);
-
 // Returns `text` after a line break and a tab, and a line break after it;
 // within `limit` (0: none), its words go on below the tab where the line
 // would pass it.
 std::string lay_out_message(std::string_view text, int limit);
 
-// Returns the columns on the screen after `text` is written from `column`:
-// a line break returns to the first, a tab goes to the next multiple of 8,
-// and every other character takes one.
-constexpr int column_after(int column, std::string_view text) {
-    for (const char c : text) {
-        if (c == '\n') column = 0;
-        else if (c == '\t') column = (column / 8 + 1) * 8;
-        else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++column;  // not a UTF-8 continuation byte
-    }
-    return column;
-}
+using console::column_after;
 
 }  // namespace dialogue

@@ -10,6 +10,7 @@
 #include "console/encoding.hpp"
 #include "console/platform.hpp"
 #include "console/report_file.hpp"
+#include "console/words.hpp"
 #include "dialogue/dialogues.hpp"
 #include "dialogue/display.hpp"
 #include "dialogue/report.hpp"
@@ -122,7 +123,7 @@ void key_loop(const dialogue::Context& context) {
 // Writes a failure to standard error, its words within `width` columns (0:
 // on one line); if standard error is gone, nothing more can be said.
 void tell_failure(const std::string& what, int width = 0) {
-    console::platform::write_error(dialogue::lay_out_words(what, "detcomplejos: ", "", width) + "\n");
+    console::platform::write_error(console::wrapped_words(what, "detcomplejos: ", "", width) + "\n");
 }
 
 // Returns whether the messages' locale is Spanish.
@@ -211,7 +212,7 @@ int run(console::Console& con, const shell::Settings& settings, console::ReportF
 // rejection quotes the token and says why.
 console::Behavior console_behavior(const settings::Settings& settings) {
     return {settings.extra ? console::Interrupt::cancels : console::Interrupt::ends_run, settings.extra,
-            settings.extra};
+            settings.extra, settings.line_width()};
 }
 
 }  // namespace

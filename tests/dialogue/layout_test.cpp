@@ -2,6 +2,8 @@
 // block as a dialogue makes it, and the text the screen gets.
 #include "dialogue/layout.hpp"
 
+#include "console/words.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -244,7 +246,7 @@ TEST(Messages, WrapTheirWordsBelowTheTabWithinTheLimit) {
 // line's worth.
 TEST(Messages, CutAWordWiderThanTheLine) {
     const std::string word(100, 'x');
-    EXPECT_EQ(lay_out_words("falta " + word, "detcomplejos: ", "", 40),
+    EXPECT_EQ(console::wrapped_words("falta " + word, "detcomplejos: ", "", 40),
               std::string("detcomplejos: falta\n") + word.substr(0, 40) + "\n" + word.substr(40, 40) + "\n" +
                   word.substr(80));
     EXPECT_EQ(lay_out_message(word, 48), std::string("\n\t") + word.substr(0, 40) + "\n\t" + word.substr(40, 40) + "\n\t" +

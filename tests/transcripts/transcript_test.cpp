@@ -1245,6 +1245,22 @@ TEST(Layout, TheMessageOfAScriptCutShortFitsTheLine) {
     EXPECT_NE(f.err, message);
 }
 
+// A rejection that quotes its token keeps within the line's width, its
+// reason's words below the tab; without a limit, on one line.
+TEST(Layout, ARejectionFitsTheLine) {
+    const std::string input = "c 1 (63.87+j11)*2-41.61\n2 3 4 s";
+    const std::string one_line = "\n\t¡NUMERO INVALIDO! \"(63.87+j11)*2-41.61\": un valor complejo donde se espera "
+                                 "la parte imaginaria\nEscriba de nuevo desde la parte imaginaria del numerador:\n";
+    EXPECT_NE(run_with({"-x"}, input).out.find(one_line), std::string::npos);
+    const Finished f = run_with({"-x", "-p"}, input);
+    EXPECT_NE(f.out.find("\n\t¡NUMERO INVALIDO! \"(63.87+j11)*2-41.61\": un valor complejo donde se\n"
+                         "\tespera la parte imaginaria\nEscriba de nuevo desde la parte imaginaria del numerador:\n"),
+              std::string::npos)
+        << f.out;
+    std::istringstream lines(f.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(columns(line), 80u) << line;
+}
+
 // ---------------------------------------------------------------------------
 // The guided dialogue of --extra: d by its own key, the terms shown back,
 // one element changed, rejections that say why.
