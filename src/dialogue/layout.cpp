@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::string_view kHeader = "\n\t\t     Parte Real    Imaginaria";
 constexpr std::string_view kNarrowHeader = "\n\t     Parte Real    Imaginaria";  // a tab sooner
+constexpr std::string_view kNarrowestHeader = "\n\t Parte Real  Imaginaria";      // and its words closer
 
 // Text written through a buffer of its own to an Out, in stretches as long
 // as the buffer, the last when the writer is gone.
@@ -134,7 +135,11 @@ bool narrow(const Frame& frame) {
 }
 
 // Returns the header of the blocks of `frame`.
-std::string_view header_of(const Frame& frame) { return narrow(frame) ? kNarrowHeader : kHeader; }
+std::string_view header_of(const Frame& frame) {
+    static constexpr int kNarrowColumns = column_after(0, kNarrowHeader);
+    if (!narrow(frame)) return kHeader;
+    return frame.limit >= kNarrowColumns ? kNarrowHeader : kNarrowestHeader;
+}
 
 // The lines of a group: their shape, what follows their label, and where
 // their numbers start, which labels of one width share.

@@ -253,7 +253,7 @@ TEST(Messages, CutAWordWiderThanTheLine) {
                                              word.substr(80) + "\n");
 }
 
-// Random blocks of every kind within every width from 40 to 250: no line
+// Random blocks of every kind within every width from 36 to 250: no line
 // passes the limit where its label and each number fit it alone.
 TEST(Results, RandomBlocksKeepWithinEveryLimit) {
     std::mt19937 random(7);
@@ -263,7 +263,7 @@ TEST(Results, RandomBlocksKeepWithinEveryLimit) {
         return text + ".00";
     };
     for (int trial = 0; trial < 2000; ++trial) {
-        const int limit = 40 + static_cast<int>(random() % 211);
+        const int limit = 36 + static_cast<int>(random() % 215);
         const bool polar = random() % 2;
         std::vector<std::string> owned;
         owned.reserve(64);
