@@ -640,12 +640,10 @@ BasicReading<S> rejected(Rejection why, std::string_view name = {}, std::string_
     return {{}, why, name, next};
 }
 
-// Returns the stored value of the lone number with a prefix `token`
-// ("4.7k", "-100u", "--1k"), of any length: its exact decimal value rounded
-// once; nothing when the token is no such number, and an empty value when
-// it overflows.
-template <class S>
-std::optional<std::optional<S>> lone_prefixed(std::string_view token, const Marks& marks) {
+// Returns the lone number with a prefix `token` ("4.7k", "-100u", "--1k"),
+// of any length, spelled as the plain number of its exact decimal value
+// ("+4.7e3"); nothing when the token is no such number.
+std::optional<std::string> unprefixed(std::string_view token, const Marks& marks) {
     std::string_view t = token;
     bool negative = false;
     if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
@@ -673,7 +671,17 @@ std::optional<std::optional<S>> lone_prefixed(std::string_view token, const Mark
     // The number's own exponent, if any, gains the prefix's power.
     std::string text = negative ? "-" : "+";
     text.append(scanned.digits).append("e").append(std::to_string(scanned.exponent + power));
-    return parse_number<S>(text);
+    return text;
+}
+
+// Returns the stored value of the lone number with a prefix `token`: its
+// exact decimal value rounded once; nothing when the token is no such
+// number, and an empty value when it overflows.
+template <class S>
+std::optional<std::optional<S>> lone_prefixed(std::string_view token, const Marks& marks) {
+    const std::optional<std::string> plain = unprefixed(token, marks);
+    if (!plain) return std::nullopt;
+    return parse_number<S>(*plain);
 }
 
 // Returns the count of characters of `text`: of bytes, and in UTF-8 (where a
@@ -716,20 +724,80 @@ std::string_view without_label(std::string_view token, const Marks& marks) {
     return {};
 }
 
-// Returns the reading of `token` as a plain form (number.hpp) or a lone
-// number with a prefix, each rounded once from its decimal value; nothing
-// when it is neither.
+// Returns `token` with each spelling that has a plainer one written so:
+// "−" (U+2212) as "-", and "º" as "°".
+std::string plainly_spelled(std::string_view token, const Marks& marks) {
+    std::string t;
+    t.reserve(token.size());
+    for (std::size_t k = 0; k < token.size();) {
+        const std::string_view rest = token.substr(k);
+        if (!marks.minus.empty() && rest.starts_with(marks.minus)) {
+            t += '-';
+            k += marks.minus.size();
+        } else if (!marks.ordinal.empty() && !marks.degree.empty() && rest.starts_with(marks.ordinal)) {
+            t += marks.degree;
+            k += marks.ordinal.size();
+        } else {
+            t += token[k++];
+        }
+    }
+    return t;
+}
+
+// Returns where the first angle mark of `token` stands, or npos.
+std::size_t angle_mark_at(std::string_view token, const Marks& marks) {
+    std::size_t at = std::min(token.find('<'), token.find('@'));
+    if (!marks.angle.empty()) at = std::min(at, token.find(marks.angle));
+    return at;
+}
+
+// Returns the literal phasor `token` whose magnitude carries a prefix or a
+// unit label ("1k∠-92.6°", "10V<30", "4.7kΩ@90") spelled with its
+// magnitude's exact value as a plain number; nothing where it is none.
+std::optional<std::string> plain_phasor(std::string_view token, const Marks& marks) {
+    const std::size_t mark = angle_mark_at(token, marks);
+    if (mark == std::string_view::npos || mark == 0) return std::nullopt;
+    std::string_view magnitude = token.substr(0, mark);
+    const std::string_view unlabelled = without_label(magnitude, marks);
+    if (!unlabelled.empty()) magnitude = unlabelled;
+    std::optional<std::string> spelled = unprefixed(magnitude, marks);
+    if (!spelled && unlabelled.empty()) return std::nullopt;
+    if (!spelled) spelled = std::string(magnitude);
+    return spelled->append(token.substr(mark));
+}
+
+// Returns the reading of the token `t`, plainly spelled, as a plain form
+// (number.hpp), a literal phasor or a lone number with a prefix, each
+// number rounded once from its decimal value and a phasor converted from
+// them; nothing when it is none of these.
 template <class S>
-std::optional<BasicReading<S>> plain_reading(std::string_view token, Expect expect, const Marks& marks) {
-    if (const auto entry = parse_entry<S>(token, expect, marks)) {
+std::optional<BasicReading<S>> plain_reading_of(std::string_view t, Expect expect, const Marks& marks) {
+    std::optional<BasicEntry<S>> entry = parse_entry<S>(t, expect, marks);
+    if (!entry)
+        if (const std::optional<std::string> phasor = plain_phasor(t, marks))
+            entry = parse_entry<S>(*phasor, expect, marks);
+    if (entry) {
         if (entry->kind != EntryKind::polar) return accepted<S>(*entry);
         const BasicRectangular<S> z = from_polar(entry->first, entry->second);
         return accepted<S>({EntryKind::rectangular, z.re, z.im});
     }
-    if (const auto lone = lone_prefixed<S>(token, marks)) {
+    if (const auto lone = lone_prefixed<S>(t, marks)) {
         if (!*lone) return rejected<S>(Rejection::out_of_range);
         return accepted<S>({EntryKind::part, **lone, 0});
     }
+    return std::nullopt;
+}
+
+// Returns the reading of `token` as a plain form, a literal phasor or a
+// lone number with a prefix, with or without a unit label after it,
+// whichever way its signs and degree marks are written; nothing when it is
+// none of these.
+template <class S>
+std::optional<BasicReading<S>> plain_reading(std::string_view token, Expect expect, const Marks& marks) {
+    const std::string t = plainly_spelled(token, marks);
+    if (const auto plain = plain_reading_of<S>(t, expect, marks)) return plain;
+    if (const std::string_view unlabelled = without_label(t, marks); !unlabelled.empty())
+        return plain_reading_of<S>(unlabelled, expect, marks);
     return std::nullopt;
 }
 
@@ -782,8 +850,6 @@ BasicReading<S> read_token_in(std::string_view token, Expect expect, const Marks
                               const BasicNames<S>& names, Context<S>& context) {
     if (token.empty()) return rejected<S>(Rejection::too_long);
     if (const auto plain = plain_reading<S>(token, expect, marks)) return *plain;
-    if (const std::string_view unlabelled = without_label(token, marks); !unlabelled.empty())
-        if (const auto plain = plain_reading<S>(unlabelled, expect, marks)) return *plain;
     if (characters(token, marks) > kMaxExpressionLength) return rejected<S>(Rejection::too_long);
     return evaluated<T>(token, expect, marks, names, context);
 }
