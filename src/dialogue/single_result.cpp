@@ -92,6 +92,7 @@ void division(const Context& context, Session<T>& session) {
         return;
     }
     context.display.result(con, Line::quotient, "Division", q->value);
+    show_warnings(context, warnings_of(context.settings, *q));
     session.names.ans = q->value;
     context.report.quotient(dividend, divisor, std::optional(q->value));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogue/dialogues.hpp"
+#include "operations/quotient.hpp"
 #include "operations/system.hpp"
 #include "settings/settings.hpp"
 
@@ -35,6 +36,13 @@ inline std::string condition_warning(int digits) {
 template <class T>
 std::vector<std::string> warnings_of(const settings::Settings& settings, const operations::Determinant<T>& d) {
     if (!settings.any() || !d.left_range) return {};
+    return {range_warning<T>()};
+}
+
+// Returns the warnings after a quotient, as `settings` bring them.
+template <class T>
+std::vector<std::string> warnings_of(const settings::Settings& settings, const operations::Quotient<T>& q) {
+    if (!settings.any() || !q.left_range) return {};
     return {range_warning<T>()};
 }
 

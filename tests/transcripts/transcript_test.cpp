@@ -1451,6 +1451,11 @@ TEST(Range, AValueStoredBeyondTheRangeIsToldWithAnyOption) {
         {{"-p"}, "b " + diag15, floats},
         {{"-e"}, "a 1e20 0 0 0 0 0 1e20 0", floats},  // 1e40 is beyond a float
         {{"--double"}, "a 1e-200 0 0 0 0 0 1e-200 0", doubles},
+        // A quotient stored as zero, or as a subnormal, is told as a determinant is.
+        {{"-x", "-d", "3"}, "c 1e-30 0 1e30 0", "Division = 0   0 j " + floats.substr(2)},
+        {{"-p"}, "c 1e-20 1e-20 1e20 0", "45.00° " + floats.substr(2)},
+        {{"--double"}, "c 1e-200 0 1e200 0", "0.00 j " + doubles.substr(2)},
+        {{}, "c 1e-30 0 1e30 0", "Division = 0.00   0.00 j"},
         // Within the range, nothing is said; nor without options.
         {{"--double", "-d", "3"}, "b " + diag15, "Determinante=\t\t    1e-45            0 j\n"},
         {{"-x"}, "e 1e-12 0 0 0 0 0 1e-12 0 1 0 3 0 k", "Variable 2 = \t\t3000000053248.00 \t  0.00 j\n"},
