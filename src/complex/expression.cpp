@@ -157,19 +157,24 @@ bool is_reserved(std::string_view word) {
     return unknown_index(word) >= 0 || function_named(word) != Function::none;
 }
 
+// Returns whether `word` reads as an SI prefix, alone or before a unit
+// label: "m", "k", "uF", "mH".
+bool is_prefix_word(std::string_view word) {
+    if (word.empty() || prefix_power(word[0]) == 0) return false;
+    return word.size() == 1 || label_length(word.substr(1), Marks{}) == word.size() - 1;
+}
+
 // What the evaluation of one token shares with the names it reads, each
 // evaluated in its own evaluator.
 template <class S>
 struct Context {
-    // A name evaluated once in the token, and whether its formula reads pi.
+    // A name evaluated once in the token.
     struct Known {
         std::string_view name;
         BasicValue<S> value;
-        bool reads_pi;
     };
     std::string_view defining;  // the name a definition gives: reading it is a cycle
     int depth = 0;              // names being evaluated inside names
-    int pi_reads = 0;           // times pi or π was read, in the names' formulas too
     std::vector<Known> known;   // empty, and free, in a token without names
 };
 
@@ -223,7 +228,11 @@ private:
     Rejection stray() {
         if (at_ >= text_.size()) return Rejection::malformed;
         const char c = text_[at_];
-        if (c == ',') return Rejection::decimal_comma;
+        if (c == ',')
+            return !within_parentheses() && at_ > 0 && is_digit(text_[at_ - 1]) && at_ + 1 < text_.size() &&
+                           is_digit(text_[at_ + 1])
+                       ? Rejection::decimal_comma
+                       : Rejection::malformed;
         if (at_angle_mark()) return Rejection::second_angle;
         if ((!marks_.degree.empty() && rest().starts_with(marks_.degree)) ||
             (!marks_.ordinal.empty() && rest().starts_with(marks_.ordinal)))
@@ -232,6 +241,13 @@ private:
         if (is_letter(c) || std::string_view("0123456789.+-*/()|<@^").find(c) == std::string_view::npos)
             return Rejection::unknown_word;
         return Rejection::malformed;
+    }
+
+    // Returns whether a "(" before the reading point is still open.
+    bool within_parentheses() const {
+        int open = 0;
+        for (std::size_t k = 0; k < at_; ++k) open += text_[k] == '(' ? 1 : text_[k] == ')' ? -1 : 0;
+        return open > 0;
     }
 
     void reject(Rejection why) {
@@ -372,13 +388,14 @@ private:
         const Pair<T> magnitude = atom();
         if (failed() || !(take("<") || take("@") || take(marks_.angle))) return magnitude;
         complex_ = true;
-        const int pi_before = context_.pi_reads;
+        const int pi_before = pi_written_;
+        const std::size_t angle_at = at_;
         const bool negative = take_minus();
         if (!negative) take("+");
         Pair<T> angle = atom();
         if (failed()) return magnitude;
         if (negative) angle = {-angle.re, -angle.im};
-        const bool radians = take_angle_unit(pi_before);
+        const bool radians = take_angle_unit(pi_before, angle_at);
         // The magnitude and the angle are real numbers, taken as computed.
         if (!is_zero(magnitude.im)) return rejected_pair(Rejection::complex_magnitude);
         if (!is_zero(angle.im)) return rejected_pair(Rejection::complex_angle);
@@ -387,12 +404,28 @@ private:
     }
 
     // Returns whether an angle's "rad" follows (or takes "°"), rejecting an
-    // angle in degrees that read pi after `pi_before` readings.
-    bool take_angle_unit(int pi_before) {
+    // angle in degrees, begun at `angle_at`, whose own text wrote pi after
+    // `pi_before` of them: where a "rad" stands later in the token, the
+    // angle ends before it.
+    bool take_angle_unit(int pi_before, std::size_t angle_at) {
         if (take("rad") && (at_ >= text_.size() || !is_word_character(text_[at_]))) return true;
         if (!take(marks_.degree)) take(marks_.ordinal);
-        if (context_.pi_reads > pi_before) reject(Rejection::radians_need_rad);
+        if (pi_written_ == pi_before) return false;
+        const std::size_t rad = later_rad();
+        if (rad == std::string_view::npos) {
+            reject(Rejection::radians_need_rad);
+            return false;
+        }
+        rejected_naming(Rejection::angle_ends_early, text_.substr(angle_at, at_ - angle_at),
+                        text_.substr(angle_at, rad - angle_at));
         return false;
+    }
+
+    // Returns where the word "rad" stands after the reading point, or npos.
+    std::size_t later_rad() const {
+        for (std::size_t at = text_.find("rad", at_); at != std::string_view::npos; at = text_.find("rad", at + 1))
+            if (word_at(text_.substr(at)) == "rad" && !is_letter(text_[at - 1]) && text_[at - 1] != '_') return at;
+        return std::string_view::npos;
     }
 
     // Returns m at the angle theta, in degrees or `radians`.
@@ -412,9 +445,11 @@ private:
 
     Pair<T> atom() {
         if (at_ >= text_.size()) return rejected_pair(Rejection::malformed);
-        if (take("(")) return enclosed(Function::none);
+        if (take("(")) return times_unit(enclosed(Function::none));
         const char c = text_[at_];
         if (is_digit(c) || c == '.') return number_atom(at_, false);
+        if (const std::string_view w = word_at(rest()); !w.empty())
+            if (const Definition* d = names_.find(w)) return defined(w, *d);  // a name wins: I1, j2
         if (is_unit(c) && !(at_ + 1 < text_.size() && (is_letter(text_[at_ + 1]) || text_[at_ + 1] == '_'))) {
             ++at_;
             complex_ = true;
@@ -432,9 +467,19 @@ private:
         return {};
     }
 
-    // Returns pi, counted as read.
+    // Returns `v` times j where a unit follows the ")" just taken at once:
+    // (2/3)j is 2/3 times j.
+    Pair<T> times_unit(Pair<T> v) {
+        if (failed() || at_ >= text_.size() || !is_unit(text_[at_])) return v;
+        if (at_ + 1 < text_.size() && is_word_character(text_[at_ + 1])) return v;
+        ++at_;
+        complex_ = true;
+        return mul(v, {T(0.0f), T(1.0f)});
+    }
+
+    // Returns pi, counted as written in the text.
     Pair<T> pi_value() {
-        ++context_.pi_reads;
+        ++pi_written_;
         return {pi(), T(0.0f)};
     }
 
@@ -462,11 +507,17 @@ private:
         return rejected_naming(Rejection::undefined_name, w);
     }
 
-    // Returns whether `word` at `at` is one the grammar reads as a value: pi,
-    // ans, x1 ... x8, a function before "(", a defined name.
-    bool is_value_word(std::string_view word, std::size_t at) const {
-        if (is_word(word, "pi") || is_word(word, "ans") || unknown_index(word) >= 0 || names_.find(word)) return true;
+    // Returns whether `word` at `at` is one the grammar owns as a value: pi,
+    // ans, x1 ... x8, a function before "(".
+    bool is_grammar_value_word(std::string_view word, std::size_t at) const {
+        if (is_word(word, "pi") || is_word(word, "ans") || unknown_index(word) >= 0) return true;
         return function_named(word) != Function::none && text_.substr(at + word.size()).starts_with('(');
+    }
+
+    // Returns whether `word` at `at` is read as a value: the grammar's, or a
+    // defined name.
+    bool is_value_word(std::string_view word, std::size_t at) const {
+        return is_grammar_value_word(word, at) || names_.find(word) != nullptr;
     }
 
     // Returns the number that starts at `start`, with its unit (unless
@@ -475,9 +526,9 @@ private:
     Pair<T> number_atom(std::size_t start, bool after_unit) {
         const T n = number();
         if (failed()) return {};
-        if (prefix_at_ != std::string_view::npos) {  // "2pi": 2 * pi, not 2 pico-i
+        if (prefix_at_ != std::string_view::npos) {  // "2pi": 2 * pi, not 2 pico-i; "50m" whatever the names
             const std::string_view w = word_at(text_.substr(prefix_at_));
-            if (!w.empty() && is_value_word(w, prefix_at_))
+            if (!w.empty() && is_grammar_value_word(w, prefix_at_))
                 return rejected_naming(Rejection::missing_times, text_.substr(start, prefix_at_ - start), w);
         }
         bool imaginary = false;
@@ -508,12 +559,17 @@ private:
         return imaginary ? Pair<T>{T(0.0f), n} : Pair<T>{n, T(0.0f)};
     }
 
-    // Returns the sum inside parentheses just opened, with `f` applied.
+    // Returns the sum inside parentheses just opened, with `f` applied, or
+    // the pair (re,im) inside bare ones. A pi written inside arg() gives no
+    // angle in radians.
     Pair<T> enclosed(Function f) {
         if (++depth_ > kMaxDepth) return rejected_pair(Rejection::too_deep);
-        const int pi_before = context_.pi_reads;
+        const int pi_before = pi_written_;
+        const std::size_t inside_at = at_;
         Pair<T> v = sum();
-        const bool radians = f == Function::cis && !failed() && take_angle_unit(pi_before);
+        if (f == Function::none && !failed() && take(",")) v = pair_from(v);
+        const bool radians = f == Function::cis && !failed() && take_angle_unit(pi_before, inside_at);
+        if (f == Function::arg) pi_written_ = pi_before;
         --depth_;
         if (failed()) return v;
         if (!take(")")) {
@@ -521,6 +577,18 @@ private:
             return v;
         }
         return applied(f, v, radians);
+    }
+
+    // Returns the value of the pair whose real part `re` was read before
+    // its comma: the imaginary part follows, after blanks if any.
+    Pair<T> pair_from(Pair<T> re) {
+        while (take(" ")) {
+        }
+        const Pair<T> im = sum();
+        if (failed()) return re;
+        if (!is_zero(re.im) || !is_zero(im.im)) return rejected_pair(Rejection::complex_in_pair);
+        complex_ = true;
+        return {re.re, im.re};
     }
 
     // Returns `f` of `v`; cis takes `v` in radians where `radians`.
@@ -572,18 +640,14 @@ private:
         at_ += word.size();
         if (word == context_.defining) return rejected_naming(Rejection::cycle, word);
         for (const auto& known : context_.known)
-            if (known.name == word) {
-                if (known.reads_pi) ++context_.pi_reads;
-                return {T(known.value.re), T(known.value.im)};
-            }
+            if (known.name == word) return {T(known.value.re), T(known.value.im)};
         if (context_.depth >= static_cast<int>(kMaxNames)) return rejected_naming(Rejection::cycle, word);
-        const int pi_before = context_.pi_reads;
         ++context_.depth;
         const BasicReading<S> r = read_token_in<T>(d.formula, Expect::real_part, marks_, names_, context_);
         --context_.depth;
         if (r.rejection != Rejection::none) return rejected_naming(r.rejection, r.name, r.next);
         const BasicValue<S> v = value_of(r.entry);
-        context_.known.push_back({word, v, context_.pi_reads > pi_before});
+        context_.known.push_back({word, v});
         return {checked(T(v.re)), checked(T(v.im))};
     }
 
@@ -622,6 +686,7 @@ private:
     Context<S>& context_;
     std::size_t at_ = 0;
     int depth_ = 0;
+    int pi_written_ = 0;  // times pi or π stands in the text, outside arg()
     bool complex_ = false;
     std::size_t prefix_at_ = std::string_view::npos;  // where the last number's prefix stands, if it has one
     Rejection rejection_ = Rejection::none;
@@ -692,6 +757,60 @@ std::size_t characters(std::string_view text, const Marks& marks) {
         text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+// Returns whether the stored part `v`, of a value that is not zero where
+// `nonzero`, lies below the normal range: a subnormal, or a zero.
+template <class S>
+bool lost_to_range(S v, bool nonzero) {
+    return nonzero && !std::isnormal(v);
+}
+
+// Returns whether a number that `text` spells, with its prefix, is not zero
+// and yet lies below the normal range of `S` when rounded.
+template <class S>
+bool spells_a_number_below_range(std::string_view text, const Marks& marks) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (at > 0 && (is_digit(text[at - 1]) || text[at - 1] == '.')) continue;
+        const ScannedNumber n = scan_number(text.substr(at), false);
+        if (n.length == 0) continue;
+        const std::string_view after = text.substr(at + n.length);
+        long exponent = n.exponent;
+        if (!after.empty() && prefix_power(after[0]) != 0) exponent += prefix_power(after[0]);
+        else if ((!marks.micro.empty() && after.starts_with(marks.micro)) || (!marks.mu.empty() && after.starts_with(marks.mu)))
+            exponent -= 6;
+        if (n.digits.find_first_of("123456789") != std::string_view::npos) {
+            const std::optional<Extended> v = exact_decimal(n.digits, exponent);
+            if ((!v && decimal_order(n.digits) + exponent < 0) || (v && !std::isnormal(narrow<S>(*v)))) return true;
+        }
+        at += n.length - 1;
+    }
+    return false;
+}
+
+// Returns `reading` of the plain form `token`, told whether it lies below
+// the normal range: a part stored as a subnormal, or a number of it that is
+// not zero stored as zero.
+template <class S>
+BasicReading<S> with_range_told(BasicReading<S> reading, std::string_view token, const Marks& marks) {
+    if (reading.rejection != Rejection::none) return reading;
+    const BasicEntry<S>& e = reading.entry;
+    reading.below_range = lost_to_range(e.first, e.first != 0) || lost_to_range(e.second, e.second != 0) ||
+                          spells_a_number_below_range<S>(token, marks);
+    return reading;
+}
+
+// Returns whether a word of `token` is a name defined in `names`: then the
+// token is an expression, though "I1" or "3+j2" would be a plain form.
+template <class S>
+bool reads_a_defined_name(std::string_view token, const BasicNames<S>& names) {
+    if (names.definitions.empty()) return false;
+    for (std::size_t at = 0; at < token.size(); ++at) {
+        if (at > 0 && (is_word_character(token[at - 1]) || token[at - 1] == '.')) continue;
+        const std::string_view w = word_at(token.substr(at));
+        if (!w.empty() && names.find(w)) return true;
+    }
+    return false;
+}
+
 // Returns the reading of an expression evaluated in `T`.
 template <class T, class S>
 BasicReading<S> evaluated(std::string_view token, Expect expect, const Marks& marks, const BasicNames<S>& names,
@@ -702,9 +821,13 @@ BasicReading<S> evaluated(std::string_view token, Expect expect, const Marks& ma
         return rejected<S>(evaluator.rejection(), evaluator.culprit(), evaluator.next());
     const S re = narrow<S>(v.re), im = narrow<S>(v.im);
     if (std::isinf(re) || std::isinf(im)) return rejected<S>(Rejection::out_of_range);
-    if (!evaluator.is_complex()) return accepted<S>({EntryKind::part, re, 0});
-    if (expect == Expect::imaginary_part) return rejected<S>(Rejection::complex_not_a_part);
-    return accepted<S>({EntryKind::rectangular, re, im});
+    BasicReading<S> r = accepted<S>({EntryKind::part, re, 0});
+    if (evaluator.is_complex()) {
+        if (expect == Expect::imaginary_part) return rejected<S>(Rejection::complex_not_a_part);
+        r = accepted<S>({EntryKind::rectangular, re, im});
+    }
+    r.below_range = lost_to_range(re, !is_zero(v.re)) || lost_to_range(im, !is_zero(v.im));
+    return r;
 }
 
 // Returns `token` without the unit label that ends it after a number
@@ -849,7 +972,8 @@ template <class T, class S>
 BasicReading<S> read_token_in(std::string_view token, Expect expect, const Marks& marks,
                               const BasicNames<S>& names, Context<S>& context) {
     if (token.empty()) return rejected<S>(Rejection::too_long);
-    if (const auto plain = plain_reading<S>(token, expect, marks)) return *plain;
+    if (!reads_a_defined_name(token, names))
+        if (const auto plain = plain_reading<S>(token, expect, marks)) return with_range_told(*plain, token, marks);
     if (characters(token, marks) > kMaxExpressionLength) return rejected<S>(Rejection::too_long);
     return evaluated<T>(token, expect, marks, names, context);
 }
@@ -876,6 +1000,7 @@ BasicDefinitionReading<S> read_definition_in(std::string_view token, const Marks
     };
     if (!is_well_formed_name(d.name)) return rejecting(Rejection::bad_name);
     if (is_reserved(d.name)) return rejecting(Rejection::reserved_name, d.name);
+    if (is_prefix_word(d.name)) return rejecting(Rejection::prefix_name, d.name);
     if (!names.find(d.name) && names.definitions.size() >= kMaxNames) return rejecting(Rejection::too_many_names);
     if (d.formula.empty()) return rejecting(Rejection::malformed);
     Context<S> context;
@@ -883,6 +1008,7 @@ BasicDefinitionReading<S> read_definition_in(std::string_view token, const Marks
     const BasicReading<S> r = read_token_in<T>(d.formula, Expect::real_part, marks, names, context);
     if (r.rejection != Rejection::none) return rejecting(r.rejection, r.name, r.next);
     d.value = value_of(r.entry);
+    d.names_a_number = parse_entry<S>(d.name, Expect::real_part, marks).has_value();
     return d;
 }
 

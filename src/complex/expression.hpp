@@ -9,7 +9,8 @@
 //   phasor   := atom [ mark ['+' | '-'] atom [angle] ]   mark: < @ ∠
 //   angle    := ° | º | rad                        degrees unless rad
 //   atom     := number [unit] [label] | unit [number] [label] | name
-//             | function '(' sum ')' | 'cis(' sum [angle] ')' | '(' sum ')'
+//             | function '(' sum ')' | 'cis(' sum [angle] ')' | '(' sum ')' [unit]
+//             | '(' sum ',' {' '} sum ')'                       (2/3)j, (re,im)
 //   number   := an unsigned number of number.hpp [prefix]  prefix: f p n u µ μ m k M G T
 //   unit     := j | i | J | I
 //   label    := Ω | Ω | ohm | F | H | V | A | S | W | VA | var | Hz   (Ω in UTF-8 input)
@@ -18,10 +19,13 @@
 //
 // pi, ans, x1 ... x8 and the functions are read in any case, a user's name
 // and a label as written. A prefix is never followed by a unit, and nothing
-// multiplies implicitly. A label marks a number and changes nothing: 22mH is
-// 0.022. An angle whose expression reads pi without rad is rejected. A
+// multiplies implicitly but a unit right after ")". A label marks a number
+// and changes nothing: 22mH is 0.022. An angle whose own text reads pi
+// without rad is rejected (not a pi read through a name or inside arg). A
 // user's name stands for its formula, evaluated where it is used (read as a
-// token, rounded to storage), with the other names as they are then.
+// token, rounded to storage), with the other names as they are then; it
+// wins over the plain form it spells ("I1", "j2"), while a prefix joined to
+// its number stays a prefix ("50m"), and a name may not be a prefix.
 //
 // An expression is evaluated by the evaluation rule: pairs of 64-bit
 // numbers, every real operation rounded once, and each part rounded once to
@@ -70,10 +74,14 @@ enum class Rejection {
     unit_before_number,  // a label before a number: "Ω5"
     second_unit,         // a label after a label: "5VAW"
     radians_need_rad,    // an angle that reads pi without rad: "2∠pi"
+    angle_ends_early,    // an angle that reads pi, whose rad comes after more: "2∠pi/4rad"; `name`
+                         // quotes the angle read, `next` the text up to the rad
+    complex_in_pair,     // a pair (re,im) whose part is not real: "(1,2j)"
     bad_power,           // an exponent that is no integer from -64 to 64
     logarithm_of_zero,   // ln(0)
     bad_name,            // a defined name that is not a letter then letters, digits or "_", to 16
     reserved_name,       // a defined name that the grammar owns: "pi", "rad", "sqrt" ...
+    prefix_name,         // a defined name that is a prefix, or a prefix and a label: "m", "uF"
     cycle,               // a definition that makes its name depend on itself
     too_many_names,      // a definition beyond kMaxNames
     too_long,            // over kMaxExpressionLength characters
@@ -88,6 +96,7 @@ struct BasicReading {
     Rejection rejection = Rejection::none;
     std::string_view name;  // the part the reason names: a name without value, an undefined name or word
     std::string_view next;  // Rejection::missing_times: the name or "(" after the number `name`
+    bool below_range = false;  // a part not zero stored as zero or as a subnormal: its digits are lost
 };
 using Reading = BasicReading<float>;
 
@@ -120,6 +129,7 @@ struct BasicDefinitionReading {
     Rejection rejection = Rejection::none;
     std::string_view culprit;  // as BasicReading::name
     std::string_view next;     // as BasicReading::next
+    bool names_a_number = false;  // the name alone is a plain form: "I1" no longer reads 1j
 };
 using DefinitionReading = BasicDefinitionReading<float>;
 

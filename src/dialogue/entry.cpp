@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "complex/expression.hpp"
 
@@ -46,6 +47,14 @@ private:
     std::size_t length_ = 0;
 };
 
+// Returns why an angle that reads pi ends before its "rad": `angle` is the
+// angle as read, `up_to_rad` its text up to the "rad" that follows.
+std::string angle_ending_early(std::string_view angle, std::string_view up_to_rad) {
+    std::string text("el angulo termina en ");
+    text.append(angle).append(": escriba (").append(up_to_rad).append(")rad");
+    return text;
+}
+
 // Returns why a token is rejected, in the dialogue's words: for `why`,
 // naming `name` (and `next`) where the reading quotes them.
 std::string reason(complex::Rejection why, std::string_view name, std::string_view next) {
@@ -78,6 +87,9 @@ std::string reason(complex::Rejection why, std::string_view name, std::string_vi
     case Rejection::unit_before_number: return "la unidad va despues del numero";
     case Rejection::second_unit: return "una unidad tras otra";
     case Rejection::radians_need_rad: return "un angulo con pi esta en radianes: escriba rad tras el";
+    case Rejection::angle_ends_early: return angle_ending_early(name, next);
+    case Rejection::complex_in_pair: return "las partes de un par (real,imaginaria) deben ser reales";
+    case Rejection::prefix_name: return quoted(" se lee como un prefijo del SI: 50m es 0.05");
     case Rejection::bad_power: return "el exponente debe ser un entero de -64 a 64";
     case Rejection::logarithm_of_zero: return "logaritmo de cero";
     case Rejection::bad_name: return "un nombre es una letra y luego letras, cifras o _, hasta 16";
@@ -104,15 +116,27 @@ std::string reason(const complex::BasicDefinitionReading<T>& reading) {
     return reason(reading.rejection, reading.culprit, reading.next);
 }
 
+// Returns why a value below the range of `T` is typed again.
+template <class T>
+std::string below_range_reason() {
+    return std::is_same_v<T, float> ? "numero fuera de rango: por debajo de la precision simple; use --double"
+                                    : "numero fuera de rango: por debajo de la precision doble";
+}
+
 // Returns what the next token gives where `expect`ed, named `name`, reading
-// again after each rejection; adds the token as typed to `text`, where
-// there is one.
+// again after each rejection, and after a value below the range where
+// `refuse_below_range`; adds the token as typed to `text`, where there is
+// one.
 template <class T>
 complex::BasicEntry<T> read_entry(console::Console& con, const complex::BasicNames<T>& names, std::string_view name,
-                                  complex::Expect expect, std::string* text) {
+                                  complex::Expect expect, std::string* text, bool refuse_below_range) {
     for (;;) {
         const std::string_view token = con.read_token(name);
         const complex::BasicReading<T> reading = complex::read_token(token, expect, con.input_marks(), names);
+        if (reading.rejection == complex::Rejection::none && refuse_below_range && reading.below_range) {
+            con.reject_token(name, below_range_reason<T>());
+            continue;
+        }
         if (reading.rejection == complex::Rejection::none) {
             if (text && !text->empty()) *text += ' ';
             if (text) *text += token;
@@ -123,28 +147,31 @@ complex::BasicEntry<T> read_entry(console::Console& con, const complex::BasicNam
 }
 
 // Reads one value into `value`, its text as typed into `text`, where there
-// is one.
+// is one, refusing one below the range where `refuse_below_range`.
 template <class T>
 void read_into(console::Console& con, const complex::BasicNames<T>& names, std::string_view real_name,
-               std::string_view imaginary_name, complex::BasicValue<T>& value, std::string* text) {
-    const complex::BasicEntry<T> entry = read_entry(con, names, real_name, complex::Expect::real_part, text);
+               std::string_view imaginary_name, complex::BasicValue<T>& value, std::string* text,
+               bool refuse_below_range) {
+    const complex::BasicEntry<T> entry =
+        read_entry(con, names, real_name, complex::Expect::real_part, text, refuse_below_range);
     if (entry.kind != complex::Entry::Kind::part) {
         value = {entry.first, entry.second};
         return;
     }
-    value = {entry.first, read_entry(con, names, imaginary_name, complex::Expect::imaginary_part, text).first};
+    value = {entry.first,
+             read_entry(con, names, imaginary_name, complex::Expect::imaginary_part, text, refuse_below_range).first};
 }
 
 // Reads the values of `list` of a system of `order` into `values`, their
-// texts into `texts` where `keep_texts` says.
+// texts into `texts`, as `rules` say.
 template <class T>
 void read_list(console::Console& con, const complex::BasicNames<T>& names, ListOf list, int order,
-               std::span<complex::BasicValue<T>> values, std::vector<std::string>& texts, bool keep_texts) {
-    if (keep_texts) texts.resize(values.size());
+               std::span<complex::BasicValue<T>> values, std::vector<std::string>& texts, EntryRules rules) {
+    if (rules.keep_texts) texts.resize(values.size());
     for (std::size_t k = 0; k < values.size(); ++k) {
         const int i = static_cast<int>(k);
         read_into(con, names, ValueName(list, order, i, true).text(), ValueName(list, order, i, false).text(),
-                  values[k], keep_texts ? &texts[k] : nullptr);
+                  values[k], rules.keep_texts ? &texts[k] : nullptr, rules.refuse_below_range);
     }
 }
 
@@ -153,32 +180,33 @@ void read_list(console::Console& con, const complex::BasicNames<T>& names, ListO
 template <class T>
 Entered<complex::BasicValue<T>> read_value(console::Console& con, const complex::BasicNames<T>& names,
                                            std::string_view real_name, std::string_view imaginary_name,
-                                           bool keep_texts) {
+                                           EntryRules rules) {
     Entered<complex::BasicValue<T>> entered;
-    if (keep_texts) entered.texts.resize(1);
-    read_into(con, names, real_name, imaginary_name, entered.value, keep_texts ? &entered.texts[0] : nullptr);
+    if (rules.keep_texts) entered.texts.resize(1);
+    read_into(con, names, real_name, imaginary_name, entered.value, rules.keep_texts ? &entered.texts[0] : nullptr,
+              rules.refuse_below_range);
     return entered;
 }
 
 template <class T>
 Entered<complex::BasicMatrix<T>> read_matrix(console::Console& con, const complex::BasicNames<T>& names, int order,
-                                             bool keep_texts) {
+                                             EntryRules rules) {
     Entered<complex::BasicMatrix<T>> entered{complex::BasicMatrix<T>(order), {}};
-    read_list(con, names, ListOf::matrix_elements, order, entered.value.elements(), entered.texts, keep_texts);
+    read_list(con, names, ListOf::matrix_elements, order, entered.value.elements(), entered.texts, rules);
     return entered;
 }
 
 template <class T>
 Entered<complex::BasicVector<T>> read_terms(console::Console& con, const complex::BasicNames<T>& names, int order,
-                                            bool keep_texts) {
+                                            EntryRules rules) {
     Entered<complex::BasicVector<T>> entered{complex::BasicVector<T>(order), {}};
-    read_list(con, names, ListOf::independent_terms, order, entered.value.values(), entered.texts, keep_texts);
+    read_list(con, names, ListOf::independent_terms, order, entered.value.values(), entered.texts, rules);
     return entered;
 }
 
 template <class T>
 Defined<T> read_value_or_definition(console::Console& con, complex::BasicNames<T>& names, std::string_view name,
-                                    bool keep_texts) {
+                                    EntryRules rules) {
     for (;;) {
         const std::string_view token = con.read_token(name);
         Defined<T> defined;
@@ -186,12 +214,13 @@ Defined<T> read_value_or_definition(console::Console& con, complex::BasicNames<T
             defined.asked = true;
             return defined;
         }
-        if (keep_texts) defined.value.texts.emplace_back(token);
+        if (rules.keep_texts) defined.value.texts.emplace_back(token);
         if (complex::is_definition(token)) {
             const complex::BasicDefinitionReading<T> reading = complex::read_definition(token, con.input_marks(), names);
             if (reading.rejection == complex::Rejection::none) {
                 defined.name = reading.name;
                 defined.value.value = reading.value;
+                defined.names_a_number = reading.names_a_number && !names.find(reading.name);
                 names.define(reading.name, reading.formula);
                 return defined;
             }
@@ -200,9 +229,13 @@ Defined<T> read_value_or_definition(console::Console& con, complex::BasicNames<T
         }
         const complex::BasicReading<T> reading =
             complex::read_token(token, complex::Expect::real_part, con.input_marks(), names);
-        if (reading.rejection == complex::Rejection::none) {
+        if (reading.rejection == complex::Rejection::none && !(rules.refuse_below_range && reading.below_range)) {
             defined.value.value = complex::value_of(reading.entry);
             return defined;
+        }
+        if (reading.rejection == complex::Rejection::none) {
+            con.reject_token(name, below_range_reason<T>());
+            continue;
         }
         con.reject_token(name, reason(reading));
     }
@@ -249,14 +282,14 @@ int read_whole(console::Console& con, const complex::BasicNames<T>& names, std::
 // Floats, and doubles with --double.
 #define DETCOMPLEJOS_ENTRY_OF(T)                                                                                  \
     template Entered<complex::BasicValue<T>> read_value(console::Console&, const complex::BasicNames<T>&,      \
-                                                        std::string_view, std::string_view, bool);             \
+                                                        std::string_view, std::string_view, EntryRules);       \
     template Entered<complex::BasicMatrix<T>> read_matrix(console::Console&, const complex::BasicNames<T>&, int,  \
-                                                          bool);                                               \
+                                                          EntryRules);                                         \
     template Entered<complex::BasicVector<T>> read_terms(console::Console&, const complex::BasicNames<T>&, int,   \
-                                                         bool);                                                \
+                                                         EntryRules);                                          \
     template int read_whole(console::Console&, const complex::BasicNames<T>&, std::string_view, int, int);      \
     template Defined<T> read_value_or_definition(console::Console&, complex::BasicNames<T>&, std::string_view,  \
-                                                 bool);                                                        \
+                                                 EntryRules);                                                  \
     template std::optional<complex::BasicValue<T>> value_again(const console::Console&,                        \
                                                                const complex::BasicNames<T>&, std::string_view, \
                                                                std::string&);

@@ -10,6 +10,7 @@
 #include "complex/value.hpp"
 #include "console/console.hpp"
 #include "dialogue/display.hpp"
+#include "dialogue/session.hpp"
 
 namespace dialogue {
 
@@ -24,23 +25,24 @@ struct Entered {
 // Reads one complex value: its real part then its imaginary part, named
 // `real_name` and `imaginary_name`, or one token of the whole value, its
 // names standing for `names`; a phasor becomes its rectangular parts. The
-// texts as typed are kept where `keep_texts` says.
+// texts as typed are kept, and a value below the range refused, as `rules`
+// say.
 template <class T>
 Entered<complex::BasicValue<T>> read_value(console::Console& con, const complex::BasicNames<T>& names,
                                            std::string_view real_name, std::string_view imaginary_name,
-                                           bool keep_texts);
+                                           EntryRules rules);
 
 // Reads the elements of a matrix of `order`, row by row, each as its real
 // then its imaginary part or as one token, wherever the line breaks fall.
 template <class T>
 Entered<complex::BasicMatrix<T>> read_matrix(console::Console& con, const complex::BasicNames<T>& names, int order,
-                                             bool keep_texts);
+                                             EntryRules rules);
 
 // Reads the `order` independent terms of a system, as the matrix's elements
 // are read.
 template <class T>
 Entered<complex::BasicVector<T>> read_terms(console::Console& con, const complex::BasicNames<T>& names, int order,
-                                            bool keep_texts);
+                                            EntryRules rules);
 
 // What v reads: a value, and the name it defined, if it was a definition.
 template <class T>
@@ -48,6 +50,7 @@ struct Defined {
     Entered<complex::BasicValue<T>> value;
     std::string name;    // empty: no definition
     bool asked = false;  // "?": the names were asked for, nothing read
+    bool names_a_number = false;  // a new name that spells a plain form ("I1"): it no longer reads as one
 };
 
 // Reads one token, named `name`, as a whole value (a real one with a zero
@@ -55,7 +58,7 @@ struct Defined {
 // name its formula in `names`, or "?", which asks for the names.
 template <class T>
 Defined<T> read_value_or_definition(console::Console& con, complex::BasicNames<T>& names, std::string_view name,
-                                    bool keep_texts);
+                                    EntryRules rules);
 
 // Returns the value that `text`, kept as read_value keeps it, gives with
 // `names` as they are now; or, where it gives none, why, in the dialogue's

@@ -20,11 +20,21 @@ struct System {
     std::vector<std::string> matrix_texts, term_texts;
 };
 
+// How the lists read a value: what they keep of it, and what they refuse.
+struct EntryRules {
+    bool keep_texts = false;           // each value is kept as typed
+    bool refuse_below_range = false;   // a value not zero that would be stored below the normal range
+};
+
 template <class T>
 struct Session {
     complex::BasicNames<T> names;          // ans and x1 ... xn
     std::optional<System<T>> last_system;  // the last of d, e or g, for r and m
     bool keeps_texts = false;              // each value is kept as typed, for the report and for n
+    bool refuses_below_range = false;      // any option: a value whose digits the storage would lose is typed again
+
+    // Returns the rules of the lists' entry.
+    EntryRules entry_rules() const { return {keeps_texts, refuses_below_range}; }
 };
 
 }  // namespace dialogue

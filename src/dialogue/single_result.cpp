@@ -22,7 +22,7 @@ void show_determinant(const Context& context, Session<T>& session, std::string_v
     console::Console& con = context.con;
     con.put(heading);
     con.put(prompt);
-    const Entered<complex::BasicMatrix<T>> m = read_matrix(con, session.names, order, session.keeps_texts);
+    const Entered<complex::BasicMatrix<T>> m = read_matrix(con, session.names, order, session.entry_rules());
     context.display.echo(con, m.value.elements(), order);
     const operations::Determinant<T> d = operations::determinant(m.value);
     context.display.determinant(con, "Determinante", d);
@@ -80,11 +80,11 @@ void division(const Context& context, Session<T>& session) {
     con.put("Escriba el numerador/dividendo:\n");
     const auto dividend =
         read_value(con, session.names, "la parte real del numerador", "la parte imaginaria del numerador",
-                   session.keeps_texts);
+                   session.entry_rules());
     con.put("Escriba el denominador/divisor:\n");
     const auto divisor =
         read_value(con, session.names, "la parte real del denominador", "la parte imaginaria del denominador",
-                   session.keeps_texts);
+                   session.entry_rules());
     const auto q = operations::quotient(dividend.value, divisor.value);
     if (!q) {
         con.put("Division = ¡DIVISOR NULO!");
@@ -102,13 +102,15 @@ void value(const Context& context, Session<T>& session) {
     console::Console& con = context.con;
     con.put("\nv) Valor de una expresion.");
     con.put("\nEscriba el valor:\n");
-    const Defined<T> v = read_value_or_definition(con, session.names, "el valor", session.keeps_texts);
+    const Defined<T> v = read_value_or_definition(con, session.names, "el valor", session.entry_rules());
     if (v.asked) {
         show_names(context, session);
         return;
     }
     if (!v.name.empty()) {  // a definition: the name and its value now
         context.display.result(con, Line::value, v.name, v.value.value);
+        if (v.names_a_number)  // "j2e5" spells 2e5j
+            context.display.message(con, v.name + " nombra ahora un valor, no " + v.name.substr(1) + "j");
         context.report.value(v.value);
         return;
     }

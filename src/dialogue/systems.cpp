@@ -59,7 +59,7 @@ void solve(const Context& context, Session<T>& session, System<T> system, std::s
 template <class T>
 Entered<complex::BasicVector<T>> read_terms_of(const Context& context, const Session<T>& session, int order) {
     context.con.put(kTermsPrompt);
-    Entered<complex::BasicVector<T>> terms = read_terms(context.con, session.names, order, session.keeps_texts);
+    Entered<complex::BasicVector<T>> terms = read_terms(context.con, session.names, order, session.entry_rules());
     if (context.settings.extra) context.display.echo(context.con, std::as_const(terms.value).values());
     return terms;
 }
@@ -72,7 +72,7 @@ void read_and_solve(const Context& context, Session<T>& session, std::string_vie
     console::Console& con = context.con;
     con.put(heading);
     con.put(kElementsPrompt);
-    Entered<complex::BasicMatrix<T>> matrix = read_matrix(con, session.names, order, session.keeps_texts);
+    Entered<complex::BasicMatrix<T>> matrix = read_matrix(con, session.names, order, session.entry_rules());
     context.display.echo(con, std::as_const(matrix.value).elements(), order);
     Entered<complex::BasicVector<T>> terms = read_terms_of(context, session, order);
     solve(context, session,
@@ -140,7 +140,7 @@ void system_with_changed_element(const Context& context, Session<T>& session) {
     con.put(":\n");
     const std::string real_name = std::string("la parte real del elemento ") + position;
     const std::string imaginary_name = std::string("la parte imaginaria del elemento ") + position;
-    Entered<complex::BasicValue<T>> element = read_value(con, session.names, real_name, imaginary_name, session.keeps_texts);
+    Entered<complex::BasicValue<T>> element = read_value(con, session.names, real_name, imaginary_name, session.entry_rules());
     system.matrix(row - 1, column - 1) = element.value;
     if (session.keeps_texts)
         system.matrix_texts[static_cast<std::size_t>((row - 1) * n + (column - 1))] = std::move(element.texts[0]);

@@ -88,6 +88,7 @@ void key_loop(const dialogue::Context& context) {
     const std::string_view option_list = settings.extra ? kExtraOptionList : kOptionList;
     dialogue::Session<T> session;
     session.keeps_texts = !settings.report.empty() || settings.extra;  // for the report, and for n
+    session.refuses_below_range = settings.any();
     con.clear_screen();
     con.put("\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\n");
     con.put(kSelect);

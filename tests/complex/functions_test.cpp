@@ -244,7 +244,7 @@ complex::BasicNames<double> defined(std::initializer_list<const char*> definitio
 }
 
 TEST(Names, KeepTheirFormulasAndEvaluateThemWhereUsed) {
-    complex::BasicNames<double> names = defined({"f=60", "w=2*pi*f", "ZL=j*w*22mH", "R2=10Ω", "Z=R2+ZL"});
+    complex::BasicNames<double> names = defined({"fr=60", "w=2*pi*fr", "ZL=j*w*22mH", "R2=10Ω", "Z=R2+ZL"});
     const Quad w60 = r64(r64(2 * kPi64) * 60);
     const Quad zl60 = r64(w60 * r64(q("0.022")));
     expect_tokens({{"w", static_cast<double>(w60), 0},
@@ -256,7 +256,7 @@ TEST(Names, KeepTheirFormulasAndEvaluateThemWhereUsed) {
     EXPECT_EQ(names.definitions[2].name, "ZL");
     EXPECT_EQ(names.definitions[2].formula, "j*w*22mH");
     // A name changed changes what uses it; the others stay in their place.
-    names = defined({"f=50"}, names);
+    names = defined({"fr=50"}, names);
     EXPECT_EQ(names.definitions[0].formula, "50");
     const Quad w50 = r64(r64(2 * kPi64) * 50);
     expect_tokens({{"w", static_cast<double>(w50), 0}}, names);
@@ -266,11 +266,11 @@ TEST(Names, KeepTheirFormulasAndEvaluateThemWhereUsed) {
     const auto r = complex::read_token<double>("tenth*3", Expect::real_part, kMarks, names);
     EXPECT_EQ(r.entry.kind, complex::EntryKind::rectangular);
     EXPECT_EQ(r.entry.first, static_cast<double>(static_cast<long double>(0.1) * 3));
-    // Names are case-sensitive; an angle through a name that reads pi needs rad.
-    EXPECT_EQ(complex::read_token<double>("F", Expect::real_part, kMarks, names).rejection, Rejection::undefined_name);
+    // Names are case-sensitive; an angle through a name that reads pi is
+    // in degrees as any angle is: only a pi written in the angle asks for rad.
+    EXPECT_EQ(complex::read_token<double>("FR", Expect::real_part, kMarks, names).rejection, Rejection::undefined_name);
     names = defined({"theta=pi/3"}, names);
-    EXPECT_EQ(complex::read_token<double>("2∠theta", Expect::real_part, kMarks, names).rejection,
-              Rejection::radians_need_rad);
+    EXPECT_EQ(complex::read_token<double>("2∠theta", Expect::real_part, kMarks, names).rejection, Rejection::none);
     EXPECT_EQ(complex::read_token<double>("2∠thetarad", Expect::real_part, kMarks, names).rejection,
               Rejection::undefined_name);
     EXPECT_EQ(complex::read_token<double>("2∠(theta)rad", Expect::real_part, kMarks, names).rejection, Rejection::none);
@@ -310,7 +310,7 @@ TEST(Names, DefinitionsAreCheckedBeforeTheyAreKept) {
     // At most 64 names; a name already defined may still change.
     complex::BasicNames<double> full;
     for (int k = 0; k < 64; ++k) full.define("n" + std::to_string(k), "1");
-    EXPECT_EQ(complex::read_definition<double>("m=1", kMarks, full).rejection, Rejection::too_many_names);
+    EXPECT_EQ(complex::read_definition<double>("q=1", kMarks, full).rejection, Rejection::too_many_names);
     EXPECT_EQ(complex::read_definition<double>("n5=2", kMarks, full).rejection, Rejection::none);
 }
 

@@ -185,4 +185,116 @@ TEST(PlainNumber, TheTypographicMinusIsRoundedOnce) {
     EXPECT_EQ(whole.entry.second, -16777218.0f);
 }
 
+// Returns `names` with each of `definitions` ("name=formula") defined.
+complex::Names defined(std::initializer_list<const char*> definitions) {
+    complex::Names names;
+    for (const char* token : definitions) {
+        const auto d = complex::read_definition<float>(token, kMarks, names);
+        EXPECT_EQ(d.rejection, Rejection::none) << token;
+        names.define(d.name, d.formula);
+    }
+    return names;
+}
+
+// The notations of textbooks and numerical libraries, each token against
+// the value of a plainer token that means the same, with the names given.
+TEST(Notation, EachReadsAsTheValueItPrints) {
+    const complex::Names none;
+    const complex::Names currents = defined({"I1=2∠30", "I2=1∠-45", "i1=3", "j2=4", "J10=5", "I0=6", "j2e5=7"});
+    const complex::Names with_z = defined({"w=2*pi*50", "Z=3+j*w"});
+    const struct {
+        const char* token;
+        const char* plain;
+        const complex::Names& names;
+    } cases[] = {
+        // (v)j and (v)i: v times j; 2/3j stays 2/(3j).
+        {"(2/3)j", "0+0.666666666666666667j", none},
+        {"(2/3)i", "(2/3)*j", none},
+        {"(1+j)j", "-1+j", none},
+        {"2/3j", "-0.666666666666666667j", none},
+        {"1-2/3j", "1+0.666666666666666667j", none},
+        // (re,im), wherever a value stands.
+        {"(-1.34,2.55)", "-1.34+2.55j", none},
+        {"2*(1,2)", "2+4j", none},
+        {"(1/4,-(1/2))", "0.25-0.5j", none},
+        // A defined name wins over the plain form it spells.
+        {"10*I1-5*I2", "10*(2∠30)-5*(1∠-45)", currents},
+        {"I1", "2∠30", currents},
+        {"i1+j2+J10+I0+j2e5", "25+0j", currents},
+        {"3+j2", "7+0j", currents},
+        // A prefix joined to its number stays one, whatever the names.
+        {"2*50m", "0.1", defined({"mm=7"})},
+        // pi read through a name or inside arg: the angle is in degrees.
+        // (w and Z are stored: w is the float 314.159271240234375.)
+        {"10∠arg(Z)", "10∠arg(3+314.159271240234375j)", with_z},
+        {"abs(Z)∠arg(Z)", "abs(3+314.159271240234375j)∠arg(3+314.159271240234375j)", with_z},
+        {"1∠w", "1∠314.159271240234375", with_z},
+    };
+    for (const auto& c : cases) {
+        const auto got = complex::read_token<float>(c.token, Expect::real_part, kMarks, c.names);
+        const auto plain = complex::read_token<float>(c.plain, Expect::real_part, kMarks, c.names);
+        ASSERT_EQ(got.rejection, Rejection::none) << c.token;
+        ASSERT_EQ(plain.rejection, Rejection::none) << c.plain;
+        EXPECT_EQ(got.entry.first, plain.entry.first) << c.token;
+        EXPECT_EQ(got.entry.second, plain.entry.second) << c.token;
+    }
+}
+
+// Each refusal, with the reason it gives.
+TEST(Notation, RefusalsGiveTheirReason) {
+    const struct {
+        const char* token;
+        Rejection why;
+        const char* name;
+        const char* next;
+    } cases[] = {
+        {"2∠pi/4rad", Rejection::angle_ends_early, "pi", "pi/4"},
+        {"2∠-pi/4rad", Rejection::angle_ends_early, "-pi", "-pi/4"},
+        {"2∠pi", Rejection::radians_need_rad, "", ""},
+        {"cis(pi/3)", Rejection::radians_need_rad, "", ""},
+        {"(1,2j)", Rejection::complex_in_pair, "", ""},
+        {"(1,2,3)", Rejection::malformed, "", ""},
+        {"(1,2", Rejection::malformed, "", ""},
+        {"3,5", Rejection::decimal_comma, "", ""},
+        {"1+3,5", Rejection::decimal_comma, "", ""},
+        {"(2)jx", Rejection::unknown_word, "jx", ""},
+    };
+    for (const auto& c : cases) {
+        const auto r = complex::read_token<float>(c.token, Expect::real_part, kMarks, {});
+        EXPECT_EQ(r.rejection, c.why) << c.token;
+        EXPECT_EQ(r.name, c.name) << c.token;
+        EXPECT_EQ(r.next, c.next) << c.token;
+    }
+    // A name that is a prefix, or a prefix and a label, is refused.
+    for (const char* token : {"m=7", "k=1", "u=2", "f=50", "M=1", "uF=1", "mH=2", "kohm=3"})
+        EXPECT_EQ(complex::read_definition<float>(token, kMarks, {}).rejection, Rejection::prefix_name) << token;
+    for (const char* token : {"V=1", "mm=1", "F=2", "fr=50", "kx=1"})
+        EXPECT_EQ(complex::read_definition<float>(token, kMarks, {}).rejection, Rejection::none) << token;
+    // A name that spells a plain form says so.
+    EXPECT_TRUE(complex::read_definition<float>("I1=2∠30", kMarks, {}).names_a_number);
+    EXPECT_FALSE(complex::read_definition<float>("V=2∠30", kMarks, {}).names_a_number);
+}
+
+// A value not zero that storage would hold as zero or as a subnormal is
+// told as below the range; an exact zero, or a value within it, is not.
+TEST(Notation, AValueBelowTheRangeIsTold) {
+    const struct {
+        const char* token;
+        bool below_in_float, below_in_double;
+    } cases[] = {
+        {"1e-50", true, false},        {"1e-40", true, false},    {"-1e-39", true, false},
+        {"1.2e-38", false, false},     {"1e-320", true, true},    {"1e-400", true, true},
+        {"1e-30*1e-20", true, false},  {"1e-50*1e50", false, false}, {"0.0e-99", false, false},
+        {"0", false, false},           {"3+1e-50j", true, false}, {"1e-35k", false, false},
+        {"1e-35u", true, false},       {"1e-50∠30", true, false}, {"1∠1e-50", true, false},
+        {"(1e-50)j", true, false},     {"1e-3000", true, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(complex::read_token<float>(c.token, Expect::real_part, kMarks, {}).below_range, c.below_in_float)
+            << c.token;
+        EXPECT_EQ(complex::read_token<double>(c.token, Expect::real_part, kMarks, {}).below_range, c.below_in_double)
+            << c.token;
+    }
+}
+
 }  // namespace

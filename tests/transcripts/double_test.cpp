@@ -126,10 +126,12 @@ TEST(Double, SessionsOfEveryOperationGiveTheRulesDoubles) {
 }
 
 TEST(Double, NumbersAndExpressionsAreTheNearestDoubles) {
-    const std::string out = run("v 0.1 v 1/3 v 4.7k*2 v 1e-320 s", {"-x"});
+    const std::string out = run("v 0.1 v 1/3 v 4.7k*2 v 1e-320\n2.5e-308 s", {"-x"});
     for (const std::string& value : {text(0.1), text(static_cast<double>(1.0L / 3.0L)), text(9400.0),
-                                     std::string("9.9998886718268301e-321")})
+                                     text(2.5e-308)})
         EXPECT_NE(out.find("\nValor = " + value + "   0 j"), std::string::npos) << value << out;
+    // A subnormal double is refused as below the range.
+    EXPECT_NE(out.find("\"1e-320\": numero fuera de rango: por debajo de la precision doble"), std::string::npos) << out;
     // Beyond the double range, and a float's digits no longer limit -d.
     testing_support::RunOptions options;
     options.args = {"--double", "-x"};

@@ -1179,10 +1179,10 @@ TEST(Layout, EveryLineFits80ColumnsAndThePolarColumnsStandUnderTheirHeader) {
     // warnings.
     std::string order8 = "g 8 ";
     for (int k = 0; k < 72; ++k) order8 += std::to_string((k * 37) % 19 - 9) + ".125e" + std::to_string(k % 7 - 3) + (k % 3 ? " 0 " : " -2.5 ");
-    const std::string input = "a -1.23456e-30 -7.65432e-31 2 0 3 0 4 -1e-38 "
+    const std::string input = "a -1.23456e-30 -7.65432e-31 2 0 3 0 4 -1e-37 "
                               "b -1.234567e-20 -3.3e-21 1 0 0 0  0 0 1 0 0 0  0 0 0 0 -2.2222e25 1 "
-                              "c -1.234567e-20 -1e-40 3 -4e-30 " + kRealSystem +
-                              " k e -1.2345e-33 -2 1 0 1 0 -1.3e-35 1 1 1e-30 2 0 k v -1.2345e-38-3.3e-39j "
+                              "c -1.234567e-20 -1e-37 3 -4e-30 " + kRealSystem +
+                              " k e -1.2345e-33 -2 1 0 1 0 -1.3e-35 1 1 1e-30 2 0 k v -1.2345e-37-3.3e-37j "
                               "e 10000.001 0 -10000 0 -10000 0 10000.002 0 1 0 0 0 k "
                               "e 1e-21 0 0 0 0 0 1e-21 0 1e-27 0 3e-27 0 k " + order8 +
                               "k f 5 1 2 -3 4.5 5 6 7 8 -9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 "
@@ -1547,14 +1547,62 @@ TEST(Names, AFormulaOfTheLongestInUtf8IsListedWholeWhereverTheOutputStands) {
 }
 
 TEST(Names, AnElementThatNoLongerEvaluatesLeavesTheLastSystem) {
-    const Finished f = run_with({"-x"}, "v f=50 e 1/(f-60) 0 0 0 0 0 1 0 1 0 1 0 k v f=60 n r 2 0 1 0 k N s");
+    const Finished f = run_with({"-x"}, "v fr=50 e 1/(fr-60) 0 0 0 0 0 1 0 1 0 1 0 k v fr=60 n r 2 0 1 0 k N s");
     EXPECT_EQ(f.exit_code, 0) << f.err;
     const std::string refused =
-        "\n\t¡NO SE PUEDE RESOLVER DE NUEVO! el elemento (1,1) \"1/(f-60)\": division por cero\n";
+        "\n\t¡NO SE PUEDE RESOLVER DE NUEVO! el elemento (1,1) \"1/(fr-60)\": division por cero\n";
     EXPECT_NE(f.out.find(refused), std::string::npos) << f.out;
     // r still solves the system as it was typed: x1 = 2 / -0.1.
     EXPECT_NE(f.out.find("Variable 1 = \t\t-20.00 \t  0.00 j"), std::string::npos) << f.out;
     EXPECT_NE(run_with({"-x"}, "n s").out.find("\n\t¡NO HAY UN SISTEMA ANTERIOR!\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The notations and names as a session reads them.
+
+TEST(Notation, ASessionReadsTheTextbooksNotations) {
+    const struct {
+        std::vector<std::string> options;
+        std::string session;
+        std::string shown;  // a text the output holds
+    } cases[] = {
+        // Mesh currents named as textbooks name them.
+        {{"-x"}, "v I1=2∠30 v I2=1∠-45 v V=10*I1-5*I2",
+         "I1 = 1.73   1.00 j\n\n\tI1 nombra ahora un valor, no 1j\n"},
+        {{"-x"}, "v I1=2∠30 v I2=1∠-45 v V=10*I1-5*I2", "\nV = 13.78   13.54 j\n"},
+        {{"-x", "-d", "4"}, "v (2/3)j", "Valor = 0   0.6667 j"},
+        {{"-x", "-d", "4"}, "v 1-2/3j", "Valor = 1   0.6667 j"},
+        {{"-x"}, "c (-1.34,2.55) 1 0", "Division = -1.34   2.55 j"},
+        {{}, "c (-1.34,2.55) 1 0", "Division = -1.34   2.55 j"},
+        // The reasons.
+        {{"-x"}, "v 2∠pi/4rad\n1", explained("2∠pi/4rad", "el angulo termina en pi: escriba (pi/4)rad", "el valor")},
+        {{"-x"}, "v m=7\n1", explained("m=7", "\"m\" se lee como un prefijo del SI: 50m es 0.05", "el valor")},
+        {{"-x"}, "v (1,2j)\n1",
+         explained("(1,2j)", "las partes de un par (real,imaginaria) deben ser reales", "el valor")},
+        // A typed value below the range, with any option; the default keeps it.
+        {{"-x"}, "e 1e-50 0 0 0 0 0 1e-50 0 1 0 1 0 k\n1 0 0 0 0 0 1 0 1 0 1 0 k",
+         explained("1e-50", "numero fuera de rango: por debajo de la precision simple; use --double",
+                   "la parte real del elemento (1,1)")},
+        {{"-d", "3"}, "a 1e-40 0\n1 0 0 0 0 0 1 0", rejected("la parte real del elemento (1,1)")},
+        {{"-x", "--double"}, "c 1e-320 0\n1 0 1 0",
+         explained("1e-320", "numero fuera de rango: por debajo de la precision doble",
+                   "la parte real del numerador")},
+        {{"--double", "-d", "3"}, "c 1e-50 0 1 0", "Division = 1e-50   0 j"},
+        {{}, "a 1e-50 0 0 0 0 0 1e-50 0", "Determinante=\t\t  0.00      0.00 j"},
+    };
+    for (const auto& c : cases) {
+        const Finished f = run_with(c.options, c.session + " s");
+        EXPECT_NE(f.out.find(c.shown), std::string::npos) << c.session << "\n" << f.out;
+        EXPECT_EQ(f.exit_code, 0) << c.session << f.err;
+    }
+    // The note comes once, when the name is defined.
+    const std::string out = run_with({"-x"}, "v I1=2∠30 v I1=3 v I1 s").out;
+    EXPECT_EQ(out.find("nombra ahora"), out.rfind("nombra ahora")) << out;
+    EXPECT_NE(out.find("Valor = 3.00   0.00 j"), std::string::npos) << out;
 }
 
 }  // namespace
