@@ -229,10 +229,7 @@ private:
         if (at_ >= text_.size()) return Rejection::malformed;
         const char c = text_[at_];
         if (c == ',')
-            return !within_parentheses() && at_ > 0 && is_digit(text_[at_ - 1]) && at_ + 1 < text_.size() &&
-                           is_digit(text_[at_ + 1])
-                       ? Rejection::decimal_comma
-                       : Rejection::malformed;
+            return within_parentheses() ? Rejection::malformed : Rejection::decimal_comma;
         if (at_angle_mark()) return Rejection::second_angle;
         if ((!marks_.degree.empty() && rest().starts_with(marks_.degree)) ||
             (!marks_.ordinal.empty() && rest().starts_with(marks_.ordinal)))
@@ -1021,6 +1018,46 @@ BasicReading<S> read_token(std::string_view token, Expect expect, const Marks& m
 }
 
 bool is_definition(std::string_view token) { return token.find('=') != std::string_view::npos; }
+
+namespace {
+
+// Returns whether `text` is a unit label that may stand apart from its
+// number: with a prefix ("kΩ", "µF", "mH"), or without one when it is more
+// than one letter ("Ω", "ohm", "Hz"); "V" or "A" alone may be a name or a key.
+bool is_label_alone(std::string_view text, const Marks& marks) {
+    if (label_length(text, marks) == text.size() && text.size() > 1) return true;
+    std::size_t prefix = !text.empty() && prefix_power(text[0]) != 0 ? 1 : 0;
+    if (prefix == 0 && !marks.micro.empty() && text.starts_with(marks.micro)) prefix = marks.micro.size();
+    if (prefix == 0 && !marks.mu.empty() && text.starts_with(marks.mu)) prefix = marks.mu.size();
+    return prefix > 0 && prefix < text.size() && label_length(text.substr(prefix), marks) == text.size() - prefix;
+}
+
+// Returns whether `token` ends as a number does: a digit or a point, or an
+// imaginary unit after one ("5j").
+bool ends_as_a_number(std::string_view token) {
+    if (token.empty()) return false;
+    const char last = token.back();
+    if (is_digit(last) || last == '.') return true;
+    return is_unit(last) && token.size() > 1 && (is_digit(token[token.size() - 2]) || token[token.size() - 2] == '.');
+}
+
+// Returns whether `token` leaves a "(" open.
+bool leaves_a_parenthesis_open(std::string_view token) {
+    int open = 0;
+    for (const char c : token) open += c == '(' ? 1 : c == ')' ? -1 : 0;
+    return open > 0;
+}
+
+}  // namespace
+
+bool joins_token(std::string_view token, std::string_view next, const Marks& marks) {
+    if (token.empty() || next.empty()) return false;
+    if (token.back() == ',' && leaves_a_parenthesis_open(token)) return true;
+    const std::size_t equals = token.find('=');
+    if (equals == token.size() - 1 && word_at(token).size() == equals) return true;  // "R5=" 33
+    if (next[0] == '=' && word_at(token).size() == token.size()) return true;          // "R5" =33
+    return ends_as_a_number(token) && is_label_alone(next, marks);
+}
 
 template <class S>
 BasicDefinitionReading<S> read_definition(std::string_view token, const Marks& marks, const BasicNames<S>& names) {

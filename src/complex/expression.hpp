@@ -133,6 +133,12 @@ struct BasicDefinitionReading {
 };
 using DefinitionReading = BasicDefinitionReading<float>;
 
+// Returns whether the run `next`, typed after blanks on the line of the
+// token `token`, goes on it as one token: a lone unit label after a number
+// ("33 Ω", "4.7 kΩ", "2 mA"; not a label of one letter), the second part of a pair ("(1, 2)"), or a
+// definition's "=" and formula ("R5 = 33").
+bool joins_token(std::string_view token, std::string_view next, const Marks& marks);
+
 // Returns whether `token` is a definition: it holds "=".
 bool is_definition(std::string_view token);
 

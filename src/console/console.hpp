@@ -83,6 +83,9 @@ public:
     // Throws InputEnded.
     std::string_view read_token(std::string_view name);
 
+    // Joins into one token the runs of a line that `joiner` says go together.
+    void join_tokens(TokenFinder::Joiner joiner) { finder_.join_with(std::move(joiner)); }
+
     // Answers the token read last as rejected, naming the value `name` to
     // type again, and drops the rest of its line. Where the behavior says
     // so, the answer quotes the token and gives `reason` (UTF-8).

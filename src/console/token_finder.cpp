@@ -10,6 +10,37 @@ TokenFinder::Step TokenFinder::finish_token(std::size_t consumed) {
     return {Found::token, consumed};
 }
 
+void TokenFinder::append(std::span<const char> run) {
+    // An overlong token keeps its first bytes, to be quoted.
+    const std::size_t kept = std::min(run.size(), kMaxTokenLength - length_);
+    overlong_ = overlong_ || kept < run.size();
+    std::memcpy(token_ + length_, run.data(), kept);
+    length_ += kept;
+}
+
+TokenFinder::Step TokenFinder::join_or_finish(std::span<const char> piece, std::size_t from, bool at_end) {
+    const std::size_t n = piece.size();
+    for (;;) {
+        // A look past a token ends by kMaxTokenLength bytes: what is longer
+        // joins nothing.
+        const std::size_t most = std::min(n, from + kMaxTokenLength);
+        std::size_t i = from;
+        while (i < most && (piece[i] == ' ' || piece[i] == '\t')) ++i;
+        if (i - from == kMaxTokenLength || (i == n && at_end)) return finish_token(from);
+        if (i == n) return {Found::need_more, from};
+        if (is_blank(piece[i])) return finish_token(from);  // the line ends
+        const std::size_t start = i;
+        while (i < most && !is_blank(piece[i])) ++i;
+        if (i - from == kMaxTokenLength) return finish_token(from);
+        if (i == n && !at_end) return {Found::need_more, from};
+        const std::string_view run(piece.data() + start, i - start);
+        if (!joiner_(std::string_view(token_, length_), run)) return finish_token(from);
+        append(piece.subspan(start, i - start));
+        from = i;
+        if (i == n) return finish_token(n);
+    }
+}
+
 TokenFinder::Step TokenFinder::scan(std::span<const char> piece, bool at_end) {
     std::size_t i = 0;
     const std::size_t n = piece.size();
@@ -33,19 +64,21 @@ TokenFinder::Step TokenFinder::scan(std::span<const char> piece, bool at_end) {
         case State::in_token: {
             const std::size_t start = i;
             while (i < n && !is_blank(piece[i])) ++i;
-            const std::size_t count = i - start;
-            // An overlong token keeps its first bytes, to be quoted.
-            const std::size_t kept = std::min(count, kMaxTokenLength - length_);
-            overlong_ = overlong_ || kept < count;
-            std::memcpy(token_ + length_, piece.data() + start, kept);
-            length_ += kept;
+            append(piece.subspan(start, i - start));
             // The blank that ends a token stays unread: when the token is
             // rejected and the blank ends a line, the line's drop ends there.
-            if (i < n) return finish_token(i);
+            if (i < n) {
+                if (!joiner_) return finish_token(i);
+                state_ = State::joining;
+                return join_or_finish(piece, i, at_end);
+            }
             break;
         }
+        case State::joining:
+            return join_or_finish(piece, i, at_end);
         }
     }
+    if (state_ == State::joining) return join_or_finish(piece, i, at_end);
     if (state_ == State::in_token && at_end) return finish_token(n);
     return {at_end ? Found::end : Found::need_more, n};
 }

@@ -1,10 +1,13 @@
 // Finding the tokens of a list in a stream of bytes: a token is a run of
-// characters other than blanks. What a token means is the arithmetic's
-// business; a rejected token has the rest of its line (to a line feed, or the
-// carriage return that a terminal's Enter gives in key mode) dropped.
+// characters other than blanks, or several such runs on one line that the
+// caller's joiner says go together ("33 Ω", "(1, 2)", "R5 = 33"), joined
+// without their blanks. What a token means is the arithmetic's business; a
+// rejected token has the rest of its line (to a line feed, or the carriage
+// return that a terminal's Enter gives in key mode) dropped.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -33,7 +36,16 @@ public:
         std::size_t consumed;  // bytes of the piece used
     };
 
-    // Returns what the bytes of `piece` yield; `at_end` says no bytes follow it.
+    // Tells whether the run `next`, after blanks on the line of the token
+    // `token`, goes on that token.
+    using Joiner = std::function<bool(std::string_view token, std::string_view next)>;
+
+    // Joins the runs that `joiner` says go together; none without one.
+    void join_with(Joiner joiner) { joiner_ = std::move(joiner); }
+
+    // Returns what the bytes of `piece` yield; `at_end` says no bytes follow
+    // it. Past a token's end, the bytes looked at to tell whether a run joins
+    // it are not used unless it does.
     Step scan(std::span<const char> piece, bool at_end);
 
     // Returns the token found last: its text, empty when it was overlong.
@@ -55,18 +67,26 @@ public:
     void drop_rest_of_line() { state_ = State::dropping_line; }
 
     // Returns whether a token is begun and not yet ended.
-    bool in_token() const { return state_ == State::in_token; }
+    bool in_token() const { return state_ == State::in_token || state_ == State::joining; }
 
 private:
-    enum class State { between, in_token, dropping_line };
+    enum class State { between, in_token, joining, dropping_line };
 
     // Returns the step that ends the token collected so far.
     Step finish_token(std::size_t consumed);
+
+    // Returns the step from `piece` at the blank after the token: the token
+    // ended, or a run joined to it, or more bytes needed to tell.
+    Step join_or_finish(std::span<const char> piece, std::size_t from, bool at_end);
+
+    // Adds `run` to the token, or marks the token overlong.
+    void append(std::span<const char> run);
 
     State state_ = State::between;
     bool overlong_ = false;
     std::size_t length_ = 0;
     char token_[kMaxTokenLength];
+    Joiner joiner_;
 };
 
 }  // namespace console

@@ -55,6 +55,18 @@ std::string angle_ending_early(std::string_view angle, std::string_view up_to_ra
     return text;
 }
 
+}  // namespace
+
+void join_notation(console::Console& con) {
+    // The marks as the console has them when it reads: a script's mark may
+    // name another encoding.
+    con.join_tokens([&con](std::string_view token, std::string_view next) {
+        return complex::joins_token(token, next, con.input_marks());
+    });
+}
+
+namespace {
+
 // Returns why a token is rejected, in the dialogue's words: for `why`,
 // naming `name` (and `next`) where the reading quotes them.
 std::string reason(complex::Rejection why, std::string_view name, std::string_view next) {

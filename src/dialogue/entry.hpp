@@ -14,6 +14,10 @@
 
 namespace dialogue {
 
+// Has `con` read as one token what the notation joins across blanks on a
+// line: "33 Ω", "(1, 2)", "R5 = 33".
+void join_notation(console::Console& con);
+
 // What was read, and, where kept, each of its values as it was typed: its
 // token, or its two tokens with a blank between, in the input's encoding.
 template <class V>

@@ -13,6 +13,7 @@
 #include "console/words.hpp"
 #include "dialogue/dialogues.hpp"
 #include "dialogue/display.hpp"
+#include "dialogue/entry.hpp"
 #include "dialogue/report.hpp"
 #include "dialogue/session.hpp"
 #include "shell/options.hpp"
@@ -235,6 +236,7 @@ int main(int argc, char** argv) {
         const console::Behavior behavior = console_behavior(settings);
         console::platform::Host host(console::platform::Host::Use::dialogue, behavior.interrupt);
         console::Console con(host, host, behavior);
+        dialogue::join_notation(con);
         return run(con, settings, report_file ? &*report_file : nullptr);
     } catch (const std::system_error& e) {
         tell_failure(e.what());

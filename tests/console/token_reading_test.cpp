@@ -2,6 +2,8 @@
 // tokens in pieces of input.
 #include "complex/number.hpp"
 #include "console/token_finder.hpp"
+#include "complex/expression.hpp"
+#include "support/utf8_marks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -247,6 +249,38 @@ TEST(TokenFinder, EndOfInputEndsATokenAndALineDrop) {
     EXPECT_EQ(scan_all("bad 1 2", 3), (std::vector<Event>{{Found::rejected, 0}, {Found::end, 0}}));
     EXPECT_EQ(scan_all("", 1), (std::vector<Event>{{Found::end, 0}}));
     EXPECT_EQ(scan_all(" \n\t\r\n ", 2), (std::vector<Event>{{Found::end, 0}}));
+}
+
+// Returns the tokens that a finder joining as the notation does finds in
+// `input`, shown `piece` bytes more each time it asks for more, as the
+// console's buffer grows: the bytes it looked at past a token and did not
+// use are shown again.
+std::vector<std::string> joined_tokens(const std::string& input, std::size_t piece) {
+    static const complex::Marks marks = testing_support::utf8_marks();
+    TokenFinder finder;
+    finder.join_with([](std::string_view token, std::string_view next) {
+        return complex::joins_token(token, next, marks);
+    });
+    std::vector<std::string> tokens;
+    std::size_t at = 0, end = std::min(piece, input.size());
+    for (;;) {
+        const auto step = finder.scan({input.data() + at, end - at}, end == input.size());
+        at += step.consumed;
+        if (step.found == TokenFinder::Found::end) return tokens;
+        if (step.found == TokenFinder::Found::token) tokens.emplace_back(finder.token());
+        else end = std::min(end + piece, input.size());
+        if (at > end) end = at;
+    }
+}
+
+TEST(TokenFinder, JoinsTheRunsOfALineThatTheNotationJoinsWhateverThePieces) {
+    const std::string input =
+        "33 Ω 100 µF\t4.7  kΩ j5 Ω 5j V 5j Hz\n(-1.34, 2.55) ( 1,\t2) R5 = 33 Ω R6 =12 R7= 1\n"
+        "2 m 3 A 3 mA\n4\nΩ 1, 2 x = 3=4 5 mH";
+    const std::vector<std::string> expected = {
+        "33Ω", "100µF", "4.7kΩ", "j5Ω", "5j", "V", "5jHz", "(-1.34,2.55)", "(", "1,", "2)", "R5=33Ω", "R6=12", "R7=1",
+        "2", "m", "3", "A", "3mA", "4", "Ω", "1,", "2", "x=3=4", "5mH"};
+    for (std::size_t piece : {1, 2, 3, 5, 64, 4096}) EXPECT_EQ(joined_tokens(input, piece), expected) << piece;
 }
 
 }  // namespace

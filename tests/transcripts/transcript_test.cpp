@@ -1574,6 +1574,15 @@ TEST(Notation, ASessionReadsTheTextbooksNotations) {
         {{"-x"}, "v I1=2∠30 v I2=1∠-45 v V=10*I1-5*I2",
          "I1 = 1.73   1.00 j\n\n\tI1 nombra ahora un valor, no 1j\n"},
         {{"-x"}, "v I1=2∠30 v I2=1∠-45 v V=10*I1-5*I2", "\nV = 13.78   13.54 j\n"},
+        // A unit apart from its number, a pair with a blank, a definition with blanks.
+        {{"-x"}, "v R5=33 Ω v R5*2", "\nValor = 66.00   0.00 j\n"},
+        {{"-x"}, "v R5 = 33 Ω v R5", "\nValor = 33.00   0.00 j\n"},
+        {{"-x"}, "c (-1.34, 2.55) 1 0", "Division = -1.34   2.55 j"},
+        {{"-x", "-d", "6"},
+         "d 1 0 0 0 0 0 -1/1kΩ 0 1/1kΩ+1/2.2kΩ+1/4.7kΩ 0 -1/4.7kΩ 0 0 0 -1/4.7kΩ 0 1/4.7kΩ+1/10kΩ 0 10V 0 0 0 "
+         "1mA 0 k",
+         "Variable 2 = \t\t7.01462 \t  0 j"},
+        {{"-d", "4"}, "a 33 Ω 0 100 µF 0 4.7 kΩ j5 Ω 1 0", " Reales=      (33,0.0001,4700,1,)"},
         {{"-x", "-d", "4"}, "v (2/3)j", "Valor = 0   0.6667 j"},
         {{"-x", "-d", "4"}, "v 1-2/3j", "Valor = 1   0.6667 j"},
         {{"-x"}, "c (-1.34,2.55) 1 0", "Division = -1.34   2.55 j"},
