@@ -577,10 +577,8 @@ private:
     }
 
     // Returns the value of the pair whose real part `re` was read before
-    // its comma: the imaginary part follows, after blanks if any.
+    // its comma: the imaginary part follows.
     Pair<T> pair_from(Pair<T> re) {
-        while (take(" ")) {
-        }
         const Pair<T> im = sum();
         if (failed()) return re;
         if (!is_zero(re.im) || !is_zero(im.im)) return rejected_pair(Rejection::complex_in_pair);

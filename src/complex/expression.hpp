@@ -10,7 +10,7 @@
 //   angle    := ° | º | rad                        degrees unless rad
 //   atom     := number [unit] [label] | unit [number] [label] | name
 //             | function '(' sum ')' | 'cis(' sum [angle] ')' | '(' sum ')' [unit]
-//             | '(' sum ',' {' '} sum ')'                       (2/3)j, (re,im)
+//             | '(' sum ',' sum ')'                             (2/3)j, (re,im)
 //   number   := an unsigned number of number.hpp [prefix]  prefix: f p n u µ μ m k M G T
 //   unit     := j | i | J | I
 //   label    := Ω | Ω | ohm | F | H | V | A | S | W | VA | var | Hz   (Ω in UTF-8 input)
