@@ -1,169 +1,213 @@
 #include "complex/conditioning.hpp"
 
-#include <algorithm>
-#include <cassert>
+#include <array>
 #include <cmath>
-#include <limits>
+#include <cstddef>
+#include <span>
+#include <type_traits>
 #include <utility>
+
+#include "complex/extended.hpp"
+#include "complex/rule.hpp"
 
 namespace complex {
 namespace {
 
-// Double arithmetic on the x87 of 32-bit x86 rounds to 53 bits, as IEEE
-// arithmetic does, only with its precision control set so: held for a scope.
-#if defined(__i386__) && defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ == 2
-class DoublePrecision {
-public:
-    DoublePrecision() {
-        __asm__ volatile("fnstcw %0" : "=m"(saved_));
-        const unsigned short control = static_cast<unsigned short>((saved_ & ~0x300u) | 0x200u);
-        __asm__ volatile("fldcw %0" : : "m"(control));
-    }
-    ~DoublePrecision() { __asm__ volatile("fldcw %0" : : "m"(saved_)); }
-    DoublePrecision(const DoublePrecision&) = delete;
-    DoublePrecision& operator=(const DoublePrecision&) = delete;
-
-private:
-    unsigned short saved_ = 0;
-};
-#else
-struct DoublePrecision {};
-#endif
-
-struct Z {
-    double re, im;
-};
-
-Z operator*(Z a, Z b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
-Z operator-(Z a, Z b) { return {a.re - b.re, a.im - b.im}; }
-Z operator+(Z a, Z b) { return {a.re + b.re, a.im + b.im}; }
-
-// Returns |z|, by the root of the sum of squares.
-double modulus(Z z) { return std::sqrt(z.re * z.re + z.im * z.im); }
-
-// Returns the binary exponent of the largest part of `m`, as frexp gives it
-// (0 for a matrix of zeros).
+// A complex value in the rule's number `T`.
 template <class T>
-int largest_exponent(const BasicMatrix<T>& m) {
-    T largest = 0;
-    for (const BasicValue<T>& e : m.elements()) largest = std::max({largest, std::fabs(e.re), std::fabs(e.im)});
+struct Z {
+    T re, im;
+};
+
+template <class T>
+Z<T> operator+(Z<T> a, Z<T> b) {
+    return {a.re + b.re, a.im + b.im};
+}
+template <class T>
+Z<T> operator-(Z<T> a, Z<T> b) {
+    return {a.re - b.re, a.im - b.im};
+}
+template <class T>
+Z<T> operator*(Z<T> a, Z<T> b) {
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+
+// Returns a / b, b not zero.
+template <class T>
+Z<T> operator/(Z<T> a, Z<T> b) {
+    const T d = b.re * b.re + b.im * b.im;
+    return {(a.re * b.re + a.im * b.im) / d, (a.im * b.re - a.re * b.im) / d};
+}
+
+// Returns |z|, the root of the sum of squares.
+template <class T>
+T modulus(Z<T> z) {
+    return root(z.re * z.re + z.im * z.im);
+}
+
+// Returns the larger of `a` and `b`.
+template <class T>
+T larger(T a, T b) {
+    return exceeds(b, a) ? b : a;
+}
+
+// Returns the stored `v` times 2^`power`, exactly.
+template <class T, class S>
+Z<T> widened(const BasicValue<S>& v, int power) {
+    return {scaled(T(v.re), power), scaled(T(v.im), power)};
+}
+
+// A matrix and a column of order up to kMaxOrder in `T`.
+template <class T>
+using Square = std::array<std::array<Z<T>, kMaxOrder>, kMaxOrder>;
+template <class T>
+using Column = std::array<Z<T>, kMaxOrder>;
+
+// The factors of Gaussian elimination with partial pivoting: the
+// multipliers below the diagonal, U on and above it, and the rows in the
+// order they were taken.
+template <class T>
+struct Factored {
+    int n = 0;
+    Square<T> lu{};
+    std::array<int, kMaxOrder> rows{};
+    bool singular = false;
+};
+
+// Returns the factors of the `n` x `n` matrix `a`, each pivot the element of
+// its column with the largest |re| + |im|.
+template <class T>
+Factored<T> factored(const Square<T>& a, int n) {
+    Factored<T> f;
+    f.n = n;
+    f.lu = a;
+    for (int i = 0; i < n; ++i) f.rows[static_cast<std::size_t>(i)] = i;
+    auto size = [](Z<T> z) { return absolute(z.re) + absolute(z.im); };
+    for (int k = 0; k < n; ++k) {
+        const auto uk = static_cast<std::size_t>(k);
+        std::size_t pivot = uk;
+        for (auto i = uk + 1; i < static_cast<std::size_t>(n); ++i)
+            if (exceeds(size(f.lu[i][uk]), size(f.lu[pivot][uk]))) pivot = i;
+        if (is_zero(size(f.lu[pivot][uk]))) {
+            f.singular = true;
+            return f;
+        }
+        std::swap(f.lu[uk], f.lu[pivot]);
+        std::swap(f.rows[uk], f.rows[pivot]);
+        for (auto i = uk + 1; i < static_cast<std::size_t>(n); ++i) {
+            const Z<T> l = f.lu[i][uk] / f.lu[uk][uk];
+            f.lu[i][uk] = l;
+            for (auto j = uk + 1; j < static_cast<std::size_t>(n); ++j) f.lu[i][j] = f.lu[i][j] - l * f.lu[uk][j];
+        }
+    }
+    return f;
+}
+
+// Returns the solution of the factored system for the column `b`.
+template <class T>
+Column<T> solved(const Factored<T>& f, const Column<T>& b) {
+    const auto n = static_cast<std::size_t>(f.n);
+    Column<T> y{};
+    for (std::size_t i = 0; i < n; ++i) {
+        y[i] = b[static_cast<std::size_t>(f.rows[i])];
+        for (std::size_t j = 0; j < i; ++j) y[i] = y[i] - f.lu[i][j] * y[j];
+    }
+    for (std::size_t i = n; i-- > 0;) {
+        for (std::size_t j = i + 1; j < n; ++j) y[i] = y[i] - f.lu[i][j] * y[j];
+        y[i] = y[i] / f.lu[i][i];
+    }
+    return y;
+}
+
+// Returns the binary exponent of the largest part among `values`, 0 for
+// zeros.
+template <class S>
+int largest_exponent(std::span<const BasicValue<S>> values) {
+    S largest = 0;
+    for (const BasicValue<S>& v : values) largest = std::fmax(largest, std::fmax(std::fabs(v.re), std::fabs(v.im)));
     int exponent = 0;
     std::frexp(largest, &exponent);
     return exponent;
 }
 
-// Returns `v` times 2^`power`, exactly where the result is normal and
-// rounded once where it is not, as ldexp gives it.
-double scaled(double v, int power, double factor) {
-    return power >= -1022 && power <= 1023 ? v * factor : std::ldexp(v, power);
-}
-
-// A matrix of doubles, as the condition is figured in.
-using Square = Z[kMaxOrder][kMaxOrder];
-
-// Returns the largest row sum of moduli of the `n` x `n` matrix `a`.
-double row_norm(const Square& a, int n) {
-    double norm = 0;
-    for (int i = 0; i < n; ++i) {
-        double row = 0;
-        for (int j = 0; j < n; ++j) row = row + modulus(a[i][j]);
-        norm = std::max(norm, row);
-    }
-    return norm;
-}
-
-// Returns kappa of the `n` x `n` matrix `a` (n = 2 or 3), with A^-1 as its
-// adjugate over its determinant by the first row.
-double kappa_by_adjugate(const Square& a, int n) {
-    // The cofactors c[i][j] of a, and the determinant by the first row.
-    Z c[3][3];
-    Z det;
-    if (n == 2) {
-        c[0][0] = a[1][1];
-        c[0][1] = Z{0, 0} - a[1][0];
-        c[1][0] = Z{0, 0} - a[0][1];
-        c[1][1] = a[0][0];
-        det = a[0][0] * a[1][1] - a[0][1] * a[1][0];
-    } else {
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) {
-                const int r0 = i == 0 ? 1 : 0, r1 = i == 2 ? 1 : 2;
-                const int k0 = j == 0 ? 1 : 0, k1 = j == 2 ? 1 : 2;
-                const Z minor = a[r0][k0] * a[r1][k1] - a[r0][k1] * a[r1][k0];
-                c[i][j] = (i + j) % 2 == 0 ? minor : Z{0, 0} - minor;
-            }
-        det = a[0][0] * c[0][0] + a[0][1] * c[0][1] + a[0][2] * c[0][2];
-    }
-    // |A^-1|: row i of the inverse is column i of the cofactors over the
-    // determinant.
-    double inverse = 0;
-    for (int i = 0; i < n; ++i) {
-        double column = 0;
-        for (int j = 0; j < n; ++j) column = column + modulus(c[j][i]);
-        inverse = std::max(inverse, column);
-    }
-    return row_norm(a, n) * (inverse / modulus(det));
-}
-
-// Returns a / b.
-Z quotient(Z a, Z b) {
-    const double d = b.re * b.re + b.im * b.im;
-    return {(a.re * b.re + a.im * b.im) / d, (a.im * b.re - a.re * b.im) / d};
-}
-
-// Returns kappa of the `n` x `n` matrix `a` (n >= 4), with A^-1 by
-// Gauss-Jordan elimination with partial pivoting; infinite where a pivot is
-// zero.
-double kappa_by_elimination(const Square& a, int n) {
-    Square m, inverse;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) m[i][j] = a[i][j], inverse[i][j] = {i == j ? 1.0 : 0.0, 0};
-    for (int k = 0; k < n; ++k) {
-        int pivot = k;
-        for (int i = k + 1; i < n; ++i)
-            if (modulus(m[i][k]) > modulus(m[pivot][k])) pivot = i;
-        if (modulus(m[pivot][k]) == 0) return std::numeric_limits<double>::infinity();
-        std::swap(m[k], m[pivot]);
-        std::swap(inverse[k], inverse[pivot]);
-        const Z p = m[k][k];
-        for (int j = 0; j < n; ++j) m[k][j] = quotient(m[k][j], p), inverse[k][j] = quotient(inverse[k][j], p);
-        for (int i = 0; i < n; ++i) {
-            if (i == k) continue;
-            const Z f = m[i][k];
-            for (int j = 0; j < n; ++j) m[i][j] = m[i][j] - f * m[k][j], inverse[i][j] = inverse[i][j] - f * inverse[k][j];
-        }
-    }
-    return row_norm(a, n) * row_norm(inverse, n);
-}
-
-// Returns the digits left of the matrix `m` stored with the unit roundoff
-// `unit`.
-template <class T>
-int trusted_digits_of(const BasicMatrix<T>& m, double unit) {
-    [[maybe_unused]] const DoublePrecision precision;
-    const int n = m.order();
-    assert(n >= 2);
-    // The matrix scaled exactly by a power of two that brings its largest
-    // part to [1/2, 1): kappa does not change, and no square or product of
-    // the parts leaves the range of a double.
-    const int scale = -largest_exponent(m);
-    const double factor = std::ldexp(1.0, std::clamp(scale, -1022, 1023));
-    Square a;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            a[i][j] = {scaled(m(i, j).re, scale, factor), scaled(m(i, j).im, scale, factor)};
-    const double kappa = n <= 3 ? kappa_by_adjugate(a, n) : kappa_by_elimination(a, n);
-    const double error = kappa * unit;
+// Returns the largest whole k from 0 to 17 with `e` <= 10^-k.
+int digits_within(double e) {
     static constexpr double kPowers[] = {1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,
                                          1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0};
     for (int k = 0; k < 18; ++k)
-        if (error <= kPowers[k]) return 17 - k;
-    return 0;  // not even one digit, or no finite condition at all
+        if (e <= kPowers[k]) return 17 - k;
+    return 0;  // not even one digit, or no finite figure at all
+}
+
+// Returns the figure of trusted_digits in `T`, for the storage's unit
+// 2^-`unit_bits`.
+template <class T, class S>
+int trusted_digits_in(const BasicMatrix<S>& m, const BasicVector<S>& terms, const BasicVector<S>& unknowns,
+                      int unit_bits) {
+    const int n = m.order();
+    const auto un = static_cast<std::size_t>(n);
+    for (const BasicValue<S>& v : unknowns.values())
+        if (!std::isfinite(v.re) || !std::isfinite(v.im)) return 0;
+    // The matrix and the terms scaled exactly by powers of two that bring
+    // their largest parts near 1, and the unknowns with them: the figure
+    // does not change, and no value leaves the range of the rule.
+    const int matrix_power = -largest_exponent(m.elements()), terms_power = -largest_exponent(terms.values());
+    Square<T> a{};
+    Column<T> b{}, x{};
+    for (std::size_t i = 0; i < un; ++i) {
+        for (std::size_t j = 0; j < un; ++j) a[i][j] = widened<T>(m(static_cast<int>(i), static_cast<int>(j)), matrix_power);
+        b[i] = widened<T>(terms[static_cast<int>(i)], terms_power);
+        x[i] = widened<T>(unknowns[static_cast<int>(i)], terms_power - matrix_power);
+    }
+    const Factored<T> f = factored(a, n);
+    if (f.singular) return 0;
+    const Column<T> stable = solved(f, b);
+    // |A| |x~| + |b|, then |A^-1| times it, A^-1 a column at a time.
+    Column<T> reach{};
+    for (std::size_t i = 0; i < un; ++i) {
+        T sum = modulus(b[i]);
+        for (std::size_t j = 0; j < un; ++j) sum = sum + modulus(a[i][j]) * modulus(stable[j]);
+        reach[i] = {sum, T(0.0f)};
+    }
+    Column<T> bound{};
+    for (std::size_t j = 0; j < un; ++j) {
+        Column<T> unit{};
+        unit[j] = {T(1.0f), T(0.0f)};
+        const Column<T> inverse_column = solved(f, unit);
+        for (std::size_t k = 0; k < un; ++k) bound[k].re = bound[k].re + modulus(inverse_column[k]) * reach[j].re;
+    }
+    const T u = scaled(T(1.0f), -unit_bits);
+    T largest = T(0.0f);
+    for (std::size_t k = 0; k < un; ++k) largest = larger(largest, modulus(stable[k]));
+    if (is_zero(largest)) return 17;  // every unknown is zero: nothing is lost
+    T worst = T(0.0f);
+    for (std::size_t k = 0; k < un; ++k) {
+        T against = modulus(stable[k]);
+        if (!exceeds(against, largest * u)) against = largest;  // an unknown that counts as zero
+        const T lost = modulus(x[k] - stable[k]) * T(2.0f);
+        worst = larger(worst, (bound[k].re * u + lost) / against);
+    }
+    return digits_within(narrow<double>(worst));
 }
 
 }  // namespace
 
-int trusted_digits(const BasicMatrix<float>& a) { return trusted_digits_of(a, 0x1p-24); }
-int trusted_digits(const BasicMatrix<double>& a) { return trusted_digits_of(a, 0x1p-53); }
+int trusted_digits(const BasicMatrix<float>& a, const BasicVector<float>& b, const BasicVector<float>& x) {
+    return trusted_digits_in<Wide>(a, b, x, 24);
+}
+
+int trusted_digits(const BasicMatrix<double>& a, const BasicVector<double>& b, const BasicVector<double>& x) {
+    return trusted_digits_in<Wide>(a, b, x, 53);
+}
+
+template <class S>
+int trusted_digits_portable(const BasicMatrix<S>& a, const BasicVector<S>& b, const BasicVector<S>& x) {
+    return trusted_digits_in<Extended>(a, b, x, std::is_same_v<S, float> ? 24 : 53);
+}
+
+template int trusted_digits_portable<float>(const BasicMatrix<float>&, const BasicVector<float>&,
+                                            const BasicVector<float>&);
+template int trusted_digits_portable<double>(const BasicMatrix<double>&, const BasicVector<double>&,
+                                             const BasicVector<double>&);
 
 }  // namespace complex

@@ -27,7 +27,7 @@ Solution<T> solve(const Matrix<T>& matrix, const Vector<T>& terms) {
         s.left_range = s.left_range || x->left_range;
     }
     s.unknowns = unknowns;
-    s.trusted_digits = complex::trusted_digits(matrix);
+    s.trusted_digits = complex::trusted_digits(matrix, terms, unknowns);
     return s;
 }
 

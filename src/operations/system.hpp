@@ -17,7 +17,7 @@ struct Solution {
     Determinant<T> coefficients;  // the matrix's determinant
     std::array<Determinant<T>, complex::kMaxOrder> replaced;  // with column k replaced, the first `order` of them
     std::optional<Vector<T>> unknowns;  // none where the determinant is zero: no unique solution
-    int trusted_digits = 0;  // the digits of the unknowns the matrix's condition leaves, where they exist
+    int trusted_digits = 0;  // the digits the worst unknown keeps (complex/conditioning.hpp), where they exist
     bool left_range = false;  // a stored minor, determinant or unknown beyond T's normal range
 };
 

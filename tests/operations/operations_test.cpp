@@ -214,8 +214,13 @@ TEST(System, TellsTheDigitsTheConditionLeaves) {
     terms[0] = {1, 0};
     const auto s = operations::solve(complex::BasicMatrix<double>(2, bridge_of_doubles), terms);
     EXPECT_GE(s.trusted_digits, 4);
+    // The identity: each unknown within 2u of its value, from the rounding
+    // of its term and its diagonal element.
     EXPECT_EQ(operations::solve(matrix(2, {{1, 0}, {0, 0}, {0, 0}, {1, 0}}), vector({{1, 0}, {1, 0}})).trusted_digits,
-              7);
+              6);
+    // An equation in other units: no digit lost.
+    EXPECT_EQ(operations::solve(matrix(2, {{1e6f, 0}, {0, 0}, {0, 0}, {1, 0}}), vector({{1, 0}, {1, 0}})).trusted_digits,
+              6);
 }
 
 }  // namespace

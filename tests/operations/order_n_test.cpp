@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "complex/conditioning.hpp"
 #include "operations/determinant.hpp"
 #include "operations/system.hpp"
 
@@ -177,6 +178,30 @@ TEST(OrderN, SystemsAgreeWithASolverInDoubleWithinTheirCondition) {
             // few more digits than elimination does, so allow three.
             EXPECT_LE(error, norm * std::pow(10.0, 3 - s.trusted_digits)) << "order " << order;
         }
+}
+
+// The digits a system keeps are the same in the portable number as on the
+// x87, bit for bit through the elimination, for every kind of matrix.
+template <class T>
+void expect_the_same_figure_in_the_portable_number() {
+    std::mt19937 random(43);
+    for (int order = 2; order <= 8; ++order)
+        for (Kind kind : {Kind::random, Kind::wide_range, Kind::signed_zeros, Kind::singular})
+            for (int trial = 0; trial < 10; ++trial) {
+                const complex::BasicMatrix<T> m = matrix<T>(random, order, kind);
+                complex::BasicVector<T> terms(order);
+                std::uniform_real_distribution<T> part(-100, 100);
+                for (auto& t : terms.values()) t = {part(random), part(random)};
+                const operations::Solution<T> s = operations::solve(m, terms);
+                if (!s.unknowns) continue;
+                EXPECT_EQ(complex::trusted_digits_portable(m, terms, *s.unknowns), s.trusted_digits)
+                    << "order " << order << ", trial " << trial;
+            }
+}
+
+TEST(OrderN, TheFigureOfTheDigitsKeptIsTheSameInThePortableNumber) {
+    expect_the_same_figure_in_the_portable_number<float>();
+    expect_the_same_figure_in_the_portable_number<double>();
 }
 
 }  // namespace

@@ -1378,22 +1378,25 @@ TEST(Conditioning, AnIllConditionedSystemIsToldWithAnyOption) {
         return "\n\t¡ATENCION! Sistema mal condicionado: solo unas " + std::to_string(k) +
                " cifras de las incognitas son fiables.\n";
     };
-    // kappa = s for diag(s, 1) and diag(s, 1, 1); the float's 2^-24 makes
-    // 1677 the last with 4 digits and 16777 the last with 3.
+    const std::string one = "\n\t¡ATENCION! Sistema mal condicionado: solo una cifra de las incognitas es fiable.\n";
     const struct {
         std::string system;
         std::string warning;
     } cases[] = {
         {"e 10000.001 0 -10000 0 -10000 0 10000.002 0 1 0 0 0 k", none},
-        {"e 1677 0 0 0 0 0 1 0 1 0 1 0 k", ""},
-        {"e 1678 0 0 0 0 0 1 0 1 0 1 0 k", some(3)},
-        {"e 16777 0 0 0 0 0 1 0 1 0 1 0 k", some(3)},
-        {"e 16778 0 0 0 0 0 1 0 1 0 1 0 k", some(2)},
-        {"d 1677 0 0 0 0 0  0 0 1 0 0 0  0 0 0 0 1 0  1 0 1 0 1 0 k", ""},
-        {"d 1678 0 0 0 0 0  0 0 1 0 0 0  0 0 0 0 1 0  1 0 1 0 1 0 k", some(3)},
-        {"d 1 0 1 0 1 0  1 0 1.0001 0 1 0  1 0 1 0 1.0002 0  1 0 2 0 3 0 k", some(2)},  // kappa about 9.0e4
+        {"e 1 0 1 0 1 0 1.00001 0 1 0 0 0 k", one},
+        {"d 1 0 1 0 1 0  1 0 1.0001 0 1 0  1 0 1 0 1.0002 0  1 0 2 0 3 0 k", some(2)},
+        // An equation or an unknown in other units loses no digit, however
+        // far apart the scales.
+        {"e 16778 0 0 0 0 0 1 0 1 0 1 0 k", ""},
+        {"e 1e30 0 0 0 0 0 1 0 1e30 0 1 0 k", ""},
+        {"d 1678 0 0 0 0 0  0 0 1 0 0 0  0 0 0 0 1 0  1 0 1 0 1 0 k", ""},
         {kRealSystem + " k", ""},
         {"d 4+1j -j6 0 0  -j6 5+4j -2 0  0 0 -2 0 3-4j  10∠0 0 0 5∠-90 k", ""},
+        // A textbook's nodal system in ohms and amperes, with a row V1 = 10 V.
+        {"d 1 0 0 0 0 0 -1/1kΩ 0 1/1kΩ+1/2.2kΩ+1/4.7kΩ 0 -1/4.7kΩ 0 0 0 -1/4.7kΩ 0 1/4.7kΩ+1/10kΩ 0 10V 0 0 0 "
+         "1mA 0 k",
+         ""},
     };
     for (const auto& c : cases) {
         const bool two = c.system[0] == 'e';  // option e comes with -x
@@ -1415,15 +1418,11 @@ TEST(Conditioning, AnIllConditionedSystemIsToldWithAnyOption) {
         }
     }
     // After r and m too.
-    const Finished f = run_with({"-x"}, "e 1 0 0 0 0 0 1 0 1 0 1 0 k r 1 0 1 0 k m 1 1 16778 0 k s");
+    const Finished f = run_with({"-x"}, "e 1 0 1 0 1 0 2 0 1 0 1 0 k r 1 0 1 0 k m 2 2 1.0001 0 k s");
+    EXPECT_EQ(f.out.find("ATENCION"), f.out.rfind("ATENCION")) << f.out;
     EXPECT_NE(f.out.find(some(2)), std::string::npos) << f.out;
-    // Doubles leave the bridge-like system its digits: 2^-53 against 2^-24;
-    // kappa = s warns from 2^53 / 10^4 on.
+    // Doubles leave the bridge-like system its digits: 2^-53 against 2^-24.
     EXPECT_EQ(run_with({"-x", "--double"}, cases[0].system + " s").out.find("ATENCION"), std::string::npos);
-    EXPECT_NE(joined(run_with({"-x", "--double"}, "e 900719925475 0 0 0 0 0 1 0 1 0 1 0 k s").out).find(some(3)),
-              std::string::npos);
-    EXPECT_EQ(run_with({"-x", "--double"}, "e 900719925474 0 0 0 0 0 1 0 1 0 1 0 k s").out.find("ATENCION"),
-              std::string::npos);
 }
 
 namespace {
@@ -1487,7 +1486,8 @@ TEST(Conditioning, TheFigureOfDoublesKeepsToEveryScaleAndOneDigitIsSaidSo) {
         {{"-x", "--double"}, "e 1e-100 0 1e-100 0 1e-100 0 1.000000000001e-100 0 1e-100 0 0 0 k", three},
         {{"-x", "--double"}, "d 1e-100 0 0 0 0 0  0 0 1e-100 0 0 0  0 0 0 0 1e-100 0  1e-100 0 2e-100 0 3e-100 0 k", ""},
         {{"-x", "--double"}, "d 1e80 0 0 0 0 0  0 0 1e80 0 0 0  0 0 0 0 1e80 0  1 0 2 0 3 0 k", ""},
-        {{"-x"}, "e 1000000 0 0 0 0 0 1 0 1 0 1 0 k", one},
+        {{"-x"}, "e 1 0 1 0 1 0 1.00001 0 1 0 0 0 k", one},
+        {{"-x"}, "e 1000000 0 0 0 0 0 1 0 1 0 1 0 k", ""},
     };
     for (const auto& c : cases) {
         const Finished f = run_with(c.options, c.session + " s");
