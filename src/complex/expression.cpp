@@ -382,6 +382,7 @@ private:
     }
 
     Pair<T> phasor() {
+        const std::size_t phasor_at = at_;
         const Pair<T> magnitude = atom();
         if (failed() || !(take("<") || take("@") || take(marks_.angle))) return magnitude;
         complex_ = true;
@@ -392,7 +393,7 @@ private:
         Pair<T> angle = atom();
         if (failed()) return magnitude;
         if (negative) angle = {-angle.re, -angle.im};
-        const bool radians = take_angle_unit(pi_before, angle_at);
+        const bool radians = take_angle_unit(pi_before, phasor_at, angle_at);
         // The magnitude and the angle are real numbers, taken as computed.
         if (!is_zero(magnitude.im)) return rejected_pair(Rejection::complex_magnitude);
         if (!is_zero(angle.im)) return rejected_pair(Rejection::complex_angle);
@@ -401,19 +402,22 @@ private:
     }
 
     // Returns whether an angle's "rad" follows (or takes "°"), rejecting an
-    // angle in degrees, begun at `angle_at`, whose own text wrote pi after
-    // `pi_before` of them: where a "rad" stands later in the token, the
-    // angle ends before it.
-    bool take_angle_unit(int pi_before, std::size_t angle_at) {
+    // angle in degrees, begun at `angle_at` in a phasor begun at `from`,
+    // whose own text wrote pi after `pi_before` of them: where a "rad"
+    // stands later in the token, the angle ends before it, and the reason
+    // quotes the phasor as read and the angle up to that rad (not for
+    // cis, whose `from` is npos: its rad goes inside).
+    bool take_angle_unit(int pi_before, std::size_t from, std::size_t angle_at) {
+        const std::size_t angle_end = at_;
         if (take("rad") && (at_ >= text_.size() || !is_word_character(text_[at_]))) return true;
         if (!take(marks_.degree)) take(marks_.ordinal);
         if (pi_written_ == pi_before) return false;
-        const std::size_t rad = later_rad();
+        const std::size_t rad = from == std::string_view::npos ? from : later_rad();
         if (rad == std::string_view::npos) {
             reject(Rejection::radians_need_rad);
             return false;
         }
-        rejected_naming(Rejection::angle_ends_early, text_.substr(angle_at, at_ - angle_at),
+        rejected_naming(Rejection::angle_ends_early, text_.substr(from, angle_end - from),
                         text_.substr(angle_at, rad - angle_at));
         return false;
     }
@@ -562,10 +566,9 @@ private:
     Pair<T> enclosed(Function f) {
         if (++depth_ > kMaxDepth) return rejected_pair(Rejection::too_deep);
         const int pi_before = pi_written_;
-        const std::size_t inside_at = at_;
         Pair<T> v = sum();
         if (f == Function::none && !failed() && take(",")) v = pair_from(v);
-        const bool radians = f == Function::cis && !failed() && take_angle_unit(pi_before, inside_at);
+        const bool radians = f == Function::cis && !failed() && take_angle_unit(pi_before, std::string_view::npos, 0);
         if (f == Function::arg) pi_written_ = pi_before;
         --depth_;
         if (failed()) return v;

@@ -75,7 +75,7 @@ enum class Rejection {
     second_unit,         // a label after a label: "5VAW"
     radians_need_rad,    // an angle that reads pi without rad: "2∠pi"
     angle_ends_early,    // an angle that reads pi, whose rad comes after more: "2∠pi/4rad"; `name`
-                         // quotes the angle read, `next` the text up to the rad
+                         // quotes the phasor read ("2∠pi"), `next` its angle up to the rad ("pi/4")
     complex_in_pair,     // a pair (re,im) whose part is not real: "(1,2j)"
     bad_power,           // an exponent that is no integer from -64 to 64
     logarithm_of_zero,   // ln(0)

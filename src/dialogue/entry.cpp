@@ -47,11 +47,14 @@ private:
     std::size_t length_ = 0;
 };
 
-// Returns why an angle that reads pi ends before its "rad": `angle` is the
-// angle as read, `up_to_rad` its text up to the "rad" that follows.
-std::string angle_ending_early(std::string_view angle, std::string_view up_to_rad) {
+// Returns why an angle that reads pi ends before its "rad": `phasor` is the
+// phasor as read ("2∠pi"), `up_to_rad` its angle up to the "rad" that
+// follows ("pi/4"), both views of the one token.
+std::string angle_ending_early(std::string_view phasor, std::string_view up_to_rad) {
+    const auto angle_at = static_cast<std::size_t>(up_to_rad.data() - phasor.data());
     std::string text("el angulo termina en ");
-    text.append(angle).append(": escriba (").append(up_to_rad).append(")rad");
+    text.append(phasor.substr(angle_at)).append(": escriba ").append(phasor.substr(0, angle_at));
+    text.append("(").append(up_to_rad).append(")rad");
     return text;
 }
 

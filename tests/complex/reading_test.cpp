@@ -248,8 +248,9 @@ TEST(Notation, RefusalsGiveTheirReason) {
         const char* name;
         const char* next;
     } cases[] = {
-        {"2∠pi/4rad", Rejection::angle_ends_early, "pi", "pi/4"},
-        {"2∠-pi/4rad", Rejection::angle_ends_early, "-pi", "-pi/4"},
+        {"2∠pi/4rad", Rejection::angle_ends_early, "2∠pi", "pi/4"},
+        {"2∠-pi/4rad", Rejection::angle_ends_early, "2∠-pi", "-pi/4"},
+        {"cis(pi)/4rad", Rejection::radians_need_rad, "", ""},
         {"2∠pi", Rejection::radians_need_rad, "", ""},
         {"cis(pi/3)", Rejection::radians_need_rad, "", ""},
         {"(1,2j)", Rejection::complex_in_pair, "", ""},

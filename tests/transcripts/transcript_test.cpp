@@ -1588,7 +1588,7 @@ TEST(Notation, ASessionReadsTheTextbooksNotations) {
         {{"-x"}, "c (-1.34,2.55) 1 0", "Division = -1.34   2.55 j"},
         {{}, "c (-1.34,2.55) 1 0", "Division = -1.34   2.55 j"},
         // The reasons.
-        {{"-x"}, "v 2∠pi/4rad\n1", explained("2∠pi/4rad", "el angulo termina en pi: escriba (pi/4)rad", "el valor")},
+        {{"-x"}, "v 2∠pi/4rad\n1", explained("2∠pi/4rad", "el angulo termina en pi: escriba 2∠(pi/4)rad", "el valor")},
         {{"-x"}, "v m=7\n1", explained("m=7", "\"m\" se lee como un prefijo del SI: 50m es 0.05", "el valor")},
         {{"-x"}, "v (1,2j)\n1",
          explained("(1,2j)", "las partes de un par (real,imaginaria) deben ser reales", "el valor")},
