@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[0] & 4) names.x[1] = complex::Value{-0.0f, 7.0f};
     if (data[0] & 8)
         for (const auto& [name, formula] : {std::pair{"f", "50"}, {"w", "2*pi*f"}, {"R2", "x1"}, {"ZL", "j*w*22mH"},
-                                            {"Z", "R2+ZL||(1/(j*w*100uF))"}, {"theta", "pi/3"}})
+                                            {"Z", "R2+ZL||(1/(j*w*100uF))"}, {"theta", "pi/3"}, {"I1", "2∠30"}, {"j2", "(1,2)"}})
             names.define(name, formula);
     const std::string_view token(reinterpret_cast<const char*>(data) + 1, size - 1);
     for (const complex::Expect expect : {complex::Expect::real_part, complex::Expect::imaginary_part}) {
