@@ -4,7 +4,7 @@
 
 Usage: check.py SOLVE_CASES [--stats]
 
-SOLVE_CASES solves systems as the calculator does (solve_cases.cpp). Over
+SOLVE_CASES solves systems as the calculator does (conditioning_cases.cpp). Over
 random systems of every order from 2 to 8, in float and in double, with
 ill-conditioned matrices, nearly singular sub-blocks, diagonally dominant
 ones and rows in other units, typed with 12 digits and stored rounded, and
@@ -256,11 +256,11 @@ def published():
 
 
 def found_systems():
-    """Returns (name, Typed system) for the lines of found_systems.txt: each
-    typed as it is stored."""
+    """Returns (name, Typed system) for the lines of
+    conditioning_found_systems.txt, each typed as it is stored."""
     found = []
     name = ""
-    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "found_systems.txt")) as f:
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "conditioning_found_systems.txt")) as f:
         for line in f:
             if line.startswith("#"):
                 name = line[2:].strip().rstrip(":")

@@ -1,6 +1,6 @@
 // Solves the systems given on standard input as the calculator does, and
 // writes each one's unknowns and the digits it says they keep, for
-// tests/conditioning/check.py to hold against a 100-digit solution.
+// tests/operations/conditioning_check.py to hold against a 100-digit solution.
 //
 // Input, one system a line: "float" or "double", the order n, then the 2n^2
 // parts of the matrix row by row (real, imaginary) and the 2n parts of the
