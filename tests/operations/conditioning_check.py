@@ -27,7 +27,11 @@ import struct
 import subprocess
 import sys
 
-import mpmath
+try:
+    import mpmath
+except ImportError:
+    print("conditioning_check: python3's mpmath is missing (tools/install-packages test): skipped")
+    sys.exit(77)
 
 mpmath.mp.dps = 100
 
