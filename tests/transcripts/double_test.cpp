@@ -131,7 +131,8 @@ TEST(Double, NumbersAndExpressionsAreTheNearestDoubles) {
                                      text(2.5e-308)})
         EXPECT_NE(out.find("\nValor = " + value + "   0 j"), std::string::npos) << value << out;
     // A subnormal double is refused as below the range.
-    EXPECT_NE(out.find("\"1e-320\": numero fuera de rango: por debajo de la precision doble"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"1e-320\": numero fuera de rango: por debajo de la\n\tprecision doble"), std::string::npos)
+        << out;
     // Beyond the double range, and a float's digits no longer limit -d.
     testing_support::RunOptions options;
     options.args = {"--double", "-x"};

@@ -1597,8 +1597,8 @@ TEST(Notation, ASessionReadsTheTextbooksNotations) {
          explained("1e-50", "numero fuera de rango: por debajo de la precision simple; use --double",
                    "la parte real del elemento (1,1)")},
         {{"-d", "3"}, "a 1e-40 0\n1 0 0 0 0 0 1 0", rejected("la parte real del elemento (1,1)")},
-        {{"-x", "--double"}, "c 1e-320 0\n1 0 1 0",
-         explained("1e-320", "numero fuera de rango: por debajo de la precision doble",
+        {{"-x", "--double"}, "c 1e-320 0\n1 0 1 0",  // laid out within 80 columns
+         explained("1e-320", "numero fuera de rango: por debajo de la\n\tprecision doble",
                    "la parte real del numerador")},
         {{"--double", "-d", "3"}, "c 1e-50 0 1 0", "Division = 1e-50   0 j"},
         {{}, "a 1e-50 0 0 0 0 0 1e-50 0", "Determinante=\t\t  0.00      0.00 j"},
