@@ -1,6 +1,7 @@
 #include "complex/expression.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -775,7 +776,10 @@ bool spells_a_number_below_range(std::string_view text, const Marks& marks) {
         if (!after.empty() && prefix_power(after[0]) != 0) exponent += prefix_power(after[0]);
         else if ((!marks.micro.empty() && after.starts_with(marks.micro)) || (!marks.mu.empty() && after.starts_with(marks.mu)))
             exponent -= 6;
-        if (n.digits.find_first_of("123456789") != std::string_view::npos) {
+        // Only a number whose first digit stands below the lowest power of
+        // ten in the range may lie below it: the exact value is needed only there.
+        if (n.digits.find_first_of("123456789") != std::string_view::npos &&
+            decimal_order(n.digits) + exponent <= std::numeric_limits<S>::min_exponent10) {
             const std::optional<Extended> v = exact_decimal(n.digits, exponent);
             if ((!v && decimal_order(n.digits) + exponent < 0) || (v && !std::isnormal(narrow<S>(*v)))) return true;
         }
@@ -791,8 +795,11 @@ template <class S>
 BasicReading<S> with_range_told(BasicReading<S> reading, std::string_view token, const Marks& marks) {
     if (reading.rejection != Rejection::none) return reading;
     const BasicEntry<S>& e = reading.entry;
+    // A number typed below the range is stored as a subnormal or as zero:
+    // only a zero among the entry's numbers asks for the token's numbers.
+    const bool has_zero = e.first == 0 || (e.kind != EntryKind::part && e.second == 0);
     reading.below_range = lost_to_range(e.first, e.first != 0) || lost_to_range(e.second, e.second != 0) ||
-                          spells_a_number_below_range<S>(token, marks);
+                          (has_zero && spells_a_number_below_range<S>(token, marks));
     return reading;
 }
 
@@ -848,6 +855,9 @@ std::string_view without_label(std::string_view token, const Marks& marks) {
 // Returns `token` with each spelling that has a plainer one written so:
 // "−" (U+2212) as "-", and "º" as "°".
 std::string plainly_spelled(std::string_view token, const Marks& marks) {
+    // Every mark lies beyond ASCII.
+    if (std::all_of(token.begin(), token.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(token);
     std::string t;
     t.reserve(token.size());
     for (std::size_t k = 0; k < token.size();) {
@@ -1057,7 +1067,10 @@ bool joins_token(std::string_view token, std::string_view next, const Marks& mar
     const std::size_t equals = token.find('=');
     if (equals == token.size() - 1 && word_at(token).size() == equals) return true;  // "R5=" 33
     if (next[0] == '=' && word_at(token).size() == token.size()) return true;          // "R5" =33
-    return ends_as_a_number(token) && is_label_alone(next, marks);
+    // A unit's label starts with a letter, or with a character beyond ASCII (Ω, µ).
+    const auto first = static_cast<unsigned char>(next[0]);
+    const bool may_label = first >= 0x80 || (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
+    return may_label && ends_as_a_number(token) && is_label_alone(next, marks);
 }
 
 template <class S>

@@ -38,7 +38,7 @@ void show_unknowns(const Context& context, Session<T>& session, System<T>&& syst
         context.display.unknowns(con, *solution.unknowns);
         for (int k = 0; k < solution.unknowns->size(); ++k) session.names.x[k] = (*solution.unknowns)[k];
     }
-    const std::vector<std::string> warnings = warnings_of(context.settings, solution);
+    const std::vector<std::string> warnings = warnings_of(context.settings, system, solution);
     show_warnings(context, warnings);
     context.report.system(title, system, solution, warnings);
     session.last_system = std::move(system);

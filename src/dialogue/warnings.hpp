@@ -46,14 +46,17 @@ std::vector<std::string> warnings_of(const settings::Settings& settings, const o
     return {range_warning<T>()};
 }
 
-// Returns the warnings after a system's results, as `settings` bring them:
-// of its condition where it has unknowns, and of the range.
+// Returns the warnings after the results of `system`, as `settings` bring
+// them: of its condition where it has unknowns, and of the range.
 template <class T>
-std::vector<std::string> warnings_of(const settings::Settings& settings, const operations::Solution<T>& solution) {
+std::vector<std::string> warnings_of(const settings::Settings& settings, const System<T>& system,
+                                     const operations::Solution<T>& solution) {
     std::vector<std::string> warnings;
     if (!settings.any()) return warnings;
     if (solution.unknowns)
-        if (std::string w = condition_warning(solution.trusted_digits); !w.empty()) warnings.push_back(std::move(w));
+        if (std::string w = condition_warning(operations::trusted_digits(system.matrix, system.terms, solution));
+            !w.empty())
+            warnings.push_back(std::move(w));
     if (solution.left_range) warnings.push_back(range_warning<T>());
     return warnings;
 }

@@ -27,12 +27,18 @@ Solution<T> solve(const Matrix<T>& matrix, const Vector<T>& terms) {
         s.left_range = s.left_range || x->left_range;
     }
     s.unknowns = unknowns;
-    s.trusted_digits = complex::trusted_digits(matrix, terms, unknowns);
     return s;
+}
+
+template <class T>
+int trusted_digits(const Matrix<T>& matrix, const Vector<T>& terms, const Solution<T>& solution) {
+    return solution.unknowns ? complex::trusted_digits(matrix, terms, *solution.unknowns) : 0;
 }
 
 // Floats, and doubles with --double.
 template Solution<float> solve(const Matrix<float>&, const Vector<float>&);
 template Solution<double> solve(const Matrix<double>&, const Vector<double>&);
+template int trusted_digits(const Matrix<float>&, const Vector<float>&, const Solution<float>&);
+template int trusted_digits(const Matrix<double>&, const Vector<double>&, const Solution<double>&);
 
 }  // namespace operations

@@ -17,12 +17,16 @@ struct Solution {
     Determinant<T> coefficients;  // the matrix's determinant
     std::array<Determinant<T>, complex::kMaxOrder> replaced;  // with column k replaced, the first `order` of them
     std::optional<Vector<T>> unknowns;  // none where the determinant is zero: no unique solution
-    int trusted_digits = 0;  // the digits the worst unknown keeps (complex/conditioning.hpp), where they exist
     bool left_range = false;  // a stored minor, determinant or unknown beyond T's normal range
 };
 
 // Returns the solution of `matrix` x = `terms`.
 template <class T>
 Solution<T> solve(const Matrix<T>& matrix, const Vector<T>& terms);
+
+// Returns the digits that the worst unknown of `solution`, of `matrix` x =
+// `terms`, keeps (complex/conditioning.hpp); 0 where it has none.
+template <class T>
+int trusted_digits(const Matrix<T>& matrix, const Vector<T>& terms, const Solution<T>& solution);
 
 }  // namespace operations

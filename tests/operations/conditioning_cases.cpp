@@ -38,7 +38,7 @@ void solve_and_write(std::istringstream& in, int n) {
         return;
     }
     for (const auto& x : s.unknowns->values()) std::printf("%a %a ", static_cast<double>(x.re), static_cast<double>(x.im));
-    std::printf("%d %d\n", s.trusted_digits, s.left_range ? 1 : 0);
+    std::printf("%d %d\n", operations::trusted_digits(a, b, s), s.left_range ? 1 : 0);
 }
 
 }  // namespace

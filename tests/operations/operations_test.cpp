@@ -203,24 +203,27 @@ TEST(System, GivesEveryDeterminantAndTheUnknowns) {
     }
 }
 
+// Returns the digits that the unknowns of `m` x = `t` keep.
+template <class T>
+int digits_kept(const complex::BasicMatrix<T>& m, const complex::BasicVector<T>& t) {
+    return operations::trusted_digits(m, t, operations::solve(m, t));
+}
+
 TEST(System, TellsTheDigitsTheConditionLeaves) {
     // A bridge of nearly equal rows loses every digit of a float, and keeps
     // most of a double's.
     const std::vector<V> bridge = {{10000.001f, 0}, {-10000, 0}, {-10000, 0}, {10000.002f, 0}};
-    EXPECT_EQ(operations::solve(matrix(2, bridge), vector({{1, 0}, {0, 0}})).trusted_digits, 0);
+    EXPECT_EQ(digits_kept(matrix(2, bridge), vector({{1, 0}, {0, 0}})), 0);
     const std::vector<complex::BasicValue<double>> bridge_of_doubles = {
         {10000.001, 0}, {-10000, 0}, {-10000, 0}, {10000.002, 0}};
     complex::BasicVector<double> terms(2);
     terms[0] = {1, 0};
-    const auto s = operations::solve(complex::BasicMatrix<double>(2, bridge_of_doubles), terms);
-    EXPECT_GE(s.trusted_digits, 4);
+    EXPECT_GE(digits_kept(complex::BasicMatrix<double>(2, bridge_of_doubles), terms), 4);
     // The identity: each unknown within 2u of its value, from the rounding
     // of its term and its diagonal element.
-    EXPECT_EQ(operations::solve(matrix(2, {{1, 0}, {0, 0}, {0, 0}, {1, 0}}), vector({{1, 0}, {1, 0}})).trusted_digits,
-              6);
+    EXPECT_EQ(digits_kept(matrix(2, {{1, 0}, {0, 0}, {0, 0}, {1, 0}}), vector({{1, 0}, {1, 0}})), 6);
     // An equation in other units: no digit lost.
-    EXPECT_EQ(operations::solve(matrix(2, {{1e6f, 0}, {0, 0}, {0, 0}, {1, 0}}), vector({{1, 0}, {1, 0}})).trusted_digits,
-              6);
+    EXPECT_EQ(digits_kept(matrix(2, {{1e6f, 0}, {0, 0}, {0, 0}, {1, 0}}), vector({{1, 0}, {1, 0}})), 6);
 }
 
 }  // namespace
@@ -294,7 +297,8 @@ void check_scaled_systems(int most) {
             const bool leaves = any_leaves_range(unscaled, k);
             ASSERT_EQ(s.left_range, leaves) << "trial " << trial << ", 2^" << k;
             if (leaves) continue;
-            ASSERT_EQ(s.trusted_digits, unscaled.trusted_digits) << "trial " << trial << ", 2^" << k;
+            ASSERT_EQ(operations::trusted_digits(ms, ts, s), operations::trusted_digits(m, terms, unscaled))
+                << "trial " << trial << ", 2^" << k;
             ASSERT_EQ(s.coefficients.value, scaled(unscaled.coefficients.value, 3 * k));
             ASSERT_EQ(*s.unknowns, *unscaled.unknowns);
         }

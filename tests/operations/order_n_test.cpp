@@ -176,7 +176,7 @@ TEST(OrderN, SystemsAgreeWithASolverInDoubleWithinTheirCondition) {
             }
             // The figure promises about 10^-digits; Cramer's rule may lose a
             // few more digits than elimination does, so allow three.
-            EXPECT_LE(error, norm * std::pow(10.0, 3 - s.trusted_digits)) << "order " << order;
+            EXPECT_LE(error, norm * std::pow(10.0, 3 - operations::trusted_digits(m, terms, s))) << "order " << order;
         }
 }
 
@@ -194,7 +194,7 @@ void expect_the_same_figure_in_the_portable_number() {
                 for (auto& t : terms.values()) t = {part(random), part(random)};
                 const operations::Solution<T> s = operations::solve(m, terms);
                 if (!s.unknowns) continue;
-                EXPECT_EQ(complex::trusted_digits_portable(m, terms, *s.unknowns), s.trusted_digits)
+                EXPECT_EQ(complex::trusted_digits_portable(m, terms, *s.unknowns), operations::trusted_digits(m, terms, s))
                     << "order " << order << ", trial " << trial;
             }
 }
