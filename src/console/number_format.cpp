@@ -54,7 +54,9 @@ constexpr auto kDigitScales = [] {
     *out++ = static_cast<char>('0' + (y >> kPoint));
     for (count -= 1; count >= 2; count -= 2, out += 2) {
         y = (y & kFraction) * 100;
-        std::memcpy(out, &kDigitPairs[2 * (y >> kPoint)], 2);
+        const char* const pair = &kDigitPairs[2 * (y >> kPoint)];
+        out[0] = pair[0];
+        out[1] = pair[1];
     }
     if (count == 1) *out++ = static_cast<char>('0' + (((y & kFraction) * 10) >> kPoint));
     return out;
