@@ -32,45 +32,36 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// ceil(2^57 / 10^k) for k from 0 to 8: n / 10^k as a fixed-point number
-// with 57 fraction bits, rounded up, is n times it.
-constexpr auto kDigitScales = [] {
-    std::array<std::uint64_t, 9> scales{};
-    for (std::size_t k = 0; k < scales.size(); ++k)
-        scales[k] = ((std::uint64_t{1} << 57) + kPowersOfTen[k] - 1) / kPowersOfTen[k];
-    return scales;
-}();
-
-// Writes the `count` (1 to 9) decimal digits of `n`, below 10^count, at
-// `out`; returns the end.
-[[gnu::always_inline]] inline char* write_short(std::uint64_t n, int count, char* out) {
-    // The first digit is the integer part of n / 10^(count - 1) in fixed
-    // point; each next one or two that of the fraction times 10 or 100. The
-    // rounding's error, below n < 10^9, times 10^8 stays below 2^57, the
+// Writes the 9 decimal digits of `n` < 10^9, 0s first where it has fewer,
+// ending just before `end`.
+[[gnu::always_inline]] inline void nine_digits_before(std::uint64_t n, char* end) {
+    // The first digit is the integer part of n / 10^8 in fixed point; each
+    // next two that of the fraction times 100. The rounding up of 2^57 / 10^8
+    // errs by less than n / 2^57, which times 10^8 stays below the
     // fraction's unit: every digit is exact.
     constexpr int kPoint = 57;
     constexpr std::uint64_t kFraction = (std::uint64_t{1} << kPoint) - 1;
-    std::uint64_t y = n * kDigitScales[static_cast<std::size_t>(count - 1)];
-    *out++ = static_cast<char>('0' + (y >> kPoint));
-    for (count -= 1; count >= 2; count -= 2, out += 2) {
+    constexpr std::uint64_t kScale = ((std::uint64_t{1} << kPoint) + 100000000 - 1) / 100000000;
+    char* const out = end - 9;
+    std::uint64_t y = n * kScale;
+    out[0] = static_cast<char>('0' + (y >> kPoint));
+    for (int k = 1; k < 9; k += 2) {
         y = (y & kFraction) * 100;
         const char* const pair = &kDigitPairs[2 * (y >> kPoint)];
-        out[0] = pair[0];
-        out[1] = pair[1];
+        out[k] = pair[0];
+        out[k + 1] = pair[1];
     }
-    if (count == 1) *out++ = static_cast<char>('0' + (((y & kFraction) * 10) >> kPoint));
-    return out;
 }
 
-// Writes the `count` (1 to 20) decimal digits of `n`, below 10^count, at
-// `out`; returns the end.
-char* write_long(std::uint64_t n, int count, char* out);
-[[gnu::always_inline]] inline char* write_digits(std::uint64_t n, int count, char* out) {
-    return count <= 9 ? write_short(n, count, out) : write_long(n, count, out);
-}
-char* write_long(std::uint64_t n, int count, char* out) {
-    out = write_digits(n / 1000000000, count - 9, out);
-    return write_short(n % 1000000000, 9, out);
+// Writes the `count` (1 to 18) decimal digits of `n` < 10^count ending just
+// before `end`, after 0s up to 9 or 18 digits: the 9 or 18 characters before
+// `end` are written.
+[[gnu::always_inline]] inline void digits_before(std::uint64_t n, int count, char* end) {
+    if (count > 9) {
+        nine_digits_before(n / 1000000000, end - 9);
+        n %= 1000000000;
+    }
+    nine_digits_before(n, end);
 }
 
 // Returns the count of decimal digits of `n`, 0 for 0.
@@ -80,11 +71,14 @@ int decimal_width(std::uint64_t n) {
 }
 
 // Writes the decimal digits of `n` (at least `min_digits`, at least one)
-// backwards, ending just before `end`; returns where they begin.
+// backwards, nine at a time, ending just before `end`, where up to 8
+// characters before them may be written too; returns where they begin.
 char* digits_backwards(std::uint64_t n, int min_digits, char* end) {
-    const int count = std::max({1, min_digits, decimal_width(n)});
-    write_digits(n, count, end - count);
-    return end - count;
+    for (;; end -= 9, n /= 1000000000, min_digits -= 9) {
+        const int count = std::max({1, min_digits, decimal_width(n)});
+        nine_digits_before(n % 1000000000, end);
+        if (count <= 9) return end - count;
+    }
 }
 
 // Returns the next decimal digit of the fraction `f` / 2^`point`, and
@@ -260,7 +254,7 @@ std::pair<std::uint64_t, bool> floor_divided(U whole, int k) {
 
 // Returns floor(m * 2^e * 10^s), known to be below 10^19, and whether a
 // fraction was left, where the exact products fit a Wide.
-std::optional<std::pair<std::uint64_t, bool>> scaled_by_ten(Binary b, int s) {
+[[gnu::always_inline]] inline std::optional<std::pair<std::uint64_t, bool>> scaled_by_ten(Binary b, int s) {
     const int width = static_cast<int>(std::bit_width(b.m));
     if (s >= 0) {
         // m * 5^s * 2^(s + e).
@@ -290,7 +284,7 @@ struct Decimal {
 
 // Returns m * 2^e (m > 0) rounded to `count` significant digits, to
 // nearest, ties to even, where the exact products fit a Wide.
-std::optional<Decimal> word_decimal(Binary b, int count) {
+[[gnu::always_inline]] inline std::optional<Decimal> word_decimal(Binary b, int count) {
     // Scaled so that count + 1 or count + 2 digits stand before the point.
     int exponent = decimal_exponent_at_most(b);
     const auto scaled = scaled_by_ten(b, count - exponent);
@@ -456,56 +450,74 @@ std::size_t fixed_of(T value, int precision, char* out) {
     return static_cast<std::size_t>(expanded_fixed(static_cast<double>(value), precision, p) - out);
 }
 
-// Writes the `count` digits `digits` at `p`, the first `whole` (at least
-// one) before the point, 0s where the digits end, and the rest after it;
-// returns the end.
-char* with_point(std::uint64_t digits, int count, int whole, char* p) {
+// Puts the point after the first `whole` (at least one) of the `count`
+// digits at `d`, which has room for 34 characters, 0s after them where
+// count <= whole and no point; returns the end. The 0s and the digits after
+// the point move as blocks of fixed size, cheaper than their exact length.
+char* place_point(char* d, int count, int whole) {
     if (count <= whole) {
-        p = write_digits(digits, count, p);
-        for (; count < whole; ++count) *p++ = '0';
-        return p;
+        std::memset(d + count, '0', 16);
+        return d + whole;
     }
-    const std::uint64_t scale = kPowersOfTen[static_cast<std::size_t>(count - whole)];
-    p = write_digits(digits / scale, whole, p);
-    *p++ = '.';
-    return write_digits(digits % scale, count - whole, p);
+    char rest[16];
+    std::memcpy(rest, d + whole, sizeof rest);
+    d[whole] = '.';
+    std::memcpy(d + whole + 1, rest, sizeof rest);
+    return d + count + 1;
 }
+
+// The room of the text the general and engineering formats write for a
+// float or a double, which they fill whole.
+template <class T>
+constexpr std::size_t kTextRoom = sizeof(T) == sizeof(float) ? kMaxGeneralLength : 32;
+static_assert(kTextRoom<double> <= kMaxDoubleLength);
 
 template <class T>
 std::size_t general_of(T value, int precision, char* out) {
     auto [p, finite] = start_number(value, out);
     if (!finite) return static_cast<std::size_t>(p - out);
-    auto [digits, exponent] = decimal_of(value, precision);
+    const auto [digits, exponent] = decimal_of(value, precision);
     // %g: plain digits for exponents from -4 to below the precision, else
-    // the exponent form; trailing zeros dropped either way.
+    // the exponent form; trailing zeros dropped either way. Written in a
+    // scratch buffer, room before the digits for "0.000", copied out as one
+    // block.
+    char text[64];
+    char* const d = text + 18;
+    digits_before(digits, precision, d + precision);
     int count = precision;
-    for (; count > 1 && digits % 10 == 0; --count) digits /= 10;
+    while (count > 1 && d[count - 1] == '0') --count;
+    const char* begin = d;
+    char* end;
     if (exponent < -4 || exponent >= precision) {
-        p = with_point(digits, count, 1, p);
-        *p++ = 'e';
-        *p++ = exponent < 0 ? '-' : '+';
+        end = place_point(d, count, 1);
+        *end++ = 'e';
+        *end++ = exponent < 0 ? '-' : '+';
         const int magnitude = exponent < 0 ? -exponent : exponent;
-        p = write_digits(static_cast<std::uint64_t>(magnitude), magnitude < 100 ? 2 : 3, p);
+        if (magnitude >= 100) *end++ = static_cast<char>('0' + magnitude / 100);
+        std::memcpy(end, &kDigitPairs[2 * (magnitude % 100)], 2);
+        end += 2;
     } else if (exponent >= 0) {
-        p = with_point(digits, count, exponent + 1, p);
+        end = place_point(d, count, exponent + 1);
     } else {
-        *p++ = '0';
-        *p++ = '.';
-        for (int k = -1; k > exponent; --k) *p++ = '0';
-        p = write_digits(digits, count, p);
+        std::memset(d - 5, '0', 5);
+        begin = d - 1 + exponent;  // "0." and -exponent - 1 zeros
+        d[exponent] = '.';
+        end = d + count;
     }
-    return static_cast<std::size_t>(p - out);
+    std::memcpy(p, begin, kTextRoom<T> - 1);
+    return static_cast<std::size_t>(p - out + (end - begin));
 }
 
 template <class T>
 std::size_t engineering_of(T value, int precision, std::string_view micro, char* out) {
     if (std::isnan(value) || std::isinf(value)) return format_fixed(static_cast<float>(value), 0, out);
-    char* w = out;
-    if (std::signbit(value)) *w++ = '-';
     const auto [digits, exponent] = decimal_of(value, precision);
+    char text[64];
+    char* begin = text + 18;
+    digits_before(digits, precision, begin + precision);
     // The exponent as a multiple of 3, and the one to three digits before the point.
     const int engineering = exponent >= 0 ? exponent / 3 * 3 : -((2 - exponent) / 3 * 3);
-    w = with_point(digits, precision, exponent - engineering + 1, w);
+    char* w = place_point(begin, precision, exponent - engineering + 1);
     static constexpr const char* kPrefixes[] = {"y", "z", "a", "f", "p", "n", nullptr, "m", "",
                                                 "k", "M", "G", "T", "P", "E", "Z", "Y"};
     if (engineering >= -24 && engineering <= 24) {
@@ -517,17 +529,25 @@ std::size_t engineering_of(T value, int precision, std::string_view micro, char*
         *w++ = 'e';
         if (engineering < 0) *w++ = '-';
         const int magnitude = engineering < 0 ? -engineering : engineering;
-        w = write_digits(static_cast<std::uint64_t>(magnitude), decimal_width(static_cast<std::uint64_t>(magnitude)), w);
+        char digits[16];
+        char* const end = digits + sizeof digits;
+        const char* const first = digits_backwards(static_cast<std::uint64_t>(magnitude), 1, end);
+        std::memcpy(w, first, static_cast<std::size_t>(end - first));
+        w += end - first;
     }
-    return static_cast<std::size_t>(w - out);
+    if (std::signbit(value)) *--begin = '-';
+    std::memcpy(out, begin, kTextRoom<T>);
+    return static_cast<std::size_t>(w - begin);
 }
 
 // Returns the significant digits of a finite |value|, as text.
 template <class T>
 Significant significant_of(T value, int count) {
     const Decimal d = decimal_of(value, count);
+    char text[18];
+    digits_before(d.digits, count, text + sizeof text);
     Significant s;
-    write_digits(d.digits, count, s.digits);
+    std::memcpy(s.digits, text + sizeof text - count, static_cast<std::size_t>(count));
     s.exponent = d.exponent;
     return s;
 }
