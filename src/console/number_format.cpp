@@ -205,19 +205,6 @@ template <class U>
     return static_cast<std::uint64_t>(q);
 }
 
-// Returns round(m * 2^e * 10^precision), ties to even, of a float's or a
-// double's m and e, where the exact product fits a Wide and the result 64
-// bits.
-template <class T>
-[[gnu::always_inline]] inline std::optional<std::uint64_t> rounded_scaled(Binary b, int precision) {
-    const std::uint64_t ten = kPowersOfTen[static_cast<std::size_t>(precision)];
-    if constexpr (sizeof(T) == sizeof(float)) return rounded_shifted(b.m * ten, b.e);  // below 2^24 * 10^9
-    const int width = static_cast<int>(std::bit_width(b.m) + std::bit_width(ten));
-    if (width < 64) return rounded_shifted(b.m * ten, b.e);
-    if (width < kWideBits) return rounded_shifted(Wide{b.m} * ten, b.e);
-    return std::nullopt;
-}
-
 // 5^k for k from 0 while it fits a Wide.
 constexpr auto kPowersOfFive = [] {
     std::array<Wide, kWideBits == 128 ? 56 : 28> powers{};
@@ -441,13 +428,27 @@ Decimal decimal_of(T value, int count) {
     return expanded_decimal(static_cast<double>(value), count);
 }
 
+// Writes a finite |value| = m * 2^e with `precision` decimals at `p` where
+// m * 10^precision takes more than a 64-bit word: from a Wide's exact
+// product where it fits, else from the expansion; returns the end.
+[[gnu::noinline]] char* wide_fixed(double value, Binary b, int precision, char* p) {
+    const std::uint64_t ten = kPowersOfTen[static_cast<std::size_t>(precision)];
+    if (std::bit_width(b.m) + std::bit_width(ten) < kWideBits)
+        if (const auto q = rounded_shifted(Wide{b.m} * ten, b.e)) return write_fixed(*q, precision, p);
+    return expanded_fixed(value, precision, p);
+}
+
 template <class T>
 std::size_t fixed_of(T value, int precision, char* out) {
     const auto [p, finite] = start_number(value, out);
     if (!finite) return static_cast<std::size_t>(p - out);
-    if (const auto q = rounded_scaled<T>(binary_of(value), precision))
-        return static_cast<std::size_t>(write_fixed(*q, precision, p) - out);
-    return static_cast<std::size_t>(expanded_fixed(static_cast<double>(value), precision, p) - out);
+    // round(m * 2^e * 10^precision) in a 64-bit word: for a float, below
+    // 2^24 * 10^9, and for a double with up to 3 decimals, below 2^53 * 10^3.
+    const Binary b = binary_of(value);
+    if (sizeof(T) == sizeof(float) || precision <= 3)
+        if (const auto q = rounded_shifted(b.m * kPowersOfTen[static_cast<std::size_t>(precision)], b.e))
+            return static_cast<std::size_t>(write_fixed(*q, precision, p) - out);
+    return static_cast<std::size_t>(wide_fixed(static_cast<double>(value), b, precision, p) - out);
 }
 
 // Puts the point after the first `whole` (at least one) of the `count`
