@@ -35,10 +35,12 @@ constexpr char kDigitPairs[] =
 // Writes the 9 decimal digits of `n` < 10^9, 0s first where it has fewer,
 // ending just before `end`.
 [[gnu::always_inline]] inline void nine_digits_before(std::uint64_t n, char* end) {
-    // The first digit is the integer part of n / 10^8 in fixed point; each
-    // next two that of the fraction times 100. The rounding up of 2^57 / 10^8
-    // errs by less than n / 2^57, which times 10^8 stays below the
-    // fraction's unit: every digit is exact.
+    // The first digit is the integer part of n / 10^8 in fixed point with
+    // 57 fraction bits; each next two that of the fraction times 100. With
+    // 2^57 / 10^8 rounded up, y exceeds the exact n / 10^8 by less than
+    // n < 10^9 units; the four steps times 100 leave that below 10^17 <
+    // 2^57, less than the distance from any exact fraction to the next
+    // digit: every digit is exact.
     constexpr int kPoint = 57;
     constexpr std::uint64_t kFraction = (std::uint64_t{1} << kPoint) - 1;
     constexpr std::uint64_t kScale = ((std::uint64_t{1} << kPoint) + 100000000 - 1) / 100000000;
@@ -523,9 +525,9 @@ std::size_t engineering_of(T value, int precision, std::string_view micro, char*
                                                 "k", "M", "G", "T", "P", "E", "Z", "Y"};
     if (engineering >= -24 && engineering <= 24) {
         const char* prefix = kPrefixes[(engineering + 24) / 3];
-        const std::string_view text = prefix ? std::string_view(prefix) : micro;
-        std::memcpy(w, text.data(), text.size());
-        w += text.size();
+        const std::string_view shown = prefix ? std::string_view(prefix) : micro;
+        std::memcpy(w, shown.data(), shown.size());
+        w += shown.size();
     } else {
         *w++ = 'e';
         if (engineering < 0) *w++ = '-';
