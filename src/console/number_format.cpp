@@ -233,16 +233,15 @@ std::pair<std::uint64_t, bool> floor_shifted(U x, int t) {
     return {static_cast<std::uint64_t>(x >> -t), (x & ((U{1} << -t) - 1)) != 0};
 }
 
-// Returns floor(`whole` / 10^k), known to be below 2^64, and whether a
-// remainder was left; U a 64-bit word or a Wide.
-template <class U>
-std::pair<std::uint64_t, bool> floor_divided(U whole, int k) {
-    const U ten = static_cast<U>(kPowersOfFive[static_cast<std::size_t>(k)]) << k;
-    return {static_cast<std::uint64_t>(whole / ten), whole % ten != 0};
+// Returns floor(`whole` / 10^k) and whether a remainder was left.
+std::pair<std::uint64_t, bool> floor_divided(std::uint64_t whole, int k) {
+    const std::uint64_t ten = kPowersOfTen[static_cast<std::size_t>(k)];
+    return {whole / ten, whole % ten != 0};
 }
 
 // Returns floor(m * 2^e * 10^s), known to be below 10^19, and whether a
-// fraction was left, where the exact products fit a Wide.
+// fraction was left, where m * 5^s fits a Wide (s >= 0) or m * 2^e a 64-bit
+// word (s < 0).
 [[gnu::always_inline]] inline std::optional<std::pair<std::uint64_t, bool>> scaled_by_ten(Binary b, int s) {
     const int width = static_cast<int>(std::bit_width(b.m));
     if (s >= 0) {
@@ -259,9 +258,8 @@ std::pair<std::uint64_t, bool> floor_divided(U whole, int k) {
         auto [q, rest] = floor_divided(b.m >> -b.e, -s);
         return std::pair{q, rest || (b.m & ((std::uint64_t{1} << -b.e) - 1)) != 0};
     }
-    if (width + b.e <= 64) return floor_divided(b.m << b.e, -s);
-    if (width + b.e > kWideBits) return std::nullopt;
-    return floor_divided(Wide{b.m} << b.e, -s);
+    if (width + b.e > 64) return std::nullopt;
+    return floor_divided(b.m << b.e, -s);
 }
 
 // A finite |value| rounded to `count` significant digits: `digits`, of
