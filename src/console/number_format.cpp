@@ -1,10 +1,12 @@
 #include "console/number_format.hpp"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "complex/natural.hpp"
@@ -13,25 +15,79 @@
 namespace console {
 namespace {
 
-constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
-                                          100000, 1000000, 10000000, 100000000, 1000000000};
+// 10^k for k from 0 to 19, every power of ten below 2^64.
+constexpr auto kPowersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t p = 1;
+    for (std::uint64_t& x : powers) {
+        x = p;
+        p *= 10;
+    }
+    return powers;
+}();
+
+// The two digits of 0 to 99, one pair after another.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the 9 decimal digits of `n` < 10^9, 0s first where it has fewer,
+// ending just before `end`.
+[[gnu::always_inline]] inline void nine_digits_before(std::uint64_t n, char* end) {
+    // The first digit is the integer part of n / 10^8 in fixed point with
+    // 57 fraction bits; each next two that of the fraction times 100. With
+    // 2^57 / 10^8 rounded up, y exceeds the exact n / 10^8 by less than
+    // n < 10^9 units; the four steps times 100 leave that below 10^17 <
+    // 2^57, less than the distance from any exact fraction to the next
+    // digit: every digit is exact.
+    constexpr int kPoint = 57;
+    constexpr std::uint64_t kFraction = (std::uint64_t{1} << kPoint) - 1;
+    constexpr std::uint64_t kScale = ((std::uint64_t{1} << kPoint) + 100000000 - 1) / 100000000;
+    char* const out = end - 9;
+    std::uint64_t y = n * kScale;
+    out[0] = static_cast<char>('0' + (y >> kPoint));
+    for (int k = 1; k < 9; k += 2) {
+        y = (y & kFraction) * 100;
+        const char* const pair = &kDigitPairs[2 * (y >> kPoint)];
+        out[k] = pair[0];
+        out[k + 1] = pair[1];
+    }
+}
+
+// Writes the `count` (1 to 18) decimal digits of `n` < 10^count ending just
+// before `end`, after 0s up to 9 or 18 digits: the 9 or 18 characters before
+// `end` are written.
+[[gnu::always_inline]] inline void digits_before(std::uint64_t n, int count, char* end) {
+    if (count > 9) {
+        nine_digits_before(n / 1000000000, end - 9);
+        n %= 1000000000;
+    }
+    nine_digits_before(n, end);
+}
+
+// Returns the count of decimal digits of `n`, 0 for 0.
+int decimal_width(std::uint64_t n) {
+    const int below = static_cast<int>(std::bit_width(n)) * 1233 >> 12;  // floor(log10(2^bits))
+    return below + (n >= kPowersOfTen[static_cast<std::size_t>(below)] ? 1 : 0);
+}
+
+// Writes the decimal digits of `n` (at least `min_digits`, at least one)
+// backwards, nine at a time, ending just before `end`, where up to 8
+// characters before them may be written too; returns where they begin.
+char* digits_backwards(std::uint64_t n, int min_digits, char* end) {
+    for (;; end -= 9, n /= 1000000000, min_digits -= 9) {
+        const int count = std::max({1, min_digits, decimal_width(n)});
+        nine_digits_before(n % 1000000000, end);
+        if (count <= 9) return end - count;
+    }
+}
 
 // Returns the next decimal digit of the fraction `f` / 2^`point`, and
 // leaves in `f` the fraction that follows it.
 std::uint32_t next_digit(complex::Natural& f, int point) {
     f.multiply_add(10, 0);
     return f.take_from(point);
-}
-
-// Writes the decimal digits of `n` (at least `min_digits`) backwards, ending
-// just before `end`; returns where they begin.
-char* digits_backwards(std::uint64_t n, int min_digits, char* end) {
-    do {
-        *--end = static_cast<char>('0' + n % 10);
-        n /= 10;
-        --min_digits;
-    } while (n != 0 || min_digits > 0);
-    return end;
 }
 
 // Writes the digits of `scaled` * 2^shift (at least `min_digits`) backwards,
@@ -47,19 +103,13 @@ char* scaled_digits_backwards(std::uint64_t scaled, int shift, int min_digits, c
     }
 }
 
-// The two digits of 0 to 99, one pair after another.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // Writes `q` / 10^precision with `precision` decimals at `out`, which has
-// room for kMaxFixedLength characters; returns the end.
+// room for 32 characters; returns the end.
 [[gnu::always_inline]] inline char* write_fixed(std::uint64_t q, int precision, char* out) {
     // Built backwards in a scratch buffer, then copied as one block of fixed
     // size, which is cheaper than a copy of the exact length.
-    constexpr std::size_t kBlock = 32;  // 20 digits of 2^64, the point and nine decimals fit
-    static_assert(kBlock <= kMaxFixedLength);
+    constexpr std::size_t kBlock = 32;  // the 20 digits of 2^64 and the point fit
+    static_assert(1 + kBlock <= kMaxFixedLength);
     char scratch[2 * kBlock];
     char* const end = scratch + kBlock;
     char* w = end;
@@ -79,16 +129,6 @@ constexpr char kDigitPairs[] =
     return out + (end - w);
 }
 
-// Copies the digits [begin, end) to `p` with a point before the last
-// `precision` of them; returns the end.
-char* place_point(const char* begin, const char* end, int precision, char* p) {
-    const char* const point = end - precision;
-    while (begin < point) *p++ = *begin++;
-    if (precision > 0) *p++ = '.';
-    while (begin < end) *p++ = *begin++;
-    return p;
-}
-
 // Rounds the digits [begin, begin + count) to nearest, ties to even, on the
 // next digit `next` and `sticky` (more beyond it); returns whether a carry
 // left the first digit (all became 0).
@@ -100,47 +140,6 @@ bool round_digits(char* begin, int count, char next, bool sticky) {
     if (k < 0) return true;
     ++begin[k];
     return false;
-}
-
-// Returns the significant digits of zero: all zeros, exponent 0.
-Significant zero_digits() {
-    Significant s;
-    std::memset(s.digits, '0', sizeof s.digits);
-    return s;
-}
-
-// Returns the first `count` of the significant digits `digits`, which holds
-// one more and has room for as many as a Significant keeps, rounded to
-// nearest, ties to even, on that one and `sticky` (more beyond it);
-// `exponent` is the decimal exponent of the first.
-Significant rounded_digits(char* digits, int count, bool sticky, int exponent) {
-    if (round_digits(digits, count, digits[count], sticky)) {  // 99..9 became 100..0
-        digits[0] = '1';
-        ++exponent;
-    }
-    Significant s;
-    std::memcpy(s.digits, digits, sizeof s.digits);  // those after the first `count` are not read
-    s.exponent = exponent;
-    return s;
-}
-
-// Appends the digits [begin, end) to the `n` of `digits` while it holds at
-// most `count`, and tells of any other than 0 beyond them in `sticky`.
-void append_digits(const char* begin, const char* end, char* digits, int& n, int count, bool& sticky) {
-    for (; begin < end; ++begin) {
-        if (n <= count) digits[n++] = *begin;
-        else sticky = sticky || *begin != '0';
-    }
-}
-
-// Returns `scaled` / 2^`k` (k > 0) rounded to nearest, ties to even: 0 once
-// k is 64 or more, the value then below a half.
-std::uint64_t halved_rounded(std::uint64_t scaled, int k) {
-    if (k >= 64) return 0;
-    const std::uint64_t q = scaled >> k;
-    const std::uint64_t rest = scaled & ((std::uint64_t{1} << k) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (k - 1);
-    return rest > half || (rest == half && (q & 1)) ? q + 1 : q;
 }
 
 // A finite |value| as m * 2^e, with an integer m below 2^24 for a float and
@@ -163,92 +162,138 @@ Binary binary_of(double value) {
     return {biased ? fraction | (std::uint64_t{1} << 52) : fraction, (biased ? biased : 1) - 1075};
 }
 
-// Writes the minus sign of a negative `value` at `out`, then "nan" or
-// "inf" where it is not finite; returns the end, and whether the value is
-// finite (its digits are still to come).
-template <class T>
-std::pair<char*, bool> start_number(T value, char* out) {
-    if (std::signbit(value)) *out++ = '-';
-    if (!std::isnan(value) && !std::isinf(value)) return {out, true};
-    std::memcpy(out, std::isnan(value) ? "nan" : "inf", 3);
-    return {out + 3, false};
-}
+// ---------------------------------------------------------------------------
+// Numbers of one or two machine words: most values' digits in a few exact
+// integer operations.
 
-}  // namespace
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 Wide;
+#else
+using Wide = std::uint64_t;
+#endif
+constexpr int kWideBits = 8 * sizeof(Wide);
 
-Significant significant_digits(float value, int count) {
-    const auto [m, e] = binary_of(value);
-    if (m == 0) return zero_digits();
-    // The digits of the integer part, then those of the fraction, until one
-    // more than `count` significant ones are known; the rest only as sticky.
-    char digits[64];
-    int n = 0, exponent = -1;
-    bool sticky = false;
-    if (e >= 0 || (e > -64 && (m >> -e) != 0)) {
-        char integer[48];
-        char* const end = integer + sizeof integer;
-        const char* begin = e >= 0 ? (e >= 64 - 24 ? scaled_digits_backwards(m, e, 1, end)
-                                                  : digits_backwards(m << e, 1, end))
-                                   : digits_backwards(m >> -e, 1, end);
-        exponent = static_cast<int>(end - begin) - 1;
-        append_digits(begin, end, digits, n, count, sticky);
-    }
-    if (e < 0 && e >= -60) {
-        // The fraction f / 2^-e, f below 2^60: its digits in 64-bit steps.
-        const int point = -e;
-        const std::uint64_t mask = (std::uint64_t{1} << point) - 1;
-        std::uint64_t f = m & mask;
-        while (f != 0 && n <= count) {
-            f *= 10;
-            const auto digit = static_cast<char>('0' + (f >> point));
-            f &= mask;
-            if (n == 0 && digit == '0') {
-                --exponent;  // a leading zero of the fraction
-                continue;
-            }
-            digits[n++] = digit;
+// Returns the count of significant bits of `x`, a 64-bit word or a Wide.
+template <class U>
+int bit_width_of(U x) {
+    int n = 0;
+    if constexpr (sizeof(U) > 8) {
+        if ((x >> 32 >> 32) != 0) {
+            n = 64;
+            x >>= 32;
+            x >>= 32;
         }
-        sticky = sticky || f != 0;
-    } else if (e < 0) {
-        // The fraction f / 2^-e, as a natural f below 2^-e (at most 2^149).
-        const int point = -e;
-        complex::Natural f(point >= 64 ? m : m & ((std::uint64_t{1} << point) - 1));
-        while (!f.is_zero() && n <= count) {
-            const auto digit = static_cast<char>('0' + next_digit(f, point));
-            if (n == 0 && digit == '0') {
-                --exponent;  // a leading zero of the fraction
-                continue;
-            }
-            digits[n++] = digit;
-        }
-        sticky = sticky || !f.is_zero();
     }
-    while (n <= count) digits[n++] = '0';
-    return rounded_digits(digits, count, sticky, exponent);
+    return n + static_cast<int>(std::bit_width(static_cast<std::uint64_t>(x)));
 }
 
-std::size_t format_fixed(float value, int precision, char* out) {
-    const auto [p, finite] = start_number(value, out);
-    if (!finite) return static_cast<std::size_t>(p - out);
-    const auto [m, e] = binary_of(value);
-
-    // The digits of round(|value| * 10^precision), ties to even.
-    const std::uint64_t scaled = m * kPowersOfTen[precision];  // below 2^54
-    if (e >= 0 && e >= 64 - static_cast<int>(std::bit_width(scaled))) {
-        // 2^64 and more: the digits come from a wider number.
-        char digits[kMaxFixedLength];
-        char* const end = digits + sizeof digits;
-        const char* const begin = scaled_digits_backwards(scaled, e, precision + 1, end);
-        return static_cast<std::size_t>(place_point(begin, end, precision, p) - out);
+// Returns round(`scaled` * 2^e), ties to even, where it fits 64 bits;
+// `scaled` is below 2^(width of U - 1), U a 64-bit word or a Wide.
+template <class U>
+[[gnu::always_inline]] inline std::optional<std::uint64_t> rounded_shifted(U scaled, int e) {
+    U q;
+    if (e >= 0) {
+        if (bit_width_of(scaled) + e > 64) return std::nullopt;
+        q = scaled << e;
+    } else {
+        const int k = -e;
+        if (k >= static_cast<int>(8 * sizeof(U))) return 0;  // below a half
+        q = scaled >> k;
+        const U rest = scaled & ((U{1} << k) - 1);
+        const U half = U{1} << (k - 1);
+        if (rest > half || (rest == half && (q & 1) != 0)) ++q;
     }
-    const std::uint64_t q = e >= 0 ? scaled << e : halved_rounded(scaled, -e);
-    return static_cast<std::size_t>(write_fixed(q, precision, p) - out);
+    if (static_cast<std::uint64_t>(q) != q) return std::nullopt;
+    return static_cast<std::uint64_t>(q);
 }
 
-namespace {
+// 5^k for k from 0 while it fits a Wide.
+constexpr auto kPowersOfFive = [] {
+    std::array<Wide, kWideBits == 128 ? 56 : 28> powers{};
+    Wide p = 1;
+    for (Wide& x : powers) {
+        x = p;
+        p *= 5;
+    }
+    return powers;
+}();
+
+// Returns the decimal exponent of the first digit of m * 2^e (m > 0), or one
+// below it: floor(log10(2^b)) for the b of 2^b <= m * 2^e < 2^(b + 1).
+int decimal_exponent_at_most(Binary b) {
+    const int bits = static_cast<int>(std::bit_width(b.m)) - 1 + b.e;
+    return (bits * 78913) >> 18;  // 78913 / 2^18 below log10(2): exact for |bits| < 1200
+}
+
+// Returns floor(`x` * 2^t), known to be below 2^64, and whether a fraction
+// was left; U a 64-bit word or a Wide.
+template <class U>
+std::pair<std::uint64_t, bool> floor_shifted(U x, int t) {
+    if (t >= 0) return {static_cast<std::uint64_t>(x << t), false};
+    return {static_cast<std::uint64_t>(x >> -t), (x & ((U{1} << -t) - 1)) != 0};
+}
+
+// Returns floor(`whole` / 10^k) and whether a remainder was left.
+std::pair<std::uint64_t, bool> floor_divided(std::uint64_t whole, int k) {
+    const std::uint64_t ten = kPowersOfTen[static_cast<std::size_t>(k)];
+    return {whole / ten, whole % ten != 0};
+}
+
+// Returns floor(m * 2^e * 10^s), known to be below 10^19, and whether a
+// fraction was left, where m * 5^s fits a Wide (s >= 0) or m * 2^e a 64-bit
+// word (s < 0).
+[[gnu::always_inline]] inline std::optional<std::pair<std::uint64_t, bool>> scaled_by_ten(Binary b, int s) {
+    const int width = static_cast<int>(std::bit_width(b.m));
+    if (s >= 0) {
+        // m * 5^s * 2^(s + e).
+        if (s >= static_cast<int>(kPowersOfFive.size())) return std::nullopt;
+        const Wide five = kPowersOfFive[static_cast<std::size_t>(s)];
+        const int bits = width + bit_width_of(five);
+        if (bits <= 64) return floor_shifted(b.m * static_cast<std::uint64_t>(five), s + b.e);
+        if (bits > kWideBits) return std::nullopt;
+        return floor_shifted(Wide{b.m} * five, s + b.e);
+    }
+    // floor(m * 2^e), at least 10, over 10^-s.
+    if (b.e < 0) {
+        auto [q, rest] = floor_divided(b.m >> -b.e, -s);
+        return std::pair{q, rest || (b.m & ((std::uint64_t{1} << -b.e) - 1)) != 0};
+    }
+    if (width + b.e > 64) return std::nullopt;
+    return floor_divided(b.m << b.e, -s);
+}
+
+// A finite |value| rounded to `count` significant digits: `digits`, of
+// exactly `count` digits (0 for zero), and the decimal exponent of its first.
+struct Decimal {
+    std::uint64_t digits;
+    int exponent;
+};
+
+// Returns m * 2^e (m > 0) rounded to `count` significant digits, to
+// nearest, ties to even, where the exact products fit a Wide.
+[[gnu::always_inline]] inline std::optional<Decimal> word_decimal(Binary b, int count) {
+    // Scaled so that count + 1 or count + 2 digits stand before the point.
+    int exponent = decimal_exponent_at_most(b);
+    const auto scaled = scaled_by_ten(b, count - exponent);
+    if (!scaled) return std::nullopt;
+    auto [digits, sticky] = *scaled;
+    if (digits >= kPowersOfTen[static_cast<std::size_t>(count + 1)]) {  // the exponent was one more
+        sticky = sticky || digits % 10 != 0;
+        digits /= 10;
+        ++exponent;
+    }
+    const std::uint64_t next = digits % 10;
+    digits /= 10;
+    if (next > 5 || (next == 5 && (sticky || digits % 2 == 1))) ++digits;
+    if (digits == kPowersOfTen[static_cast<std::size_t>(count)]) {  // 99..9 became 100..0
+        digits /= 10;
+        ++exponent;
+    }
+    return Decimal{digits, exponent};
+}
 
 // ---------------------------------------------------------------------------
-// The exact digits of a double.
+// The exact digits of a double, for the values beyond the words' reach.
 
 // The exact decimal expansion of a finite |value|: its integer digits, then
 // its fraction's digits one at a time.
@@ -309,105 +354,37 @@ private:
     bool big_fraction_ = false;
 };
 
-template <class T>
-std::size_t general_of(T value, int precision, char* out) {
-    auto [p, finite] = start_number(value, out);
-    if (!finite) return static_cast<std::size_t>(p - out);
-    const Significant s = significant_digits(value, precision);
-    // %g: plain digits for exponents from -4 to below the precision, else
-    // the exponent form; trailing zeros dropped either way.
-    int count = precision;
-    while (count > 1 && s.digits[count - 1] == '0') --count;
-    if (s.exponent < -4 || s.exponent >= precision) {
-        *p++ = s.digits[0];
-        if (count > 1) {
-            *p++ = '.';
-            for (int k = 1; k < count; ++k) *p++ = s.digits[k];
-        }
-        *p++ = 'e';
-        *p++ = s.exponent < 0 ? '-' : '+';
-        const int magnitude = s.exponent < 0 ? -s.exponent : s.exponent;
-        if (magnitude < 10) *p++ = '0';
-        p = std::to_chars(p, p + 3, magnitude).ptr;
-    } else if (s.exponent >= 0) {
-        const int whole = s.exponent + 1;
-        for (int k = 0; k < whole; ++k) *p++ = k < count ? s.digits[k] : '0';
-        if (count > whole) {
-            *p++ = '.';
-            for (int k = whole; k < count; ++k) *p++ = s.digits[k];
-        }
-    } else {
-        *p++ = '0';
-        *p++ = '.';
-        for (int k = -1; k > s.exponent; --k) *p++ = '0';
-        for (int k = 0; k < count; ++k) *p++ = s.digits[k];
-    }
-    return static_cast<std::size_t>(p - out);
-}
-
-template <class T>
-std::size_t engineering_of(T value, int precision, std::string_view micro, char* out) {
-    if (std::isnan(value) || std::isinf(value)) return format_fixed(static_cast<float>(value), 0, out);
-    char* w = out;
-    if (std::signbit(value)) *w++ = '-';
-    const Significant s = significant_digits(value, precision);
-    const char* const digits = s.digits;
-    const int count = precision;
-    const int exponent = s.exponent;
-    // The exponent as a multiple of 3, and the one to three digits before the point.
-    const int engineering = exponent >= 0 ? exponent / 3 * 3 : -((2 - exponent) / 3 * 3);
-    const int whole = exponent - engineering + 1;
-    for (int k = 0; k < whole; ++k) *w++ = k < count ? digits[k] : '0';
-    if (count > whole) {
-        *w++ = '.';
-        for (int k = whole; k < count; ++k) *w++ = digits[k];
-    }
-    static constexpr const char* kPrefixes[] = {"y", "z", "a", "f", "p", "n", nullptr, "m", "",
-                                                "k", "M", "G", "T", "P", "E", "Z", "Y"};
-    if (engineering >= -24 && engineering <= 24) {
-        const char* prefix = kPrefixes[(engineering + 24) / 3];
-        const std::string_view text = prefix ? std::string_view(prefix) : micro;
-        std::memcpy(w, text.data(), text.size());
-        w += text.size();
-    } else {
-        *w++ = 'e';
-        char exponent[8];
-        const char* const end = std::to_chars(exponent, exponent + sizeof exponent, engineering).ptr;
-        w = std::copy(static_cast<const char*>(exponent), end, w);
-    }
-    return static_cast<std::size_t>(w - out);
-}
-
-}  // namespace
-
-Significant significant_digits(double value, int count) {
-    if (value == 0) return zero_digits();
+// Returns a finite |value| > 0 rounded to `count` significant digits, to
+// nearest, ties to even, from its expansion.
+Decimal expanded_decimal(double value, int count) {
     Expansion x(value);
     char digits[40];
     int n = 0;
     bool sticky = false;
     const std::string_view whole = x.integer();
     int exponent = static_cast<int>(whole.size()) - 1;
-    append_digits(whole.data(), whole.data() + whole.size(), digits, n, count, sticky);
+    for (const char c : whole) {
+        if (n <= count) digits[n++] = c;
+        else sticky = sticky || c != '0';
+    }
     if (whole.empty()) {
         char d = x.next();
         for (; d == '0'; d = x.next()) --exponent;  // leading zeros of the fraction
         digits[n++] = d;
     }
     while (n <= count) digits[n++] = x.next();
-    return rounded_digits(digits, count, sticky || x.more(), exponent);
+    if (round_digits(digits, count, digits[count], sticky || x.more())) {  // 99..9 became 100..0
+        digits[0] = '1';
+        ++exponent;
+    }
+    Decimal d{0, exponent};
+    for (int k = 0; k < count; ++k) d.digits = d.digits * 10 + static_cast<std::uint64_t>(digits[k] - '0');
+    return d;
 }
 
-std::size_t format_fixed(double value, int precision, char* out) {
-    auto [p, finite] = start_number(value, out);
-    if (!finite) return static_cast<std::size_t>(p - out);
-    // With at most 3 decimals, m * 10^precision fits 64 bits, as a float's
-    // does.
-    const auto [m, e] = binary_of(value);
-    if (precision <= 3 && e < 0) {
-        const std::uint64_t scaled = m * kPowersOfTen[precision];  // below 2^63
-        return static_cast<std::size_t>(write_fixed(halved_rounded(scaled, -e), precision, p) - out);
-    }
+// Writes a finite |value| with `precision` decimals from its expansion at
+// `p`; returns the end.
+char* expanded_fixed(double value, int precision, char* p) {
     Expansion x(value);
     char digits[kMaxDoubleLength];
     const std::string_view whole = x.integer();
@@ -425,8 +402,164 @@ std::size_t format_fixed(double value, int precision, char* out) {
         *p++ = '.';
         for (int k = integer_end; k < n; ++k) *p++ = digits[k];
     }
-    return static_cast<std::size_t>(p - out);
+    return p;
 }
+
+// ---------------------------------------------------------------------------
+// The formats.
+
+// Writes the minus sign of a negative `value` at `out`, then "nan" or
+// "inf" where it is not finite; returns the end, and whether the value is
+// finite (its digits are still to come).
+template <class T>
+std::pair<char*, bool> start_number(T value, char* out) {
+    if (std::signbit(value)) *out++ = '-';
+    if (!std::isnan(value) && !std::isinf(value)) return {out, true};
+    std::memcpy(out, std::isnan(value) ? "nan" : "inf", 3);
+    return {out + 3, false};
+}
+
+// Returns a finite |value| rounded to `count` significant digits.
+template <class T>
+Decimal decimal_of(T value, int count) {
+    const Binary b = binary_of(value);
+    if (b.m == 0) return {0, 0};
+    if (const auto d = word_decimal(b, count)) return *d;
+    return expanded_decimal(static_cast<double>(value), count);
+}
+
+// Writes a finite |value| = m * 2^e with `precision` decimals at `p` where
+// m * 10^precision takes more than a 64-bit word: from a Wide's exact
+// product where it fits, else from the expansion; returns the end.
+[[gnu::noinline]] char* wide_fixed(double value, Binary b, int precision, char* p) {
+    const std::uint64_t ten = kPowersOfTen[static_cast<std::size_t>(precision)];
+    if (std::bit_width(b.m) + std::bit_width(ten) < kWideBits)
+        if (const auto q = rounded_shifted(Wide{b.m} * ten, b.e)) return write_fixed(*q, precision, p);
+    return expanded_fixed(value, precision, p);
+}
+
+template <class T>
+std::size_t fixed_of(T value, int precision, char* out) {
+    const auto [p, finite] = start_number(value, out);
+    if (!finite) return static_cast<std::size_t>(p - out);
+    // round(m * 2^e * 10^precision) in a 64-bit word: for a float, below
+    // 2^24 * 10^9, and for a double with up to 3 decimals, below 2^53 * 10^3.
+    const Binary b = binary_of(value);
+    if (sizeof(T) == sizeof(float) || precision <= 3)
+        if (const auto q = rounded_shifted(b.m * kPowersOfTen[static_cast<std::size_t>(precision)], b.e))
+            return static_cast<std::size_t>(write_fixed(*q, precision, p) - out);
+    return static_cast<std::size_t>(wide_fixed(static_cast<double>(value), b, precision, p) - out);
+}
+
+// Puts the point after the first `whole` (at least one) of the `count`
+// digits at `d`, which has room for 34 characters, 0s after them where
+// count <= whole and no point; returns the end. The 0s and the digits after
+// the point move as blocks of fixed size, cheaper than their exact length.
+char* place_point(char* d, int count, int whole) {
+    if (count <= whole) {
+        std::memset(d + count, '0', 16);
+        return d + whole;
+    }
+    char rest[16];
+    std::memcpy(rest, d + whole, sizeof rest);
+    d[whole] = '.';
+    std::memcpy(d + whole + 1, rest, sizeof rest);
+    return d + count + 1;
+}
+
+// The room of the text the general and engineering formats write for a
+// float or a double, which they fill whole.
+template <class T>
+constexpr std::size_t kTextRoom = sizeof(T) == sizeof(float) ? kMaxGeneralLength : 32;
+static_assert(kTextRoom<double> <= kMaxDoubleLength);
+
+template <class T>
+std::size_t general_of(T value, int precision, char* out) {
+    auto [p, finite] = start_number(value, out);
+    if (!finite) return static_cast<std::size_t>(p - out);
+    const auto [digits, exponent] = decimal_of(value, precision);
+    // %g: plain digits for exponents from -4 to below the precision, else
+    // the exponent form; trailing zeros dropped either way. Written in a
+    // scratch buffer, room before the digits for "0.000", copied out as one
+    // block.
+    char text[64];
+    char* const d = text + 18;
+    digits_before(digits, precision, d + precision);
+    int count = precision;
+    while (count > 1 && d[count - 1] == '0') --count;
+    const char* begin = d;
+    char* end;
+    if (exponent < -4 || exponent >= precision) {
+        end = place_point(d, count, 1);
+        *end++ = 'e';
+        *end++ = exponent < 0 ? '-' : '+';
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude >= 100) *end++ = static_cast<char>('0' + magnitude / 100);
+        std::memcpy(end, &kDigitPairs[2 * (magnitude % 100)], 2);
+        end += 2;
+    } else if (exponent >= 0) {
+        end = place_point(d, count, exponent + 1);
+    } else {
+        std::memset(d - 5, '0', 5);
+        begin = d - 1 + exponent;  // "0." and -exponent - 1 zeros
+        d[exponent] = '.';
+        end = d + count;
+    }
+    std::memcpy(p, begin, kTextRoom<T> - 1);
+    return static_cast<std::size_t>(p - out + (end - begin));
+}
+
+template <class T>
+std::size_t engineering_of(T value, int precision, std::string_view micro, char* out) {
+    if (std::isnan(value) || std::isinf(value)) return format_fixed(static_cast<float>(value), 0, out);
+    const auto [digits, exponent] = decimal_of(value, precision);
+    char text[64];
+    char* begin = text + 18;
+    digits_before(digits, precision, begin + precision);
+    // The exponent as a multiple of 3, and the one to three digits before the point.
+    const int engineering = exponent >= 0 ? exponent / 3 * 3 : -((2 - exponent) / 3 * 3);
+    char* w = place_point(begin, precision, exponent - engineering + 1);
+    static constexpr const char* kPrefixes[] = {"y", "z", "a", "f", "p", "n", nullptr, "m", "",
+                                                "k", "M", "G", "T", "P", "E", "Z", "Y"};
+    if (engineering >= -24 && engineering <= 24) {
+        const char* prefix = kPrefixes[(engineering + 24) / 3];
+        const std::string_view shown = prefix ? std::string_view(prefix) : micro;
+        std::memcpy(w, shown.data(), shown.size());
+        w += shown.size();
+    } else {
+        *w++ = 'e';
+        if (engineering < 0) *w++ = '-';
+        const int magnitude = engineering < 0 ? -engineering : engineering;
+        char digits[16];
+        char* const end = digits + sizeof digits;
+        const char* const first = digits_backwards(static_cast<std::uint64_t>(magnitude), 1, end);
+        std::memcpy(w, first, static_cast<std::size_t>(end - first));
+        w += end - first;
+    }
+    if (std::signbit(value)) *--begin = '-';
+    std::memcpy(out, begin, kTextRoom<T>);
+    return static_cast<std::size_t>(w - begin);
+}
+
+// Returns the significant digits of a finite |value|, as text.
+template <class T>
+Significant significant_of(T value, int count) {
+    const Decimal d = decimal_of(value, count);
+    char text[18];
+    digits_before(d.digits, count, text + sizeof text);
+    Significant s;
+    std::memcpy(s.digits, text + sizeof text - count, static_cast<std::size_t>(count));
+    s.exponent = d.exponent;
+    return s;
+}
+
+}  // namespace
+
+Significant significant_digits(float value, int count) { return significant_of(value, count); }
+Significant significant_digits(double value, int count) { return significant_of(value, count); }
+
+std::size_t format_fixed(float value, int precision, char* out) { return fixed_of(value, precision, out); }
+std::size_t format_fixed(double value, int precision, char* out) { return fixed_of(value, precision, out); }
 
 std::size_t format_general(float value, int precision, char* out) { return general_of(value, precision, out); }
 std::size_t format_general(double value, int precision, char* out) { return general_of(value, precision, out); }

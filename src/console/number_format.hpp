@@ -37,7 +37,8 @@ Significant significant_digits(double value, int count);
 inline constexpr std::size_t kMaxDoubleLength = 330;
 
 // Writes a double as its float namesakes write a float, with up to 17
-// digits; `out` has room for kMaxDoubleLength characters.
+// digits; `out` has room for kMaxDoubleLength characters (bytes after the
+// text's end may be overwritten).
 std::size_t format_fixed(double value, int precision, char* out);
 std::size_t format_general(double value, int precision, char* out);
 std::size_t format_engineering(double value, int precision, std::string_view micro, char* out);
@@ -46,8 +47,8 @@ std::size_t format_engineering(double value, int precision, std::string_view mic
 inline constexpr std::size_t kMaxGeneralLength = 16;
 
 // Writes `value` as "%.Pg" does, with `precision` (1 to 9) significant digits,
-// into `out`, which has room for kMaxGeneralLength characters; returns the
-// text's length.
+// into `out`, which has room for kMaxGeneralLength characters (bytes after
+// the text's end may be overwritten); returns the text's length.
 std::size_t format_general(float value, int precision, char* out);
 
 // Writes `value` in engineering notation with `precision` (1 to 9)
@@ -55,7 +56,8 @@ std::size_t format_general(float value, int precision, char* out);
 // characters: the exponent a multiple of 3, as an SI prefix right after the
 // digits ("3.079m", "-672.5µ", "1.000k", "123k"), `micro` standing for µ;
 // beyond the prefixes "e" and the exponent ("340.3e36"). NaNs and infinities
-// as `format_fixed` writes them. Returns the text's length.
+// as `format_fixed` writes them. Bytes after the text's end may be
+// overwritten. Returns the text's length.
 std::size_t format_engineering(float value, int precision, std::string_view micro, char* out);
 
 }  // namespace console

@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "console/number_format.hpp"
 
@@ -171,6 +172,73 @@ TEST(DoubleFormats, MatchPrintfOnEveryKindOfDouble) {
         ASSERT_EQ(std::string(out, console::format_general(v, precision, out)), printf_of(v, 'g', precision))
             << std::bit_cast<std::uint64_t>(v);
     }
+}
+
+// Returns whether every conversion of `v` the formats offer, at every
+// precision, is printf's; adds a failure naming the first that is not.
+template <class T>
+bool matches_printf_at_every_precision(T v) {
+    constexpr int kMostDigits = sizeof(T) == sizeof(float) ? 9 : 17;
+    char out[console::kMaxDoubleLength];
+    for (int precision = 0; precision <= kMostDigits; ++precision) {
+        const std::string fixed(out, console::format_fixed(v, precision, out));
+        if (fixed != printf_of(v, 'f', precision)) {
+            ADD_FAILURE() << "%." << precision << "f of " << printf_of(v, 'g', 17) << ": " << fixed;
+            return false;
+        }
+        if (precision == 0) continue;
+        const std::string general(out, console::format_general(v, precision, out));
+        if (general != printf_of(v, 'g', precision)) {
+            ADD_FAILURE() << "%." << precision << "g of " << printf_of(v, 'g', 17) << ": " << general;
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(AllFormats, MatchPrintfAtEveryPrecisionOnFloatsNearTheirEdges) {
+    std::mt19937 random(11);
+    std::vector<float> values;
+    // Any bit pattern: every exponent, subnormals among them.
+    for (int n = 0; n < 40000; ++n) values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random()) >> 1));
+    // Next to every power of ten, where the first digit's place changes and
+    // the digits carry.
+    for (int k = -45; k <= 38; ++k) {
+        const float p = static_cast<float>(std::pow(10.0, k));
+        for (float v = p, step = 0; step < 3; ++step, v = std::nextafter(v, 0.0f)) values.push_back(v);
+        for (float v = p, step = 0; step < 3; ++step, v = std::nextafter(v, INFINITY)) values.push_back(v);
+    }
+    // Exact ties: integers and dyadic fractions ending in 5 at every place.
+    for (int n = 0; n < 20000; ++n) {
+        const auto m = static_cast<std::uint32_t>(random() % ((1u << 24) / 10)) * 10 + 5;
+        values.push_back(std::ldexp(static_cast<float>(m), static_cast<int>(random() % 40) - 30));
+    }
+    for (const float v : values)
+        if (!matches_printf_at_every_precision(v)) break;
+}
+
+TEST(AllFormats, MatchPrintfAtEveryPrecisionOnDoublesNearTheirEdges) {
+    std::mt19937_64 random(12);
+    std::vector<double> values;
+    // Any bit pattern, and the sizes a circuit gives.
+    for (int n = 0; n < 6000; ++n) values.push_back(std::bit_cast<double>(random() >> 1));
+    for (int n = 0; n < 6000; ++n)
+        values.push_back(std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 200) - 130));
+    // Next to every power of ten.
+    for (int k = -323; k <= 308; k += 1) {
+        const double p = std::strtod(("1e" + std::to_string(k)).c_str(), nullptr);
+        for (double v = p, step = 0; step < 2; ++step, v = std::nextafter(v, 0.0)) values.push_back(v);
+        for (double v = p, step = 0; step < 2; ++step, v = std::nextafter(v, INFINITY)) values.push_back(v);
+    }
+    // Exact ties, and integers about 2^53, 2^64 and 2^128.
+    for (int n = 0; n < 4000; ++n) {
+        const std::uint64_t m = (random() >> 15) * 10 + 5;
+        values.push_back(std::ldexp(static_cast<double>(m), static_cast<int>(random() % 60) - 40));
+    }
+    for (const int bits : {53, 64, 128})
+        for (int d = -3; d <= 3; ++d) values.push_back(std::ldexp(1.0, bits) + d * std::ldexp(1.0, bits - 52));
+    for (const double v : values)
+        if (!matches_printf_at_every_precision(v)) break;
 }
 
 }  // namespace
