@@ -57,14 +57,17 @@ Display::Display(const settings::Settings& settings)
       frame_{settings.line_width(), settings.polar, digits_ > 0 ? digits_ + kFixedWidth : kFixedWidth},
       echo_limit_(frame_.limit > 0 ? frame_.limit : settings::Settings::kDefaultColumns) {
     assert(digits_ >= 0 && digits_ <= 17);
+    const auto set = [this](Notation* of, const Fixed& re, const Fixed& im) {
+        of[index(Part::re)] = of[index(Part::magnitude)] = notation(re.width, re.precision);
+        of[index(Part::im)] = notation(im.width, im.precision);
+        of[index(Part::angle)] = angle_notation(re.width, re.precision);
+    };
     for (int kind = 0; kind < 5; ++kind) {
-        const Fixed* fixed = settings.polar && static_cast<Line>(kind) == Line::unknown ? kAlignedUnknown : kFixed[kind];
-        notations_[kind][0] = notations_[kind][2] = notation(fixed[0].width, fixed[0].precision);
-        notations_[kind][1] = notation(fixed[1].width, fixed[1].precision);
-        notations_[kind][3] = angle_notation(fixed[0].width, fixed[0].precision);
+        const bool aligned = settings.polar && static_cast<Line>(kind) == Line::unknown;
+        const Fixed* fixed = aligned ? kAlignedUnknown : kFixed[kind];
+        set(notations_[kind], fixed[0], fixed[1]);
     }
-    echo_[0] = echo_[1] = echo_[2] = notation(kEcho.width, kEcho.precision);
-    echo_[3] = angle_notation(kEcho.width, kEcho.precision);
+    set(echo_, kEcho, kEcho);
 }
 
 Display::Notation Display::notation(int width, int precision) const {
@@ -127,7 +130,7 @@ Cell Display::cell(Texts& texts, T x, Notation n) const {
 
 template <class T>
 std::string Display::text(Line kind, complex::BasicValue<T> v, Part part) const {
-    const Notation n = notations_[static_cast<int>(kind)][static_cast<int>(part)];
+    const Notation n = notations_[static_cast<int>(kind)][index(part)];
     char out[console::kMaxDoubleLength];
     return std::string(out, written(part_of(as_shown(v), part), n.type, n.precision, out));
 }
@@ -139,9 +142,9 @@ Row Display::row(Texts& texts, Line kind, std::string_view label, complex::Basic
     r.kind = kind;
     r.label = label;
     for (const Part part : kParts) {
-        const Notation n = notations_[static_cast<int>(kind)][static_cast<int>(part)];
+        const Notation n = notations_[static_cast<int>(kind)][index(part)];
         const bool written = frame_.polar || part == Part::re || part == Part::im;
-        r.numbers[static_cast<int>(part)] = written ? cell(texts, part_of(shown, part), n) : Cell{0, 0, 0, n.width};
+        r.numbers[index(part)] = written ? cell(texts, part_of(shown, part), n) : Cell{0, 0, 0, n.width};
     }
     return r;
 }

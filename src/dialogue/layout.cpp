@@ -106,7 +106,6 @@ constexpr std::size_t kMostGroups = 2;
 constexpr Line kHeaderLine = Line::determinant;
 constexpr std::string_view kHeaderLabel = "Determinante";
 
-
 // Returns the columns of a limit: none is as wide as any line.
 int columns_within(int limit) { return limit > 0 ? limit : INT_MAX; }
 
@@ -123,8 +122,8 @@ struct Widths {
     bool below = false;   // the magnitude and the angle on a line below the parts
     bool split = false;   // the parts too wide for one line: each number on a line of its own, in one column
 
-    int& operator[](Part part) { return columns[static_cast<int>(part)]; }
-    int operator[](Part part) const { return columns[static_cast<int>(part)]; }
+    int& operator[](Part part) { return columns[index(part)]; }
+    int operator[](Part part) const { return columns[index(part)]; }
 };
 
 // Returns whether `frame` is narrower than the header: its header and its
@@ -277,10 +276,9 @@ Widths shared_widths(std::span<const Group> groups, const Lines* lines, const Fr
 // Writes `text`, which has no tab or line break, with a line break after
 // each `limit` columns of it but the last.
 void write_cut(Writer& out, std::string_view text, int limit) {
-    for (std::size_t cut = console::bytes_of_columns(text, limit); cut < text.size(); cut = console::bytes_of_columns(text, limit)) {
+    for (std::size_t cut; (cut = console::bytes_of_columns(text, limit)) < text.size(); text.remove_prefix(cut)) {
         out.put(text.substr(0, cut));
         out.put("\n");
-        text.remove_prefix(cut);
     }
     out.put(text);
 }
@@ -327,7 +325,8 @@ std::string own_line(const Lines& lines) {
     const int start = lines.start;
     const bool by_tabs = lines.after_label.ends_with('\t');
     std::string line(1, '\n');
-    line.append(static_cast<std::size_t>(by_tabs ? start / 8 : start), by_tabs ? '\t' : ' ');
+    const auto columns = static_cast<std::size_t>(start);
+    line.append(by_tabs ? columns / console::kTabWidth : columns, by_tabs ? '\t' : ' ');
     return line;
 }
 
@@ -336,7 +335,7 @@ std::string own_line(const Lines& lines) {
 void write_line(Writer& out, const Row& row, const Texts& texts, const Lines& lines, std::string_view own,
                 const Widths& w, bool polar) {
     const Shape& shape = *lines.shape;
-    const auto number = [&](Part part) { write_padded(out, row.numbers[static_cast<int>(part)], texts, w[part]); };
+    const auto number = [&](Part part) { write_padded(out, row.numbers[index(part)], texts, w[part]); };
     out.put(shape.before_label);
     if (lines.label_above > 0) {
         write_cut(out, row.label, lines.label_above);

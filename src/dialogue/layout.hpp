@@ -103,6 +103,9 @@ enum class Line {
 // The numbers a line shows of a value, in the order it shows them.
 enum class Part { re, im, magnitude, angle };
 
+// Returns where `part` stands among a line's numbers.
+constexpr int index(Part part) { return static_cast<int>(part); }
+
 // A result line: its kind, its label, and its numbers, the parts and with
 // polar columns the magnitude and the angle.
 struct Row {
