@@ -9,9 +9,8 @@
 # through a pointer; src/console/web/not-waiting.txt names the C and C++ libraries'
 # functions whose calls through a pointer reach only the libraries' own
 # functions or the web side's stream callbacks, none of which reads a key.
-# The shell's main is called by the web side's own, which ends by exit().
+# The web side's entry, which ends by exit(), calls the shell's run.
 target_sources(detcomplejos PRIVATE src/console/web/main.cpp)
-set_source_files_properties(src/shell/main.cpp PROPERTIES COMPILE_DEFINITIONS main=shell_main)
 set_target_properties(detcomplejos PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site
   LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/console/web/pre.js;${CMAKE_CURRENT_SOURCE_DIR}/src/console/web/not-waiting.txt")
 # The files the program writes are the host's (platform::open_for_writing):

@@ -7,16 +7,12 @@
 namespace dialogue {
 namespace {
 
-// Returns the options of `settings` as they would be typed.
-std::string options_of(const settings::Settings& settings) {
-    std::string words;
-    const auto add = [&](const std::string& word) { words += std::string(words.empty() ? "" : " ") + word; };
-    if (settings.extra) add("-x");
-    if (settings.polar) add("-p");
-    if (settings.engineering) add("-e");
-    if (settings.digits > 0) add("-d " + std::to_string(settings.digits));
-    if (settings.doubles) add("--double");
-    return words.empty() ? std::string("ninguna") : std::string("`") + words + "`";
+// Returns the run's `options` as the title names them.
+std::string options_named(std::string_view options) {
+    if (options.empty()) return "ninguna";
+    std::string named = "`";
+    named.append(options).append("`");
+    return named;
 }
 
 // Returns the number `text` (as the display writes it) in LaTeX: an SI
@@ -61,10 +57,10 @@ std::string quoted(const std::vector<std::string>& warnings) {
 }  // namespace
 
 Report::Report(console::ReportFile* file, const console::Console& con, const Display& display,
-               const settings::Settings& settings, std::string_view now)
+               std::string_view options, std::string_view now)
     : file_(file), con_(con), display_(display) {
     if (!file_) return;
-    write("# Informe de detcomplejos\n\nFecha: " + std::string(now) + ". Opciones: " + options_of(settings) + ".\n");
+    write("# Informe de detcomplejos\n\nFecha: " + std::string(now) + ". Opciones: " + options_named(options) + ".\n");
 }
 
 void Report::write(const std::string& markdown) {

@@ -17,17 +17,16 @@
 #include "dialogue/session.hpp"
 #include "operations/determinant.hpp"
 #include "operations/system.hpp"
-#include "settings/settings.hpp"
 
 namespace dialogue {
 
 class Report {
 public:
     // A report into `file`, or none where it is null; its title gives the
-    // time `now` and the options of `settings`; the typed texts come in the
-    // encoding of `con`'s input.
-    Report(console::ReportFile* file, const console::Console& con, const Display& display,
-           const settings::Settings& settings, std::string_view now);
+    // time `now` and the run's `options` as they would be typed (empty:
+    // none); the typed texts come in the encoding of `con`'s input.
+    Report(console::ReportFile* file, const console::Console& con, const Display& display, std::string_view options,
+           std::string_view now);
 
     // Writes a determinant's working: the matrix as typed and stored, its
     // expansion by the first row, its minors and its value, and `warnings`.

@@ -30,11 +30,6 @@ template <class T>
 struct Session {
     complex::BasicNames<T> names;          // ans and x1 ... xn
     std::optional<System<T>> last_system;  // the last of d, e or g, for r and m
-    bool keeps_texts = false;              // each value is kept as typed, for the report and for n
-    bool refuses_below_range = false;      // any option: a value whose digits the storage would lose is typed again
-
-    // Returns the rules of the lists' entry.
-    EntryRules entry_rules() const { return {keeps_texts, refuses_below_range}; }
 };
 
 }  // namespace dialogue

@@ -22,11 +22,11 @@ void show_determinant(const Context& context, Session<T>& session, std::string_v
     console::Console& con = context.con;
     con.put(heading);
     con.put(prompt);
-    const Entered<complex::BasicMatrix<T>> m = read_matrix(con, session.names, order, session.entry_rules());
+    const Entered<complex::BasicMatrix<T>> m = read_matrix(con, session.names, order, context.conduct.entry);
     context.display.echo(con, m.value.elements(), order);
     const operations::Determinant<T> d = operations::determinant(m.value);
     context.display.determinant(con, "Determinante", d);
-    const std::vector<std::string> warnings = warnings_of(context.settings, d);
+    const std::vector<std::string> warnings = warnings_of(context.conduct, d);
     show_warnings(context, warnings);
     session.names.ans = d.value;
     context.report.determinant(title, m, d, warnings);
@@ -53,20 +53,20 @@ void show_names(const Context& context, const Session<T>& session) {
 }  // namespace
 
 template <class T>
-void determinant_2x2(const Context& context, Session<T>& session) {
-    show_determinant(context, session, "\na) Determinante 2x2.", "\nDe elementos por pares, (linea1, linea2, etc):\n",
+void determinant_2x2(const Context& context, Session<T>& session, std::string_view heading) {
+    show_determinant(context, session, heading, "\nDe elementos por pares, (linea1, linea2, etc):\n",
                      2, "Determinante 2x2");
 }
 
 template <class T>
-void determinant_3x3(const Context& context, Session<T>& session) {
-    show_determinant(context, session, "\nb) Determinante 3x3.", "\nDé los elementos por pares, (linea1, linea2, etc):\n",
+void determinant_3x3(const Context& context, Session<T>& session, std::string_view heading) {
+    show_determinant(context, session, heading, "\nDé los elementos por pares, (linea1, linea2, etc):\n",
                      3, "Determinante 3x3");
 }
 
 template <class T>
-void determinant_of_order_n(const Context& context, Session<T>& session) {
-    context.con.put("\nf) Determinante de orden n.");
+void determinant_of_order_n(const Context& context, Session<T>& session, std::string_view heading) {
+    context.con.put(heading);
     context.con.put("\nOrden (2 a 8):\n");
     const int order = read_whole(context.con, session.names, "el orden", 2, complex::kMaxOrder);
     show_determinant(context, session, "", "\nDé los elementos por pares, (linea1, linea2, etc):\n", order,
@@ -74,17 +74,17 @@ void determinant_of_order_n(const Context& context, Session<T>& session) {
 }
 
 template <class T>
-void division(const Context& context, Session<T>& session) {
+void division(const Context& context, Session<T>& session, std::string_view heading) {
     console::Console& con = context.con;
-    con.put("\nDivision\n");
+    con.put(heading);
     con.put("Escriba el numerador/dividendo:\n");
     const auto dividend =
         read_value(con, session.names, "la parte real del numerador", "la parte imaginaria del numerador",
-                   session.entry_rules());
+                   context.conduct.entry);
     con.put("Escriba el denominador/divisor:\n");
     const auto divisor =
         read_value(con, session.names, "la parte real del denominador", "la parte imaginaria del denominador",
-                   session.entry_rules());
+                   context.conduct.entry);
     const auto q = operations::quotient(dividend.value, divisor.value);
     if (!q) {
         con.put("Division = ¡DIVISOR NULO!");
@@ -92,17 +92,17 @@ void division(const Context& context, Session<T>& session) {
         return;
     }
     context.display.result(con, Line::quotient, "Division", q->value);
-    show_warnings(context, warnings_of(context.settings, *q));
+    show_warnings(context, warnings_of(context.conduct, *q));
     session.names.ans = q->value;
     context.report.quotient(dividend, divisor, std::optional(q->value));
 }
 
 template <class T>
-void value(const Context& context, Session<T>& session) {
+void value(const Context& context, Session<T>& session, std::string_view heading) {
     console::Console& con = context.con;
-    con.put("\nv) Valor de una expresion.");
+    con.put(heading);
     con.put("\nEscriba el valor:\n");
-    const Defined<T> v = read_value_or_definition(con, session.names, "el valor", session.entry_rules());
+    const Defined<T> v = read_value_or_definition(con, session.names, "el valor", context.conduct.entry);
     if (v.asked) {
         show_names(context, session);
         return;
@@ -121,11 +121,11 @@ void value(const Context& context, Session<T>& session) {
 
 // Floats, and doubles with --double.
 #define DETCOMPLEJOS_DIALOGUES_OF(T)                                     \
-    template void determinant_2x2(const Context&, Session<T>&);          \
-    template void determinant_3x3(const Context&, Session<T>&);          \
-    template void determinant_of_order_n(const Context&, Session<T>&);   \
-    template void division(const Context&, Session<T>&);                 \
-    template void value(const Context&, Session<T>&);
+    template void determinant_2x2(const Context&, Session<T>&, std::string_view);          \
+    template void determinant_3x3(const Context&, Session<T>&, std::string_view);          \
+    template void determinant_of_order_n(const Context&, Session<T>&, std::string_view);   \
+    template void division(const Context&, Session<T>&, std::string_view);                 \
+    template void value(const Context&, Session<T>&, std::string_view);
 DETCOMPLEJOS_DIALOGUES_OF(float)
 DETCOMPLEJOS_DIALOGUES_OF(double)
 #undef DETCOMPLEJOS_DIALOGUES_OF

@@ -29,7 +29,7 @@ template <class T>
 void show_unknowns(const Context& context, Session<T>& session, System<T>&& system,
                    const operations::Solution<T>& solution, std::string_view title) {
     console::Console& con = context.con;
-    con.pause(context.settings.extra ? kPausePrompt : std::string_view());
+    con.pause(context.conduct.guided ? kPausePrompt : std::string_view());
     con.put("\t\t\t..........RESULTADOS...............\n");
     for (auto& x : session.names.x) x.reset();
     if (!solution.unknowns) {
@@ -38,7 +38,7 @@ void show_unknowns(const Context& context, Session<T>& session, System<T>&& syst
         context.display.unknowns(con, *solution.unknowns);
         for (int k = 0; k < solution.unknowns->size(); ++k) session.names.x[k] = (*solution.unknowns)[k];
     }
-    const std::vector<std::string> warnings = warnings_of(context.settings, system, solution);
+    const std::vector<std::string> warnings = warnings_of(context.conduct, system, solution);
     show_warnings(context, warnings);
     context.report.system(title, system, solution, warnings);
     session.last_system = std::move(system);
@@ -59,8 +59,8 @@ void solve(const Context& context, Session<T>& session, System<T> system, std::s
 template <class T>
 Entered<complex::BasicVector<T>> read_terms_of(const Context& context, const Session<T>& session, int order) {
     context.con.put(kTermsPrompt);
-    Entered<complex::BasicVector<T>> terms = read_terms(context.con, session.names, order, session.entry_rules());
-    if (context.settings.extra) context.display.echo(context.con, std::as_const(terms.value).values());
+    Entered<complex::BasicVector<T>> terms = read_terms(context.con, session.names, order, context.conduct.entry);
+    if (context.conduct.guided) context.display.echo(context.con, std::as_const(terms.value).values());
     return terms;
 }
 
@@ -72,7 +72,7 @@ void read_and_solve(const Context& context, Session<T>& session, std::string_vie
     console::Console& con = context.con;
     con.put(heading);
     con.put(kElementsPrompt);
-    Entered<complex::BasicMatrix<T>> matrix = read_matrix(con, session.names, order, session.entry_rules());
+    Entered<complex::BasicMatrix<T>> matrix = read_matrix(con, session.names, order, context.conduct.entry);
     context.display.echo(con, std::as_const(matrix.value).elements(), order);
     Entered<complex::BasicVector<T>> terms = read_terms_of(context, session, order);
     solve(context, session,
@@ -91,22 +91,18 @@ bool has_last_system(console::Console& con, const Session<T>& session) {
 }  // namespace
 
 template <class T>
-void system_3x3(const Context& context, Session<T>& session) {
-    // The guided dialogue names the option by its own key.
-    read_and_solve(context, session,
-                   context.settings.extra ? "\nd) 3 ecuaciones con 3 incognitas."
-                                          : "\nb) 3 ecuaciones con 3 incognitas.",
-                   3, "Resolucion de un sistema de 3x3");
+void system_3x3(const Context& context, Session<T>& session, std::string_view heading) {
+    read_and_solve(context, session, heading, 3, "Resolucion de un sistema de 3x3");
 }
 
 template <class T>
-void system_2x2(const Context& context, Session<T>& session) {
-    read_and_solve(context, session, "\ne) 2 ecuaciones con 2 incognitas.", 2, "Resolucion de un sistema de 2x2");
+void system_2x2(const Context& context, Session<T>& session, std::string_view heading) {
+    read_and_solve(context, session, heading, 2, "Resolucion de un sistema de 2x2");
 }
 
 template <class T>
-void system_of_order_n(const Context& context, Session<T>& session) {
-    context.con.put("\ng) n ecuaciones con n incognitas.");
+void system_of_order_n(const Context& context, Session<T>& session, std::string_view heading) {
+    context.con.put(heading);
     context.con.put("\nNumero de ecuaciones (2 a 8):\n");
     const int order = read_whole(context.con, session.names, "el numero de ecuaciones", 2, complex::kMaxOrder);
     read_and_solve(context, session, "", order,
@@ -114,9 +110,9 @@ void system_of_order_n(const Context& context, Session<T>& session) {
 }
 
 template <class T>
-void system_with_other_terms(const Context& context, Session<T>& session) {
+void system_with_other_terms(const Context& context, Session<T>& session, std::string_view heading) {
     if (!has_last_system(context.con, session)) return;
-    context.con.put("\nr) Otros terminos independientes del ultimo sistema.");
+    context.con.put(heading);
     System<T> system = *session.last_system;
     Entered<complex::BasicVector<T>> terms = read_terms_of(context, session, system.matrix.order());
     system.terms = terms.value;
@@ -125,10 +121,10 @@ void system_with_other_terms(const Context& context, Session<T>& session) {
 }
 
 template <class T>
-void system_with_changed_element(const Context& context, Session<T>& session) {
+void system_with_changed_element(const Context& context, Session<T>& session, std::string_view heading) {
     console::Console& con = context.con;
     if (!has_last_system(con, session)) return;
-    con.put("\nm) Cambiar un elemento del ultimo sistema.");
+    con.put(heading);
     System<T> system = *session.last_system;
     const int n = system.matrix.order();
     con.put("\nFila y columna del elemento:\n");
@@ -140,19 +136,19 @@ void system_with_changed_element(const Context& context, Session<T>& session) {
     con.put(":\n");
     const std::string real_name = std::string("la parte real del elemento ") + position;
     const std::string imaginary_name = std::string("la parte imaginaria del elemento ") + position;
-    Entered<complex::BasicValue<T>> element = read_value(con, session.names, real_name, imaginary_name, session.entry_rules());
+    Entered<complex::BasicValue<T>> element = read_value(con, session.names, real_name, imaginary_name, context.conduct.entry);
     system.matrix(row - 1, column - 1) = element.value;
-    if (session.keeps_texts)
+    if (context.conduct.entry.keep_texts)
         system.matrix_texts[static_cast<std::size_t>((row - 1) * n + (column - 1))] = std::move(element.texts[0]);
     context.display.echo(con, std::as_const(system.matrix).elements(), n);
     solve(context, session, std::move(system), "Cambiar un elemento del ultimo sistema");
 }
 
 template <class T>
-void system_with_current_names(const Context& context, Session<T>& session) {
+void system_with_current_names(const Context& context, Session<T>& session, std::string_view heading) {
     console::Console& con = context.con;
     if (!has_last_system(con, session)) return;
-    con.put("\nn) El ultimo sistema con los nombres actuales.\n");
+    con.put(heading);
     System<T> system = *session.last_system;
     const int n = system.matrix.order();
     // Every element and term evaluated again from its text; one that no
@@ -180,12 +176,12 @@ void system_with_current_names(const Context& context, Session<T>& session) {
 
 // Floats, and doubles with --double.
 #define DETCOMPLEJOS_SYSTEMS_OF(T)                                              \
-    template void system_3x3(const Context&, Session<T>&);                      \
-    template void system_2x2(const Context&, Session<T>&);                      \
-    template void system_of_order_n(const Context&, Session<T>&);               \
-    template void system_with_other_terms(const Context&, Session<T>&);         \
-    template void system_with_changed_element(const Context&, Session<T>&);     \
-    template void system_with_current_names(const Context&, Session<T>&);
+    template void system_3x3(const Context&, Session<T>&, std::string_view);                      \
+    template void system_2x2(const Context&, Session<T>&, std::string_view);                      \
+    template void system_of_order_n(const Context&, Session<T>&, std::string_view);               \
+    template void system_with_other_terms(const Context&, Session<T>&, std::string_view);         \
+    template void system_with_changed_element(const Context&, Session<T>&, std::string_view);     \
+    template void system_with_current_names(const Context&, Session<T>&, std::string_view);
 DETCOMPLEJOS_SYSTEMS_OF(float)
 DETCOMPLEJOS_SYSTEMS_OF(double)
 #undef DETCOMPLEJOS_SYSTEMS_OF

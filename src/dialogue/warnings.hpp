@@ -9,7 +9,6 @@
 #include "dialogue/dialogues.hpp"
 #include "operations/quotient.hpp"
 #include "operations/system.hpp"
-#include "settings/settings.hpp"
 
 namespace dialogue {
 
@@ -32,27 +31,27 @@ inline std::string condition_warning(int digits) {
     return "";
 }
 
-// Returns the warnings after a determinant, as `settings` bring them.
+// Returns the warnings after a determinant, as `conduct` brings them.
 template <class T>
-std::vector<std::string> warnings_of(const settings::Settings& settings, const operations::Determinant<T>& d) {
-    if (!settings.any() || !d.left_range) return {};
+std::vector<std::string> warnings_of(const Conduct& conduct, const operations::Determinant<T>& d) {
+    if (!conduct.warns || !d.left_range) return {};
     return {range_warning<T>()};
 }
 
-// Returns the warnings after a quotient, as `settings` bring them.
+// Returns the warnings after a quotient, as `conduct` brings them.
 template <class T>
-std::vector<std::string> warnings_of(const settings::Settings& settings, const operations::Quotient<T>& q) {
-    if (!settings.any() || !q.left_range) return {};
+std::vector<std::string> warnings_of(const Conduct& conduct, const operations::Quotient<T>& q) {
+    if (!conduct.warns || !q.left_range) return {};
     return {range_warning<T>()};
 }
 
-// Returns the warnings after the results of `system`, as `settings` bring
+// Returns the warnings after the results of `system`, as `conduct` brings
 // them: of its condition where it has unknowns, and of the range.
 template <class T>
-std::vector<std::string> warnings_of(const settings::Settings& settings, const System<T>& system,
+std::vector<std::string> warnings_of(const Conduct& conduct, const System<T>& system,
                                      const operations::Solution<T>& solution) {
     std::vector<std::string> warnings;
-    if (!settings.any()) return warnings;
+    if (!conduct.warns) return warnings;
     if (solution.unknowns)
         if (std::string w = condition_warning(operations::trusted_digits(system.matrix, system.terms, solution));
             !w.empty())

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "settings/settings.hpp"
+#include "shell/option_table.hpp"
 #include "shell/usage.hpp"
 
 namespace shell {
@@ -16,12 +17,22 @@ using Settings = settings::Settings;
 // line's.
 constexpr const char* kOptionsVariable = "DETCOMPLEJOS_OPTIONS";
 
-// An argument the program cannot take, with what is wrong with it and
-// whether it came from the variable.
+// An argument the program cannot take, with what is wrong with it, the
+// option it belongs to where there is one, and whether it came from the
+// variable.
 struct BadArgument {
-    enum class Problem { unknown_option, value_not_taken, missing_digits, bad_digits, bad_report, operand };
+    enum class Problem {
+        unknown_option,
+        ambiguous_option,  // an abbreviation of more than one long name
+        value_not_taken,
+        missing_value,
+        bad_value,
+        command_line_only,  // --help or --version in the variable
+        operand,
+    };
     Problem problem;
     std::string argument;
+    const OptionRow* option = nullptr;
     bool in_environment = false;
 };
 
@@ -33,7 +44,8 @@ using Parsed = std::variant<Settings, Usage, BadArgument>;
 // for; --no-env on the command line leaves the variable out.
 Parsed parse_options(int argc, char** argv, const char* environment_options);
 
-// Returns the one line (UTF-8) that reports `bad`, in Spanish or English.
-std::string bad_argument_text(const BadArgument& bad, bool spanish);
+// Returns the one line (UTF-8) that reports `bad`, in Spanish or English,
+// its argument as `shown` (the argument made printable).
+std::string bad_argument_text(const BadArgument& bad, std::string_view shown, bool spanish);
 
 }  // namespace shell

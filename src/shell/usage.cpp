@@ -1,5 +1,7 @@
 #include "shell/usage.hpp"
 
+#include "shell/option_table.hpp"
+
 #ifndef DETCOMPLEJOS_VERSION
 #error "the build defines DETCOMPLEJOS_VERSION"
 #endif
@@ -35,14 +37,16 @@ namespace {
 
 constexpr std::string_view kVersionEnglish =
     "detcomplejos " DETCOMPLEJOS_VERSION "\n"
-    "Copyright (c) 2026 the detcomplejos authors. MIT License: free to use, copy, change and\n"
-    "distribute, with no warranty.\n";
+    "Copyright (c) 2026 the detcomplejos authors.\n"
+    "MIT License: free to use, copy, change and distribute, with no warranty.\n";
 
 constexpr std::string_view kVersionSpanish =
     "detcomplejos " DETCOMPLEJOS_VERSION "\n"
-    "Copyright (c) 2026 the detcomplejos authors. Licencia MIT: se puede usar, copiar, modificar\n"
-    "y distribuir libremente, sin garantía.\n";
+    "Copyright (c) 2026 the detcomplejos authors.\n"
+    "Licencia MIT: se puede usar, copiar, modificar y distribuir libremente,\n"
+    "sin garantía.\n";
 
+// The English help, before and after its options.
 constexpr std::string_view kHelpEnglish =
     "Usage: detcomplejos [OPTION]...\n"
     "\n"
@@ -69,31 +73,9 @@ constexpr std::string_view kHelpEnglish =
     "\n"
     "Keys and numbers may also come in order from a pipe or a file:\n"
     SCRIPT_EXAMPLE
-    "\n"
-    "  -p, --polar      show the magnitude and angle (degrees) of every value too\n"
-    "  -d, --digits=N   show values with N significant digits (1 to 9); a value is\n"
-    "                   stored in single precision, about 7 significant digits:\n"
-    "                   -d 8 and -d 9 show its exact digits, not more accuracy\n"
-    "  -e, --eng        show values in engineering notation: 3.079m, 4.700k\n"
-    "      --double     store every value as a double, about 16 significant digits\n"
-    "                   (-d up to 17)\n"
-    "      --report=FILE  write the working of every operation to FILE, as\n"
-    "                   Markdown with LaTeX math (pandoc FILE -o working.pdf)\n"
-    "  -x, --extra      also e (two equations in two unknowns), f (a determinant of\n"
-    "                   order 2 to 8, with its first-row minors), g (a system of 2\n"
-    "                   to 8 equations), r (the last system with other independent\n"
-    "                   terms), m (one element of it changed), n (the last system\n"
-    "                   again with the names of now) and v (the value of an\n"
-    "                   expression; v w=2*pi*60 defines a name, v ? lists them);\n"
-    "                   the menu after each operation, a prompt at\n"
-    "                   the pause, the terms shown back, rejections that say why,\n"
-    "                   Ctrl+C that cancels an operation and leaves the last\n"
-    "                   system as it was, upper-case keys as lower-case ones, and\n"
-    "                   cursor and function keys as one invalid key\n"
-    "      --no-env     leave out DETCOMPLEJOS_OPTIONS, the options (\"-x -p -e\")\n"
-    "                   taken before the command line's\n"
-    "  -h, --help       show this help and end\n"
-    "      --version    show the version and the licence and end\n"
+    "\n";
+
+constexpr std::string_view kHelpEnglishEnd =
     "\n"
     "With any option, a system's unknowns are followed by a warning when fewer than\n"
     "four of their digits can be trusted, a determinant, a quotient or a system by\n"
@@ -103,6 +85,7 @@ constexpr std::string_view kHelpEnglish =
     "The manual page tells the rest: man detcomplejos (in the sources, before\n"
     "installing: man ./doc/detcomplejos.1; on Windows: detcomplejos.txt).\n";
 
+// The Spanish help, before and after its options.
 constexpr std::string_view kHelpSpanish =
     "Uso: detcomplejos [OPCIÓN]...\n"
     "\n"
@@ -132,33 +115,9 @@ constexpr std::string_view kHelpSpanish =
     "Las teclas y los números pueden llegar también, en orden, de una tubería o un\n"
     "archivo:\n"
     SCRIPT_EXAMPLE
-    "\n"
-    "  -p, --polar      muestra también el módulo y el ángulo (grados) de cada valor\n"
-    "  -d, --digits=N   muestra los valores con N cifras significativas (de 1 a 9);\n"
-    "                   un valor se guarda en precisión simple, unas 7 cifras\n"
-    "                   significativas: -d 8 y -d 9 muestran sus cifras exactas,\n"
-    "                   no más precisión\n"
-    "  -e, --eng        muestra los valores en notación de ingeniería: 3.079m, 4.700k\n"
-    "      --double     guarda cada valor como un double, unas 16 cifras\n"
-    "                   significativas (-d hasta 17)\n"
-    "      --report=FICHERO  escribe el desarrollo de cada operación en FICHERO,\n"
-    "                   en Markdown con fórmulas LaTeX (pandoc FICHERO -o a.pdf)\n"
-    "  -x, --extra      añade e (dos ecuaciones con dos incógnitas), f (un\n"
-    "                   determinante de orden 2 a 8, con los menores de su primera\n"
-    "                   fila), g (un sistema de 2 a 8 ecuaciones), r (el último\n"
-    "                   sistema con otros términos independientes), m (un elemento\n"
-    "                   suyo cambiado), n (el último sistema con los nombres de\n"
-    "                   ahora) y v (el valor de una expresión; v w=2*pi*60 define\n"
-    "                   un nombre, v ? los lista); el menú\n"
-    "                   tras cada operación, un aviso en la pausa, los términos\n"
-    "                   mostrados, rechazos que dicen por qué, Ctrl+C que cancela\n"
-    "                   una operación y deja el último sistema como estaba, las\n"
-    "                   mayúsculas como minúsculas, y las teclas de cursor y de\n"
-    "                   función como una sola tecla no válida\n"
-    "      --no-env     prescinde de DETCOMPLEJOS_OPTIONS, las opciones (\"-x -p -e\")\n"
-    "                   que se toman antes de las de la línea de órdenes\n"
-    "  -h, --help       muestra esta ayuda y termina\n"
-    "      --version    muestra la versión y la licencia y termina\n"
+    "\n";
+
+constexpr std::string_view kHelpSpanishEnd =
     "\n"
     "Con cualquier opción, a las incógnitas de un sistema les sigue un aviso cuando\n"
     "menos de cuatro de sus cifras son fiables, a un determinante, un cociente o un\n"
@@ -182,9 +141,10 @@ bool spanish_messages(const char* lc_all, const char* lc_messages, const char* l
     return false;
 }
 
-std::string_view usage_text(Usage usage, bool spanish) {
-    if (usage == Usage::version) return spanish ? kVersionSpanish : kVersionEnglish;
-    return spanish ? kHelpSpanish : kHelpEnglish;
+std::string usage_text(Usage usage, bool spanish) {
+    if (usage == Usage::version) return std::string(spanish ? kVersionSpanish : kVersionEnglish);
+    return std::string(spanish ? kHelpSpanish : kHelpEnglish) + options_help(spanish) +
+           std::string(spanish ? kHelpSpanishEnd : kHelpEnglishEnd);
 }
 
 }  // namespace shell

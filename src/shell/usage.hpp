@@ -1,7 +1,7 @@
 // The answers to --help (or -h) and --version, and the messages' language.
 #pragma once
 
-#include <string_view>
+#include <string>
 
 namespace shell {
 
@@ -12,6 +12,6 @@ enum class Usage { help, version };
 bool spanish_messages(const char* lc_all, const char* lc_messages, const char* lang);
 
 // Returns the text (UTF-8) that answers `usage`.
-std::string_view usage_text(Usage usage, bool spanish);
+std::string usage_text(Usage usage, bool spanish);
 
 }  // namespace shell

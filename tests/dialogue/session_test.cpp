@@ -8,6 +8,7 @@
 #include "console/console.hpp"
 #include "dialogue/dialogues.hpp"
 #include "settings/settings.hpp"
+#include "shell/manner.hpp"
 #include "support/process.hpp"
 #include "support/string_ports.hpp"
 
@@ -20,15 +21,22 @@ const std::string kStart =
     "a)Determinante 2x2.\nb)Determinante 3x3.\nc)Division de rectangulares.\n"
     "d)Resolucion de un sistema de 3x3\ns)SALIR";
 
-// Returns the dialogue that `key` runs, values stored as `T`.
+// A dialogue on values stored as `T`, and the heading it is given.
 template <class T>
-void (*dialogue_of(int key))(const dialogue::Context&, dialogue::Session<T>&) {
+struct Dialogue {
+    void (*run)(const dialogue::Context&, dialogue::Session<T>&, std::string_view);
+    std::string_view heading;
+};
+
+// Returns the dialogue that `key` runs without --extra, or none.
+template <class T>
+Dialogue<T> dialogue_of(int key) {
     switch (key) {
-    case 'a': return dialogue::determinant_2x2<T>;
-    case 'b': return dialogue::determinant_3x3<T>;
-    case 'c': return dialogue::division<T>;
-    case 'd': return dialogue::system_3x3<T>;
-    default: return nullptr;
+    case 'a': return {dialogue::determinant_2x2<T>, "\na) Determinante 2x2."};
+    case 'b': return {dialogue::determinant_3x3<T>, "\nb) Determinante 3x3."};
+    case 'c': return {dialogue::division<T>, "\nDivision\n"};
+    case 'd': return {dialogue::system_3x3<T>, "\nb) 3 ecuaciones con 3 incognitas."};
+    default: return {nullptr, ""};
     }
 }
 
@@ -42,16 +50,16 @@ std::string in_memory(const std::string& script, const settings::Settings& setti
     {
         console::Console con(source, sink, {});
         const dialogue::Display display(settings);
-        dialogue::Report report(nullptr, con, display, settings, "");
-        const dialogue::Context context{con, display, report, settings};
+        dialogue::Report report(nullptr, con, display, "", "");
+        const dialogue::Context context{con, display, report, shell::manner_of(settings).conduct};
         dialogue::Session<T> session;
         for (int key = con.read_key(); key != console::kEndOfInput && key != 's'; key = con.read_key()) {
-            const auto run = dialogue_of<T>(key);
-            if (!run) {
+            const Dialogue<T> d = dialogue_of<T>(key);
+            if (!d.run) {
                 ADD_FAILURE() << "no dialogue for the key " << key;
                 break;
             }
-            run(context, session);
+            d.run(context, session, d.heading);
         }
         con.flush();
     }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -521,6 +522,12 @@ TEST(CommandLine, BadArgumentsAreRefused) {
         {{"-d", "12"}, "LC_ALL=es_AR.UTF-8", "número de cifras no válido: «12» (de 1 a 9, o a 17 con --double)"},
         {{"--double", "-d", "18"}, "", "invalid number of digits: '18' (from 1 to 9, or to 17 with --double)"},
         {{"--double=1"}, "", "option '--double' doesn't allow an argument"},
+        {{"--d=3"}, "", "ambiguous option '--d' (--digits, --double)"},
+        {{"--columns=39"}, "", "invalid number of columns: '39' (from 40 to 250)"},
+        // What would reach the terminal as a control shows as "?".
+        {{"--\x1b[2J\x1b]0;title\a"}, "", "unknown option '--?[2J?]0;title?'"},
+        {{"-d", "\xc2\x9b" "1m\xff"}, "", "invalid number of digits: '?1m?' (from 1 to 9, or to 17 with --double)"},
+        {{"x\r"}, "LC_ALL=es_ES.UTF-8", "argumento de más: «x?»"},
     };
     for (const auto& c : cases) {
         testing_support::RunOptions options;
@@ -560,7 +567,7 @@ TEST(CommandLine, TheVariablesOptionsComeBeforeTheCommandLines) {
         {"--foo", {"--no-e", "-x"}, {"-x"}},
         {"--no-env -p", {}, {"-p"}},
         {"-p", {"--help"}, {"--help"}},
-        {"--version", {}, {"--version"}},
+        {"--columns=100 -p", {"--columns=60"}, {"-p", "--columns=60"}},
     };
     const std::string input = "c 1 0 3 0 a 1 2 3 4 5 6 7 8 s";
     for (const auto& c : cases) {
@@ -596,6 +603,10 @@ TEST(CommandLine, BadOptionsInTheVariableAreRefusedNamingIt) {
         {"-- -p", {}, "", "DETCOMPLEJOS_OPTIONS: unexpected argument '-p'"},
         {"--foo", {"--bar"}, "", "unknown option '--bar'"},
         {"--bad", {}, "LC_ALL=es_ES.UTF-8", "DETCOMPLEJOS_OPTIONS: opción desconocida «--bad»"},
+        {"--d=3", {}, "", "DETCOMPLEJOS_OPTIONS: ambiguous option '--d' (--digits, --double)"},
+        {"-x --help", {}, "", "DETCOMPLEJOS_OPTIONS: '--help' is for the command line only"},
+        {"--version", {"-p"}, "LC_ALL=es_ES.UTF-8", "DETCOMPLEJOS_OPTIONS: «--version» solo vale en la línea de órdenes"},
+        {"-p \x1b[31m", {}, "", "DETCOMPLEJOS_OPTIONS: unexpected argument '?[31m'"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> env = {"DETCOMPLEJOS_OPTIONS=" + c.variable};
@@ -611,6 +622,17 @@ TEST(CommandLine, BadOptionsInTheVariableAreRefusedNamingIt) {
         EXPECT_EQ(f.out, "") << c.variable;
         EXPECT_EQ(f.exit_code, 2) << c.variable;
     }
+}
+
+// A report that cannot be opened is refused before the start, its path
+// shown with "?" for what would reach the terminal as a control.
+TEST(CommandLine, AReportThatCannotBeOpenedIsRefused) {
+    testing_support::RunOptions options;
+    options.args = {"--report=/nonexistent/\x1b]0;x\a.md"};
+    const Finished f = run_piped("c 1 2 3 4 s", options);
+    EXPECT_EQ(f.err, "detcomplejos: no se puede abrir el informe /nonexistent/?]0;x?.md: No such file or directory\n");
+    EXPECT_EQ(f.out, "");
+    EXPECT_EQ(f.exit_code, 2);
 }
 
 TEST(CommandLine, AFailedWriteIsReported) {
@@ -1044,20 +1066,39 @@ TEST(Manual, EveryRunShownGivesTheUnknownsAndWarningsThePageShows) {
     }
 }
 
-// The helps keep to 80 columns, in both languages.
+// The helps and the versions keep to 80 columns, in both languages.
 TEST(Manual, EveryLineOfTheHelpsFits80Columns) {
-    for (const char* locale : {"LC_ALL=C.UTF-8", "LC_ALL=es_ES.UTF-8"}) {
-        testing_support::RunOptions options;
-        options.args = {"--help"};
-        options.env = testing_support::test_environment({locale});
-        const std::vector<std::string> lines = lines_of(run_piped("", options).out);
-        EXPECT_GE(lines.size(), 30u) << locale;
-        for (const std::string& line : lines) {
-            std::size_t characters = 0;
-            for (const char c : tabs_expanded(line)) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-            EXPECT_LE(characters, 80u) << locale << ": " << line;
+    for (const char* locale : {"LC_ALL=C.UTF-8", "LC_ALL=es_ES.UTF-8"})
+        for (const char* option : {"--help", "--version"}) {
+            testing_support::RunOptions options;
+            options.args = {option};
+            options.env = testing_support::test_environment({locale});
+            const std::vector<std::string> lines = lines_of(run_piped("", options).out);
+            EXPECT_GE(lines.size(), option == std::string("--help") ? 30u : 3u) << locale;
+            for (const std::string& line : lines) {
+                std::size_t characters = 0;
+                for (const char c : tabs_expanded(line)) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+                EXPECT_LE(characters, 80u) << locale << " " << option << ": " << line;
+            }
         }
-    }
+}
+
+// Every option that the help names is told in both manual pages and in the
+// README.
+TEST(Manual, EveryOptionOfTheHelpIsInTheManualsAndTheReadme) {
+    testing_support::RunOptions options;
+    options.args = {"--help"};
+    const std::string help = run_piped("", options).out;
+    const std::regex entry(R"(^  (?:-\w, |    )(--[\w-]+))");
+    std::vector<std::string> names;
+    for (const std::string& line : lines_of(help))
+        if (std::smatch m; std::regex_search(line, m, entry)) names.push_back(m[1]);
+    EXPECT_GE(names.size(), 10u);
+    const std::string pages[] = {unescaped(source_text("doc/detcomplejos.1")),
+                                 unescaped(source_text("doc/es/detcomplejos.1")), source_text("README.md")};
+    for (const std::string& name : names)
+        for (std::size_t k = 0; k < std::size(pages); ++k)
+            EXPECT_NE(pages[k].find(name), std::string::npos) << name << " in page " << k;
 }
 
 }  // namespace examples
