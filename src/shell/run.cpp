@@ -50,6 +50,7 @@ constexpr Operation<T> kOperations[] = {
     {'a', "a)Determinante 2x2.", "\na) Determinante 2x2.", dialogue::determinant_2x2<T>},
     {'b', "b)Determinante 3x3.", "\nb) Determinante 3x3.", dialogue::determinant_3x3<T>},
     {'c', "c)Division de rectangulares.", "\nDivision\n", dialogue::division<T>},
+    // d's heading names it by its own key only with --extra.
     {'d', "d)Resolucion de un sistema de 3x3", "\nd) 3 ecuaciones con 3 incognitas.", dialogue::system_3x3<T>, false,
      "\nb) 3 ecuaciones con 3 incognitas."},
     {'e', "e)Resolucion de un sistema de 2x2", "\ne) 2 ecuaciones con 2 incognitas.", dialogue::system_2x2<T>, true},

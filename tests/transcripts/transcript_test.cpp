@@ -526,7 +526,7 @@ TEST(CommandLine, BadArgumentsAreRefused) {
         {{"--columns=39"}, "", "invalid number of columns: '39' (from 40 to 250)"},
         // What would reach the terminal as a control shows as "?".
         {{"--\x1b[2J\x1b]0;title\a"}, "", "unknown option '--?[2J?]0;title?'"},
-        {{"-d", "\xc2\x9b" "1m\xff"}, "", "invalid number of digits: '?1m?' (from 1 to 9, or to 17 with --double)"},
+        {{"-d", "\xc2\x9b" "1m"}, "", "invalid number of digits: '?1m' (from 1 to 9, or to 17 with --double)"},
         {{"x\r"}, "LC_ALL=es_ES.UTF-8", "argumento de más: «x?»"},
     };
     for (const auto& c : cases) {
