@@ -526,7 +526,7 @@ TEST(CommandLine, BadArgumentsAreRefused) {
         {{"--columns=39"}, "", "invalid number of columns: '39' (from 40 to 250)"},
         // What would reach the terminal as a control shows as "?".
         {{"--\x1b[2J\x1b]0;title\a"}, "", "unknown option '--?[2J?]0;title?'"},
-        {{"-d", "\xc2\x9b" "1m"}, "", "invalid number of digits: '?1m' (from 1 to 9, or to 17 with --double)"},
+        {{"-d", "\x7f" "1m"}, "", "invalid number of digits: '?1m' (from 1 to 9, or to 17 with --double)"},
         {{"x\r"}, "LC_ALL=es_ES.UTF-8", "argumento de más: «x?»"},
     };
     for (const auto& c : cases) {
@@ -630,7 +630,9 @@ TEST(CommandLine, AReportThatCannotBeOpenedIsRefused) {
     testing_support::RunOptions options;
     options.args = {"--report=/nonexistent/\x1b]0;x\a.md"};
     const Finished f = run_piped("c 1 2 3 4 s", options);
-    EXPECT_EQ(f.err, "detcomplejos: no se puede abrir el informe /nonexistent/?]0;x?.md: No such file or directory\n");
+    // The system's reason follows: Windows calls such a name invalid.
+    EXPECT_TRUE(f.err.starts_with("detcomplejos: no se puede abrir el informe /nonexistent/?]0;x?.md: ")) << f.err;
+    EXPECT_EQ(f.err.find('\n'), f.err.size() - 1) << f.err;
     EXPECT_EQ(f.out, "");
     EXPECT_EQ(f.exit_code, 2);
 }
