@@ -90,6 +90,7 @@ bool ambiguous(std::string_view word) {
     if (!word.starts_with("--")) return false;
     const std::string_view name = long_name_in(word);
     const auto rows = option_table();
+    if (name.empty()) return false;
     if (std::any_of(rows.begin(), rows.end(), [&](const OptionRow& r) { return r.long_name == name; })) return false;
     return std::count_if(rows.begin(), rows.end(), [&](const OptionRow& r) { return r.long_name.starts_with(name); }) > 1;
 }

@@ -186,6 +186,7 @@ TEST(Options, BadArgumentsAreRefusedWithTheirReason) {
         {{"--no=1"}, nullptr, "option '--no-env' doesn't allow an argument"},
         {{"--eng=1"}, nullptr, "option '--eng' doesn't allow an argument"},
         {{"--colour"}, nullptr, "unknown option '--colour'"},
+        {{"--=1"}, nullptr, "unknown option '--=1'"},
         {{"-xq"}, nullptr, "unknown option '-q'"},
         {{"-x", "q"}, nullptr, "unexpected argument 'q'"},
         // The variable's, named; the command line is read first.
