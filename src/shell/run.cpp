@@ -217,8 +217,9 @@ std::string now() {
     return text;
 }
 
-// Returns the exit status of a run on `con` with `settings`, its report into
-// `report_file` where there is one.
+// Returns the exit status of a run on `con` with `settings`, its key loop
+// and dialogues as `manner` asks, its report into `report_file` where there
+// is one.
 int run_calculator(console::Console& con, const Settings& settings, const Manner& manner,
                    console::ReportFile* report_file) {
     const dialogue::Display display(settings);
