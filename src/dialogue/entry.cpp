@@ -113,6 +113,8 @@ std::string reason(complex::Rejection why, std::string_view name, std::string_vi
     case Rejection::too_many_names: return "no caben mas de 64 nombres";
     case Rejection::too_long: return "expresion demasiado larga";
     case Rejection::too_deep: return "demasiados parentesis anidados";
+    case Rejection::too_nested:
+        return "mas de " + std::to_string(complex::kMaxNesting) + " niveles de parentesis y nombres anidados";
     case Rejection::malformed:
     case Rejection::none: break;
     }
