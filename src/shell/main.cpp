@@ -220,6 +220,10 @@ console::Behavior console_behavior(const settings::Settings& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::error_code error = console::platform::open_closed_standard_streams()) {
+        tell_failure("no se puede abrir el dispositivo nulo en un descriptor estandar cerrado: " + error.message());
+        return EXIT_FAILURE;
+    }
     console::platform::set_up_arithmetic();
     const auto parsed = shell::parse_options(argc, argv, std::getenv(shell::kOptionsVariable));
     if (const auto* bad = std::get_if<shell::BadArgument>(&parsed)) return refuse(*bad);
