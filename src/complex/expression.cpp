@@ -660,9 +660,11 @@ private:
         return v;
     }
 
-    // Returns e^v, rejected where it leaves the range.
+    // Returns e^v, rejected where it leaves the range: e^x lies within
+    // 2^-8000 to 2^8000 for |x| up to 8000 ln 2 (5545.18), a real part
+    // beyond 5546 cannot, and the result is checked as any other.
     Pair<T> exponential_of(Pair<T> v) {
-        const T most_re = T(5500.0f), most_im = scaled(T(1.0f), 60);
+        const T most_re = T(5546.0f), most_im = scaled(T(1.0f), 60);
         if (exceeds(v.re, most_re) || exceeds(-most_re, v.re) || exceeds(v.im, most_im) || exceeds(-most_im, v.im))
             return rejected_pair(Rejection::out_of_range);
         return checked(exponential(v.re, v.im));
@@ -945,6 +947,13 @@ std::optional<std::string> plain_phasor(std::string_view token, const Marks& mar
     return spelled->append(token.substr(mark));
 }
 
+// Returns whether `token` is one number, signed, with a unit after it or
+// none: a plain form unless it is out of range.
+bool is_lone_number(std::string_view token) {
+    const std::size_t length = scan_number(token, true).length;
+    return length > 0 && (length == token.size() || (length + 1 == token.size() && is_unit(token.back())));
+}
+
 // Returns the reading of the token `t`, plainly spelled, as a plain form
 // (number.hpp), a literal phasor or a lone number with a prefix, each
 // number rounded once from its decimal value and a phasor converted from
@@ -964,6 +973,7 @@ std::optional<BasicReading<S>> plain_reading_of(std::string_view t, Expect expec
         if (!*lone) return rejected<S>(Rejection::out_of_range);
         return accepted<S>({EntryKind::part, **lone, 0});
     }
+    if (is_lone_number(t)) return rejected<S>(Rejection::out_of_range);  // of any length
     return std::nullopt;
 }
 

@@ -286,9 +286,11 @@ int read_whole(console::Console& con, const complex::BasicNames<T>& names, std::
         const std::string_view token = con.read_token(name);
         const complex::BasicReading<T> reading =
             complex::read_token(token, complex::Expect::real_part, con.input_marks(), names);
-        const T v = reading.entry.first;
-        if (reading.rejection == complex::Rejection::none && reading.entry.kind == complex::EntryKind::part &&
-            v >= static_cast<T>(least) && v <= static_cast<T>(most) && v == static_cast<T>(static_cast<int>(v)))
+        // A whole value counts by its real part where its imaginary one is zero: "N", "8+0j".
+        const complex::BasicValue<T> value = complex::value_of(reading.entry);
+        const T v = value.re;
+        if (reading.rejection == complex::Rejection::none && value.im == 0 && v >= static_cast<T>(least) &&
+            v <= static_cast<T>(most) && v == static_cast<T>(static_cast<int>(v)))
             return static_cast<int>(v);
         con.reject_token(name, reading.rejection != complex::Rejection::none
                                    ? reason(reading)

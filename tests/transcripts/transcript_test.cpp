@@ -1365,6 +1365,28 @@ TEST(Guided, OneElementChangedSolvesTheSystemAgain) {
     expect_extra("m s", kNoSystem + kExtraMenu);
 }
 
+// An order, a row or a column is any value that is a whole number in its
+// range, a name's or a whole value's with no imaginary part too.
+TEST(Guided, AnOrderIsAnyValueThatIsAWholeNumber) {
+    const std::string order = "\nf) Determinante de orden n.\nOrden (2 a 8):\n";
+    const std::string elements = "\nDé los elementos por pares, (linea1, linea2, etc):\n";
+    const std::string identity = " 1 0 0 0 0 0 1 0 s";
+    const struct {
+        std::string typed, shown;
+    } cases[] = {
+        {"v N=2\nf N", order + elements},
+        {"f 2+0j", order + elements},
+        {"f 1+1", order + elements},
+        {"f 2j\n2", order + explained("2j", "un numero entero de 2 a 8", "el orden") + elements},
+        {"v Z=2+j\nf Z\n2", order + explained("Z", "un numero entero de 2 a 8", "el orden") + elements},
+    };
+    for (const auto& c : cases) {
+        const Finished f = run_with({"-x"}, c.typed + identity);
+        EXPECT_NE(f.out.find(c.shown), std::string::npos) << c.typed << f.out;
+        EXPECT_NE(f.out.find("Determinante=\t\t  1.00      0.00 j"), std::string::npos) << c.typed << f.out;
+    }
+}
+
 TEST(Guided, RejectionsSayWhy) {
     const struct {
         std::string token, reason;
@@ -1388,6 +1410,7 @@ TEST(Guided, RejectionsSayWhy) {
         {"2*", "falta un operando, un operador o un parentesis"},
         {std::string(101, '(') + "1" + std::string(101, ')'), "demasiados parentesis anidados"},
         {"1+" + std::string(1000, '1'), "expresion demasiado larga"},
+        {std::string(1001, '9'), "numero fuera de rango"},  // a number of any length
     };
     for (const auto& c : cases) {
         const Finished f = run_with({"-x"}, "c " + c.token + "\n1 2 3 4 s");
