@@ -539,6 +539,10 @@ TEST_F(ReportFaults, EachOperationReachesAFileInOneWrite) {
     setenv("DETCOMPLEJOS_LAUNCHER", ("/usr/bin/strace -f -qq -e trace=write -e signal=none -o " + trace).c_str(), 1);
     RunOptions options;
     options.args = {"-x", "-p", "--report=" + path("informe.md")};
+    // The leak checker cannot run under a tracer.
+    const char* sanitizer = getenv("ASAN_OPTIONS");
+    options.env = testing_support::test_environment(
+        {std::string("ASAN_OPTIONS=").append(sanitizer ? sanitizer : "").append(":detect_leaks=0")});
     const Finished f = run_piped(script, options);
     unsetenv("DETCOMPLEJOS_LAUNCHER");
     EXPECT_EQ(f.exit_code, 0) << f.err;
