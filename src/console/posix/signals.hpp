@@ -6,7 +6,7 @@
 // between a look at the records and a wait; the screen's owner takes them
 // from the records and acts on them at one place. A fault of the program
 // itself cannot wait to be recorded: its handler dies of it at once, on a
-// stack of its own, so that a stack overflow dies so too.
+// stack of its own, so that it runs after a stack overflow too.
 //
 // Every death by a signal goes through `die_by`, which does only what is
 // safe in a handler, with what was prepared for it beforehand: the

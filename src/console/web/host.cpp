@@ -247,7 +247,8 @@ std::FILE* open_for_writing(const std::string& path, std::error_code& error) {
     return file;
 }
 
-// The host's files take each write whole, and no signal comes.
+// No signal ends a program of the web: the stream's flush hands the bytes
+// to the host.
 std::error_code write_whole(std::FILE* file, std::string_view bytes) {
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0) return {};
