@@ -176,7 +176,25 @@ struct Context {
     };
     std::string_view defining;  // the name a definition gives: reading it is a cycle
     int depth = 0;              // names being evaluated inside names
+    int nesting = 0;            // parentheses open and names being read, through every formula
     std::vector<Known> known;   // empty, and free, in a token without names
+};
+
+// One level of nesting, a parenthesis open or a name being read, for the
+// scope of one.
+template <class S>
+class Nested {
+public:
+    explicit Nested(Context<S>& context) : context_(context) { ++context_.nesting; }
+    ~Nested() { --context_.nesting; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+
+    // Returns whether the evaluation nests within kMaxNesting.
+    bool within_limit() const { return context_.nesting <= kMaxNesting; }
+
+private:
+    Context<S>& context_;
 };
 
 template <class T, class S>
@@ -349,23 +367,49 @@ private:
         return v;
     }
 
-    Pair<T> signed_value() {
-        if (take("+")) return signed_value();
-        if (take_minus()) {
-            const Pair<T> v = signed_value();
-            return {-v.re, -v.im};
+    // Returns whether the signs at the reading point, taken, negate what
+    // follows them.
+    bool take_signs() {
+        bool negative = false;
+        for (;;) {
+            if (take("+")) continue;
+            if (!take_minus()) return negative;
+            negative = !negative;
         }
-        return power();
     }
 
+    Pair<T> signed_value() {
+        const bool negative = take_signs();
+        const Pair<T> v = power();
+        return negative ? Pair<T>{-v.re, -v.im} : v;
+    }
+
+    // A base of a power and whether the signs before it negate the power
+    // it starts: in 2^-3^2 the base 3 starts -(3^2).
+    struct Base {
+        Pair<T> value;
+        bool negative;
+    };
+
+    // Reads the bases of a^b^c ... from left to right, then raises them
+    // from right to left: a^(b^c).
     Pair<T> power() {
-        const Pair<T> base = phasor();
-        if (failed() || !take("^")) return base;
-        const Pair<T> exponent = signed_value();
-        if (failed()) return base;
-        int n = 0;
-        if (!is_zero(exponent.im) || !small_integer(exponent.re, n)) return rejected_pair(Rejection::bad_power);
-        return raised(base, n);
+        const Pair<T> first = phasor();
+        if (failed() || !take("^")) return first;
+        std::vector<Base> bases{{first, false}};
+        do {
+            const bool negative = take_signs();
+            bases.push_back({phasor(), negative});
+        } while (!failed() && take("^"));
+        if (failed()) return first;
+        Pair<T> v = bases.back().value;
+        for (std::size_t k = bases.size() - 1; k > 0 && !failed(); --k) {
+            const Pair<T> exponent = bases[k].negative ? Pair<T>{-v.re, -v.im} : v;
+            int n = 0;
+            if (!is_zero(exponent.im) || !small_integer(exponent.re, n)) return rejected_pair(Rejection::bad_power);
+            v = raised(bases[k - 1].value, n);
+        }
+        return v;
     }
 
     // Returns whether `v` is an integer from -64 to 64, into `n`.
@@ -566,6 +610,8 @@ private:
     // angle in radians.
     Pair<T> enclosed(Function f) {
         if (++depth_ > kMaxDepth) return rejected_pair(Rejection::too_deep);
+        const Nested nested(context_);
+        if (!nested.within_limit()) return rejected_pair(Rejection::too_nested);
         const int pi_before = pi_written_;
         Pair<T> v = sum();
         if (f == Function::none && !failed() && take(",")) v = pair_from(v);
@@ -614,9 +660,11 @@ private:
         return v;
     }
 
-    // Returns e^v, rejected where it leaves the range.
+    // Returns e^v, rejected where it leaves the range: e^x lies within
+    // 2^-8000 to 2^8000 for |x| up to 8000 ln 2 (5545.18), a real part
+    // beyond 5546 cannot, and the result is checked as any other.
     Pair<T> exponential_of(Pair<T> v) {
-        const T most_re = T(5500.0f), most_im = scaled(T(1.0f), 60);
+        const T most_re = T(5546.0f), most_im = scaled(T(1.0f), 60);
         if (exceeds(v.re, most_re) || exceeds(-most_re, v.re) || exceeds(v.im, most_im) || exceeds(-most_im, v.im))
             return rejected_pair(Rejection::out_of_range);
         return checked(exponential(v.re, v.im));
@@ -641,6 +689,8 @@ private:
         for (const auto& known : context_.known)
             if (known.name == word) return {T(known.value.re), T(known.value.im)};
         if (context_.depth >= static_cast<int>(kMaxNames)) return rejected_naming(Rejection::cycle, word);
+        const Nested nested(context_);
+        if (!nested.within_limit()) return rejected_pair(Rejection::too_nested);
         ++context_.depth;
         const BasicReading<S> r = read_token_in<T>(d.formula, Expect::real_part, marks_, names_, context_);
         --context_.depth;
@@ -897,6 +947,13 @@ std::optional<std::string> plain_phasor(std::string_view token, const Marks& mar
     return spelled->append(token.substr(mark));
 }
 
+// Returns whether `token` is one number, signed, with a unit after it or
+// none: a plain form unless it is out of range.
+bool is_lone_number(std::string_view token) {
+    const std::size_t length = scan_number(token, true).length;
+    return length > 0 && (length == token.size() || (length + 1 == token.size() && is_unit(token.back())));
+}
+
 // Returns the reading of the token `t`, plainly spelled, as a plain form
 // (number.hpp), a literal phasor or a lone number with a prefix, each
 // number rounded once from its decimal value and a phasor converted from
@@ -916,6 +973,7 @@ std::optional<BasicReading<S>> plain_reading_of(std::string_view t, Expect expec
         if (!*lone) return rejected<S>(Rejection::out_of_range);
         return accepted<S>({EntryKind::part, **lone, 0});
     }
+    if (is_lone_number(t)) return rejected<S>(Rejection::out_of_range);  // of any length
     return std::nullopt;
 }
 

@@ -51,8 +51,12 @@ namespace complex {
 // number with a prefix, may be longer.
 inline constexpr std::size_t kMaxExpressionLength = 1000;
 
-// The deepest nesting of parentheses read.
+// The deepest nesting of parentheses read in one formula.
 inline constexpr int kMaxDepth = 100;
+
+// The deepest nesting of an evaluation: its parentheses and the names it
+// reads, each name a level, through the formulas of the names.
+inline constexpr int kMaxNesting = 200;
 
 // Why a token was rejected.
 enum class Rejection {
@@ -86,6 +90,7 @@ enum class Rejection {
     too_many_names,      // a definition beyond kMaxNames
     too_long,            // over kMaxExpressionLength characters
     too_deep,            // over kMaxDepth parentheses
+    too_nested,          // over kMaxNesting levels of parentheses and names
 };
 
 // What a token gives: an entry (a part, or a whole value as its rectangular

@@ -26,7 +26,7 @@ T exp_minus_one(T r) {
     return r * sum;
 }
 
-// Returns e^x for |x| below 5 000: 2^k e^r, r = x - k ln 2 within ln 2 / 2.
+// Returns e^x for |x| at most 5 546: 2^k e^r, r = x - k ln 2 within ln 2 / 2.
 template <class T>
 T exp_real(T x) {
     const double ratio = static_cast<double>(narrow<double>(x * as_wide<T>(kInverseLn2)));

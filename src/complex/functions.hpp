@@ -21,7 +21,7 @@ template <class T>
 BasicRectangular<T> square_root(T re, T im);
 
 // Returns e^(re + j im): e^re at angle im radians; |im| below 2^60, and
-// |re| below 5 000.
+// |re| at most 5 546.
 template <class T>
 BasicRectangular<T> exponential(T re, T im);
 

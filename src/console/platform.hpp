@@ -67,10 +67,25 @@ private:
 // start: the x87's precision at 64 bits where the rule runs on it.
 void set_up_arithmetic();
 
+// Opens each of the standard descriptors (input, output, error) that is
+// closed on the null device, before any other file is opened: input for
+// writing, output and error for reading, so that using one fails as using
+// a closed one does, and no file opened later takes its place. Returns the
+// error of one that could not be opened.
+std::error_code open_closed_standard_streams();
+
 // Opens the file at `path` for writing, created or truncated, as a stream
 // whose every flush hands its bytes to the system; returns nullptr, with
-// errno telling why, where it cannot be opened.
-std::FILE* open_for_writing(const std::string& path);
+// `error` telling why, where it cannot be opened, or where it is the file
+// of standard input, output or error (same_as_standard_stream). A path that
+// would block on opening (a FIFO without a reader) fails at once.
+std::FILE* open_for_writing(const std::string& path, std::error_code& error);
+
+// Writes `bytes` to `file` (of open_for_writing) and hands them to the
+// system as one piece: a signal that would end the program meanwhile waits
+// until they are all written, and a pipe without a reader is an error
+// (EPIPE), not a death. Returns the error of a write that failed.
+std::error_code write_whole(std::FILE* file, std::string_view bytes);
 
 // Returns the user's language as a locale name ("es", "en") where the system
 // keeps it outside the environment's LC_ALL, LC_MESSAGES and LANG, or "".

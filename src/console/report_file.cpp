@@ -7,15 +7,29 @@
 namespace console {
 namespace {
 
-// Returns the error that errno tells, or an I/O error where it tells none.
-std::error_code last_error() { return {errno != 0 ? errno : EIO, std::generic_category()}; }
+// The errors of a report refused for being a standard stream's file: each
+// its descriptor plus one (0 is no error).
+class SameFileCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "report"; }
+
+    std::string message(int code) const override {
+        constexpr const char* kStreams[] = {"la entrada estandar", "la salida estandar", "la salida de errores"};
+        return std::string("es el mismo archivo que ") + kStreams[code >= 1 && code <= 3 ? code - 1 : 2];
+    }
+};
 
 }  // namespace
 
+std::error_code same_as_standard_stream(int fd) {
+    static const SameFileCategory category;
+    return {fd + 1, category};
+}
+
 ReportFile::ReportFile(const std::string& path) : path_(path), file_(nullptr) {
-    errno = 0;
-    file_ = platform::open_for_writing(path);
-    if (!file_) throw std::system_error(last_error(), path);
+    std::error_code error;
+    file_ = platform::open_for_writing(path, error);
+    if (!file_) throw std::system_error(error, path);
 }
 
 ReportFile::~ReportFile() {
@@ -24,11 +38,9 @@ ReportFile::~ReportFile() {
 
 std::error_code ReportFile::write(std::string_view text) {
     if (failed_) return {};
-    errno = 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file_) == text.size() && std::fflush(file_) == 0;
-    if (written) return {};
-    failed_ = true;
-    return last_error();
+    const std::error_code error = platform::write_whole(file_, text);
+    if (error) failed_ = true;
+    return error;
 }
 
 }  // namespace console

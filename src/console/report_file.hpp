@@ -1,6 +1,6 @@
 // The file a report is written to as the run goes: each piece is handed to
 // the system whole as soon as it is written, so that a run ended in any way
-// leaves every piece written before.
+// leaves every piece written before, and none in part.
 #pragma once
 
 #include <cstdio>
@@ -10,10 +10,15 @@
 
 namespace console {
 
+// Returns the error of a report refused for being the file of the
+// standard descriptor `fd` (0, 1 or 2): what is read, or what the dialogue
+// writes, would mix with it.
+std::error_code same_as_standard_stream(int fd);
+
 class ReportFile {
 public:
     // Opens `path` for writing, created or truncated; throws
-    // std::system_error naming the path.
+    // std::system_error naming the path (platform::open_for_writing).
     explicit ReportFile(const std::string& path);
     ~ReportFile();
     ReportFile(const ReportFile&) = delete;

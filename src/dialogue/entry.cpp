@@ -113,6 +113,8 @@ std::string reason(complex::Rejection why, std::string_view name, std::string_vi
     case Rejection::too_many_names: return "no caben mas de 64 nombres";
     case Rejection::too_long: return "expresion demasiado larga";
     case Rejection::too_deep: return "demasiados parentesis anidados";
+    case Rejection::too_nested:
+        return "mas de " + std::to_string(complex::kMaxNesting) + " niveles de parentesis y nombres anidados";
     case Rejection::malformed:
     case Rejection::none: break;
     }
@@ -284,9 +286,11 @@ int read_whole(console::Console& con, const complex::BasicNames<T>& names, std::
         const std::string_view token = con.read_token(name);
         const complex::BasicReading<T> reading =
             complex::read_token(token, complex::Expect::real_part, con.input_marks(), names);
-        const T v = reading.entry.first;
-        if (reading.rejection == complex::Rejection::none && reading.entry.kind == complex::EntryKind::part &&
-            v >= static_cast<T>(least) && v <= static_cast<T>(most) && v == static_cast<T>(static_cast<int>(v)))
+        // A whole value counts by its real part where its imaginary one is zero: "N", "8+0j".
+        const complex::BasicValue<T> value = complex::value_of(reading.entry);
+        const T v = value.re;
+        if (reading.rejection == complex::Rejection::none && value.im == 0 && v >= static_cast<T>(least) &&
+            v <= static_cast<T>(most) && v == static_cast<T>(static_cast<int>(v)))
             return static_cast<int>(v);
         con.reject_token(name, reading.rejection != complex::Rejection::none
                                    ? reason(reading)

@@ -247,6 +247,10 @@ int run_calculator(console::Console& con, const Settings& settings, const Manner
 }  // namespace
 
 int run(int argc, char** argv) {
+    if (const std::error_code error = console::platform::open_closed_standard_streams()) {
+        tell_failure("no se puede abrir el dispositivo nulo en un descriptor estandar cerrado: " + error.message());
+        return EXIT_FAILURE;
+    }
     console::platform::set_up_arithmetic();
     const auto parsed = parse_options(argc, argv, std::getenv(kOptionsVariable));
     if (const auto* bad = std::get_if<BadArgument>(&parsed)) return refuse(*bad);

@@ -230,6 +230,8 @@ TEST(Expression, RejectsWithTheReason) {
         {"2*<30", Rejection::angle_without_magnitude}, {"ans", Rejection::no_value},
         {"x3*2", Rejection::no_value},           {std::string(101, '(') + "1" + std::string(101, ')'), Rejection::too_deep},
         {"1+" + std::string(999, '1'), Rejection::too_long},
+        // A lone number of any length is out of range, not too long.
+        {std::string(1001, '9'), Rejection::out_of_range}, {std::string(1200, '9') + "j", Rejection::out_of_range},
     };
     for (const auto& c : cases) expect_rejected(c.token, c.why);
     // An intermediate value beyond 2^8000, brought back at once: rejected on

@@ -92,7 +92,7 @@ TEST(Functions, AreWithinAFewUlpOfTheReferenceAndAlikeOnTheX87) {
         expect_within(3, {complex::angle_wide(re, im, false), Extended()}, arg, "arg " + what);
         expect_x87_alike([](auto x, auto y) { return complex::square_root(x, y); }, re, im, "sqrt " + what);
         expect_x87_alike([](auto x, auto y) { return complex::logarithm(x, y); }, re, im, "ln " + what);
-        if (fabsq(a) < 5000 && fabsq(b) < 1e15) {
+        if (fabsq(a) <= 5546 && fabsq(b) < 1e15) {
             expect_within(4, complex::exponential(re, im), cexpq(z), "exp " + what);
             expect_x87_alike([](auto x, auto y) { return complex::exponential(x, y); }, re, im, "exp " + what);
         }
@@ -155,6 +155,8 @@ TEST(Tokens, RadiansDegreesFunctionsAndPowers) {
         {"exp(j*pi/3)", cosq(r64(kPi64 / 3)), sinq(r64(kPi64 / 3))},
         {"exp(1+j)", expq(1) * cosq(1), expq(1) * sinq(1)},
         {"exp(-20)", expq(-20), 0},
+        {"exp(5545)*exp(-5545)", 1, 0},  // e^5545 just within 2^8000
+        {"exp(5540)*exp(-5540)", 1, 0},
         {"sqrt(-4)", 0, 2},
         {"sqrt(-4-0j)", 0, 2},
         {"sqrt(3+4j)", 2, 1},
@@ -218,6 +220,8 @@ TEST(Tokens, MisplacedPartsAreRejectedWithTheirReason) {
         {"0^-2", Rejection::division_by_zero, "", ""},
         {"ln(0)", Rejection::logarithm_of_zero, "", ""},
         {"exp(6000)", Rejection::out_of_range, "", ""},
+        {"exp(5546)*exp(-5546)", Rejection::out_of_range, "", ""},  // beyond 2^8000
+        {"exp(5540)/exp(5540)", Rejection::out_of_range, "", ""},   // the divisor's squared modulus
         {"cis(3j)", Rejection::complex_angle, "", ""},
         {"sqrt(4", Rejection::malformed, "", ""},
         {"1rad", Rejection::unknown_word, "rad", ""},

@@ -209,9 +209,10 @@ Finished run(std::string_view utf8_input, const RunOptions& o) {
     EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
     const pid_t pid = fork();
     if (pid == 0) {
-        dup2(in[0], 0);
+        dup2(o.input_fd >= 0 ? o.input_fd : in[0], 0);
         dup2(o.output_fd >= 0 ? o.output_fd : out[1], 1);
         dup2(err[1], 2);
+        for (const int fd : o.closed) close(fd);
         exec_calculator(o.env, o.args, o.count_own_memory ? memory_report : nullptr, o.sigpipe_ignored);
     }
     close(in[0]);
@@ -443,6 +444,10 @@ PtySession::PtySession(PtyOptions options) {
             write(settings_pipe[1], &given, sizeof given) != static_cast<ssize_t>(sizeof given))
             _exit(126);
         if (options.hangup_ignored) signal(SIGHUP, SIG_IGN);
+        if (options.stack_kb > 0) {
+            const rlimit stack{options.stack_kb * 1024, options.stack_kb * 1024};
+            if (setrlimit(RLIMIT_STACK, &stack) != 0) _exit(126);
+        }
         if (options.output_to_pipe) dup2(output[1], STDOUT_FILENO);
         if (options.input_from_pipe) dup2(input[0], STDIN_FILENO);
         if (job)

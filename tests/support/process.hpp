@@ -42,6 +42,8 @@ struct RunOptions {
     // from the test includes the test's own memory at the fork.
     bool count_own_memory = false;
     bool sigpipe_ignored = false;     // SIGPIPE ignored, as `trap '' PIPE` leaves it
+    int input_fd = -1;                // standard input from this file instead of a pipe
+    std::vector<int> closed;          // standard descriptors closed, as `>&-` leaves them
 };
 
 // Runs the calculator with `input` on a pipe as standard input.
@@ -69,6 +71,7 @@ struct PtyOptions {
     bool output_to_pipe = false;  // standard output to a pipe, not the terminal
     bool input_from_pipe = false; // standard input from a pipe (`feed`), not the terminal
     tcflag_t extra_local_flags = 0;  // more of the terminal's c_lflag (ECHOCTL ...)
+    std::size_t stack_kb = 0;       // the limit of the program's stack (0: the test's own)
 };
 
 class PtySession {

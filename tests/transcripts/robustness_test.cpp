@@ -1,9 +1,17 @@
 // Bad input, output faults, terminal faults and signals: the calculator keeps
 // working or ends cleanly, and never reports a failure as success.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -224,6 +232,20 @@ TEST(TerminalFaults, TerminationSignalsInEitherModeRestoreTheTerminal) {
     }
 }
 
+// A stack too small for a deep expression (the system's limit lowered): the
+// fault's handler still has room, and the terminal is put back.
+TEST(TerminalFaults, AStackOverflowRestoresTheTerminal) {
+    testing_support::PtyOptions options;
+    options.args = {"-x"};
+    options.stack_kb = 96;
+    PtySession term(options);
+    term.press("v");
+    term.wait_for("Escriba el valor:");
+    term.type_line(std::string(100, '(') + "1" + std::string(100, ')') + "\n");
+    EXPECT_EQ(term.wait_status(), -SIGSEGV);
+    EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
+}
+
 // Random keystrokes and numbers typed step by step: the program answers each
 // and is still running when "s" is typed at last.
 TEST(TerminalFaults, RandomTypingKeepsTheProgramAlive) {
@@ -311,6 +333,239 @@ TEST(TerminalFaults, RandomTypingKeepsTheProgramAlive) {
         EXPECT_TRUE(same_settings(term.settings(), term.settings_before()));
     }
     RecordProperty("keystrokes", keystrokes);
+}
+
+// ---------------------------------------------------------------------------
+// Report faults: the report never takes a standard stream's place, a pipe
+// that stops it ends nothing, and an operation reaches it whole or not at all.
+
+class ReportFaults : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/detcomplejos-report-XXXXXX";
+        ASSERT_TRUE(mkdtemp(pattern));
+        dir_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // Returns the path of `name` in the test's folder.
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+    // Returns a FIFO made at `name`, its reading end open without blocking.
+    int fifo_reader(const std::string& name) const {
+        EXPECT_EQ(mkfifo(path(name).c_str(), 0600), 0);
+        const int fd = open(path(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_GE(fd, 0);
+        return fd;
+    }
+
+    // Returns what `fd` gives within `limit`, until `text` came (or its end, for "").
+    static std::string read_until(int fd, std::string_view text, std::chrono::milliseconds limit = 10s) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        std::string got;
+        while (text.empty() || got.find(text) == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            pollfd p{fd, POLLIN, 0};
+            char buffer[4096];
+            if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) {
+                ADD_FAILURE() << "no \"" << text << "\" from the report; got \"" << got << "\"";
+                break;
+            }
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n == 0 && text.empty()) break;
+            if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
+            else if (n == 0 || errno != EAGAIN) break;  // a FIFO without a writer yet reads 0 too
+        }
+        return got;
+    }
+
+    // Returns the text of the file `name`.
+    std::string text_of(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Writes `text` to the file `name`.
+    void write_file(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name), std::ios::binary) << text;
+    }
+
+    std::string dir_;
+};
+
+// A report that would block, or that would mix with the dialogue's input
+// or output, is refused before the start screen, the file untouched.
+TEST_F(ReportFaults, AReportThatCannotBeWrittenApartIsRefusedAtOnce) {
+    const std::string script = "c 1 2 3 4 s";
+    write_file("sesion.txt", script);
+    write_file("salida.txt", "");
+    EXPECT_EQ(mkfifo(path("sin-lector").c_str(), 0600), 0);
+    const struct {
+        std::string report, reason;
+        const char* input;   // standard input from this file of the folder, or nullptr
+        const char* output;  // standard output to this file of the folder, or nullptr
+    } cases[] = {
+        {path("sin-lector"), "No such device or address", nullptr, nullptr},
+        {path("sesion.txt"), "es el mismo archivo que la entrada estandar", "sesion.txt", nullptr},
+        {path("salida.txt"), "es el mismo archivo que la salida estandar", nullptr, "salida.txt"},
+        {"/dev/stdout", "es el mismo archivo que la salida estandar", nullptr, nullptr},
+        {"/dev/stderr", "es el mismo archivo que la salida de errores", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        RunOptions options;
+        options.args = {"--report=" + c.report};
+        options.limit = 10s;
+        if (c.input) options.input_fd = open(path(c.input).c_str(), O_RDONLY | O_CLOEXEC);
+        if (c.output) options.output_fd = open(path(c.output).c_str(), O_WRONLY | O_CLOEXEC);
+        const Finished f = run_piped(script, options);
+        for (const int fd : {options.input_fd, options.output_fd})
+            if (fd >= 0) close(fd);
+        EXPECT_FALSE(f.timed_out) << c.report;
+        EXPECT_EQ(f.exit_code, 2) << c.report;
+        EXPECT_EQ(f.out, "") << c.report;
+        EXPECT_EQ(f.err, "detcomplejos: no se puede abrir el informe " + c.report + ": " + c.reason + "\n");
+    }
+    EXPECT_EQ(text_of("sesion.txt"), script);
+    EXPECT_EQ(text_of("salida.txt"), "");
+}
+
+// A standard descriptor closed at the start is no place for the report:
+// the report holds its own title only, and a closed output is a failed
+// write.
+TEST_F(ReportFaults, AClosedStandardDescriptorIsNoPlaceForTheReport) {
+    const struct {
+        int closed;
+        std::string script, err;
+    } cases[] = {
+        {0, "c 1 2 3 4 s", "detcomplejos: read: Bad file descriptor\n"},
+        {1, "c 1 2 3 4 s", "detcomplejos: no se puede escribir la salida: Bad file descriptor\n"},
+        {2, "c 1 2 3", ""},  // the input ends early: the message is lost, not in the report
+    };
+    for (const auto& c : cases) {
+        RunOptions options;
+        options.args = {"--report=" + path("informe.md")};
+        options.closed = {c.closed};
+        const Finished f = run_piped(c.script, options);
+        EXPECT_EQ(f.exit_code, 1) << c.closed;
+        EXPECT_EQ(f.err, c.err) << c.closed;
+        const std::string report = text_of("informe.md");
+        EXPECT_TRUE(report.starts_with("# Informe de detcomplejos\n\nFecha: ")) << c.closed << ": " << report;
+        EXPECT_EQ(report.find("\n", report.find("Fecha: ")), report.size() - 1) << c.closed << ": " << report;
+    }
+}
+
+// A pipe whose reader went away makes a failed write of the report: told
+// once, the run goes on to its end with status 1, in a script as at a
+// terminal.
+TEST_F(ReportFaults, AReportWhoseReaderWentAwayIsToldOnceAndTheRunGoesOn) {
+    const std::string told = "detcomplejos: no se puede escribir el informe " + path("f") + ": Broken pipe\n";
+    for (const bool at_terminal : {false, true}) {
+        std::filesystem::remove(path("f"));
+        const int reader = fifo_reader("f");
+        testing_support::PtyOptions options;
+        options.args = {"--report=" + path("f")};
+        options.input_from_pipe = options.output_to_pipe = !at_terminal;
+        PtySession term(options);
+        // Divides 1+2j by 3+4j, as typed or as a script; returns what the
+        // terminal showed meanwhile.
+        auto divide = [&]() -> std::string {
+            if (!at_terminal) {
+                term.feed("c 1 2 3 4\n");
+                term.wait_for_piped("Division = 0.44   0.08 j");
+                return "";
+            }
+            term.press("c");
+            std::string shown = term.wait_for(on_screen(kDividend));
+            term.type_line("1 2\n");
+            shown += term.wait_for(on_screen(kDivisor));
+            term.type_line("3 4\n");
+            return shown + term.wait_for("Division = 0.44   0.08 j");
+        };
+        divide();
+        read_until(reader, "\\frac");  // the first division reached the report
+        close(reader);
+        std::string screen = divide() + divide();
+        if (at_terminal) term.press("s");
+        else term.feed("s");
+        EXPECT_EQ(term.wait_status(), 1) << at_terminal;
+        screen += term.wait_for_end();
+        const std::size_t at = screen.find(on_screen(told));
+        EXPECT_NE(at, std::string::npos) << at_terminal << ": " << screen;
+        EXPECT_EQ(screen.find(on_screen(told), at + 1), std::string::npos) << at_terminal << ": " << screen;
+    }
+}
+
+// A system of eight equations with -p: its working is over 16 KiB, more
+// than a pipe of 4 KiB holds. A SIGTERM while it is written waits until it
+// is whole, and it is the file's working byte for byte.
+TEST_F(ReportFaults, AnOperationReachesAPipeWholeWhenTheRunIsEndedMidway) {
+    std::string system = "g 8";
+    for (int k = 0; k < 8 * 9 * 2; ++k) system.append(1, ' ').append(std::to_string(k % 7 + 1)).append(".").append(std::to_string(k % 10));
+    system += " k";
+    RunOptions whole;
+    whole.args = {"-x", "-p", "--report=" + path("whole.md")};
+    ASSERT_EQ(run_piped(system + " s", whole).exit_code, 0);
+    const std::string file = text_of("whole.md");
+    const std::string working = file.substr(file.find("\n## 1."));
+    ASSERT_GT(working.size(), 16384u);
+
+    const int reader = fifo_reader("f");
+    ASSERT_GE(fcntl(reader, F_SETPIPE_SZ, 4096), 4096);
+    testing_support::PtyOptions options;
+    options.args = {"-x", "-p", "--report=" + path("f")};
+    options.input_from_pipe = options.output_to_pipe = true;
+    PtySession term(options);
+    term.feed(system + "\n");
+    std::string got = read_until(reader, "\n## 1.");  // the working is being written
+    term.send_signal(SIGTERM);
+    got += read_until(reader, "");
+    close(reader);
+    EXPECT_EQ(term.wait_status(), -SIGTERM);
+    ASSERT_NE(got.find("\n## 1."), std::string::npos);
+    EXPECT_EQ(got.substr(got.find("\n## 1.")), working);
+}
+
+// Each operation reaches a file in one write: a kill at any moment leaves
+// every operation completed, and none in part.
+TEST_F(ReportFaults, EachOperationReachesAFileInOneWrite) {
+    if (access("/usr/bin/strace", X_OK) != 0 || getenv("DETCOMPLEJOS_LAUNCHER"))
+        GTEST_SKIP() << "no strace, or a launcher already";
+    std::string script = "g 8";
+    for (int k = 0; k < 8 * 9 * 2; ++k) script.append(1, ' ').append(std::to_string(k % 5 + 1));
+    script += " k d 1 0 1 0 1 0  0 0 2 0 5 0  2 0 5 0 -1 0  6 0 -4 0 27 0 k c 1 2 3 4 s";
+    const std::string trace = path("trace");
+    setenv("DETCOMPLEJOS_LAUNCHER", ("/usr/bin/strace -f -qq -e trace=write -e signal=none -o " + trace).c_str(), 1);
+    RunOptions options;
+    options.args = {"-x", "-p", "--report=" + path("informe.md")};
+    // The leak checker cannot run under a tracer.
+    const char* sanitizer = getenv("ASAN_OPTIONS");
+    options.env = testing_support::test_environment(
+        {std::string("ASAN_OPTIONS=").append(sanitizer ? sanitizer : "").append(":detect_leaks=0")});
+    const Finished f = run_piped(script, options);
+    unsetenv("DETCOMPLEJOS_LAUNCHER");
+    EXPECT_EQ(f.exit_code, 0) << f.err;
+    // The writes of the title, then of each operation: "write(FD, ...) = N".
+    std::istringstream lines(text_of("trace"));
+    std::string fd;
+    std::vector<std::size_t> sizes;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t call = line.find("write(");
+        if (call == std::string::npos) continue;
+        if (fd.empty() && line.find("\"# Informe") != std::string::npos)
+            fd = line.substr(call, line.find(',', call) - call + 1);
+        if (!fd.empty() && line.compare(call, fd.size(), fd) == 0)
+            sizes.push_back(std::stoul(line.substr(line.rfind("= ") + 2)));
+    }
+    const std::string report = text_of("informe.md");
+    ASSERT_EQ(sizes.size(), 4u) << text_of("trace");
+    std::size_t at = 0;
+    for (const std::size_t size : sizes) {
+        EXPECT_TRUE(at == 0 || report.compare(at, 4, "\n## ") == 0) << at;
+        at += size;
+    }
+    EXPECT_EQ(at, report.size());
 }
 
 }  // namespace

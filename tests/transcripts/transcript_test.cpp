@@ -173,7 +173,9 @@ TEST(NumericInput, OverlongTokenIsRejected) {
                                                         kRejected +
                                                         "Escriba el denominador/divisor:\nDivision = 0.44   0.08 j");
     // 4096 characters are still a number: 4095 zeros and a 1 after the point.
-    const std::string longest = "." + std::string(4094, '0') + "1";
+    std::string longest(4096, '0');
+    longest.front() = '.';
+    longest.back() = '1';
     expect_session("c 1 " + longest + " 1 0 s", kDivisionPrompts + "Division = 1.00   0.00 j");
 }
 
@@ -1161,6 +1163,62 @@ TEST(Expressions, NamesHoldTheLastResults) {
         << g.out;
 }
 
+// Returns the definitions of the names a1 ... a`count`, one a line, each
+// formula `formula` of the name before it (a1's of 1).
+template <class Formula>
+std::string chained_names(int count, Formula formula) {
+    std::string lines, previous = "1";
+    for (int k = 1; k <= count; ++k) {
+        std::string name = std::to_string(k).insert(0, 1, 'a');
+        lines += "v " + name + "=" + formula(previous) + "\n";
+        previous = std::move(name);
+    }
+    return lines;
+}
+
+// Returns the definitions of a1 ... a`count`, each formula `parentheses`
+// parentheses around the name before it.
+std::string chained_names(int count, int parentheses) {
+    return chained_names(count, [parentheses](const std::string& previous) {
+        return std::string(parentheses, '(') + previous + std::string(parentheses, ')');
+    });
+}
+
+// An evaluation nests 200 levels of parentheses and names (the manual's
+// limit), whatever the formulas' own limits allow: at the limit a value is
+// read, and one past it it is rejected with the reason, on every build.
+TEST(Expressions, NestingThroughNamesStopsAtTheLimit) {
+    const std::string past = "mas de 200 niveles de parentesis y nombres anidados";
+    const struct {
+        std::string script, shown;
+    } cases[] = {
+        // 2 names, each 99 parentheses deep: 200 levels.
+        {chained_names(2, 99) + "v a2\n", "\nValor = 1.00   0.00 j\n"},
+        {chained_names(2, 99) + "v (a2)\n1\n", explained("(a2)", past, "el valor") + "\nValor = 1.00   0.00 j\n"},
+        {chained_names(2, 99) + "v a3=(a2)\n1\n", explained("a3=(a2)", past, "el valor")},
+        // 64 names, each 2 deep, in 8 more: 200 levels.
+        {chained_names(64, 2) + "v " + std::string(8, '(') + "a64" + std::string(8, ')') + "\n",
+         "\nValor = 1.00   0.00 j\n"},
+        {chained_names(64, 2) + "v " + std::string(9, '(') + "a64" + std::string(9, ')') + "\n1\n",
+         explained("(((((((((a64)))))))))", past, "el valor")},
+        // Signs and powers nest no level: 29 names of 1000 characters, then a
+        // power of 400 exponents.
+        {chained_names(29,
+                       [](const std::string& previous) { return std::string(1000 - previous.size(), '-') + previous; }) +
+             [] {
+                 std::string tower = "v a29";  // 400 powers
+                 for (int k = 0; k < 400; ++k) tower += "^1";
+                 return tower + "\n";
+             }(),
+         "\nValor = 1.00   -0.00 j\n"},
+    };
+    for (const auto& c : cases) {
+        const Finished f = run_with({"-x"}, c.script + "s");
+        EXPECT_NE(f.out.find(c.shown), std::string::npos) << c.shown << f.out.substr(f.out.size() - 400);
+        EXPECT_EQ(f.exit_code, 0) << f.err;
+    }
+}
+
 TEST(Expressions, OptionVFollowsTheDisplayOptions) {
     const struct {
         std::vector<std::string> args;
@@ -1350,6 +1408,28 @@ TEST(Guided, OneElementChangedSolvesTheSystemAgain) {
     expect_extra("m s", kNoSystem + kExtraMenu);
 }
 
+// An order, a row or a column is any value that is a whole number in its
+// range, a name's or a whole value's with no imaginary part too.
+TEST(Guided, AnOrderIsAnyValueThatIsAWholeNumber) {
+    const std::string order = "\nf) Determinante de orden n.\nOrden (2 a 8):\n";
+    const std::string elements = "\nDé los elementos por pares, (linea1, linea2, etc):\n";
+    const std::string identity = " 1 0 0 0 0 0 1 0 s";
+    const struct {
+        std::string typed, shown;
+    } cases[] = {
+        {"v N=2\nf N", order + elements},
+        {"f 2+0j", order + elements},
+        {"f 1+1", order + elements},
+        {"f 2j\n2", order + explained("2j", "un numero entero de 2 a 8", "el orden") + elements},
+        {"v Z=2+j\nf Z\n2", order + explained("Z", "un numero entero de 2 a 8", "el orden") + elements},
+    };
+    for (const auto& c : cases) {
+        const Finished f = run_with({"-x"}, c.typed + identity);
+        EXPECT_NE(f.out.find(c.shown), std::string::npos) << c.typed << f.out;
+        EXPECT_NE(f.out.find("Determinante=\t\t  1.00      0.00 j"), std::string::npos) << c.typed << f.out;
+    }
+}
+
 TEST(Guided, RejectionsSayWhy) {
     const struct {
         std::string token, reason;
@@ -1373,6 +1453,7 @@ TEST(Guided, RejectionsSayWhy) {
         {"2*", "falta un operando, un operador o un parentesis"},
         {std::string(101, '(') + "1" + std::string(101, ')'), "demasiados parentesis anidados"},
         {"1+" + std::string(1000, '1'), "expresion demasiado larga"},
+        {std::string(1001, '9'), "numero fuera de rango"},  // a number of any length
     };
     for (const auto& c : cases) {
         const Finished f = run_with({"-x"}, "c " + c.token + "\n1 2 3 4 s");

@@ -2,6 +2,7 @@
 // owner when standard input is a terminal.
 #include "console/platform.hpp"
 #include "console/edited_terminal.hpp"
+#include "console/report_file.hpp"
 #include "console/posix/locale.hpp"
 #include "console/posix/signals.hpp"
 #include "console/posix/terminal.hpp"
@@ -366,9 +367,90 @@ void Host::clear_screen() {
 }
 
 // ---------------------------------------------------------------------------
+// Standard descriptors.
+
+std::error_code open_closed_standard_streams() {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        // The lowest descriptor free is `fd`: those below it are open.
+        int opened;
+        do opened = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        while (opened < 0 && errno == EINTR);
+        if (opened < 0) return {errno, std::generic_category()};
+        if (opened != fd) {
+            close(opened);
+            return {EBADF, std::generic_category()};
+        }
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------
 // Files written.
 
-std::FILE* open_for_writing(const std::string& path) { return std::fopen(path.c_str(), "wb"); }
+namespace {
+
+// Returns the standard descriptor whose file `st` is, or -1: a regular
+// file or a pipe, which the dialogue's own reading or writing would mix
+// with (a device, the null one or a terminal, takes both).
+int standard_descriptor_of(const struct stat& st) {
+    if (S_ISCHR(st.st_mode)) return -1;
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat standard {};
+        if (fstat(fd, &standard) == 0 && standard.st_dev == st.st_dev && standard.st_ino == st.st_ino) return fd;
+    }
+    return -1;
+}
+
+// Returns the error errno tells.
+std::error_code errno_error() { return {errno, std::generic_category()}; }
+
+// Returns no error once `fd` is ready for whole writes: a regular file
+// truncated, any other file blocking again for its writes; or why it is not
+// to be written.
+std::error_code prepare_for_writing(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return errno_error();
+    if (const int standard = standard_descriptor_of(st); standard >= 0) return same_as_standard_stream(standard);
+    if (S_ISREG(st.st_mode)) return ftruncate(fd, 0) == 0 ? std::error_code() : errno_error();
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno_error();
+    return {};
+}
+
+}  // namespace
+
+std::FILE* open_for_writing(const std::string& path, std::error_code& error) {
+    // Not truncated before it is known to be no standard stream's file;
+    // without blocking, as a FIFO without a reader would.
+    int fd;
+    do fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        error = errno_error();
+        return nullptr;
+    }
+    std::FILE* file = nullptr;
+    if (!(error = prepare_for_writing(fd)) && !(file = fdopen(fd, "wb"))) error = errno_error();
+    if (!file) close(fd);
+    return file;
+}
+
+std::error_code write_whole(std::FILE* file, std::string_view bytes) {
+    EndingHeld held;
+    const int fd = fileno(file);
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+            const int error = n == 0 ? EIO : errno;
+            if (error == EPIPE) held.drop_broken_pipe();
+            return {error, std::generic_category()};
+        }
+    }
+    return {};
+}
 
 // ---------------------------------------------------------------------------
 // The processor.

@@ -65,18 +65,33 @@ void check(int result, const char* what) {
 }
 
 // Has `handler` answer `signal`, keeping the old action in `old` (where not
-// nullptr); no SA_RESTART: a wait must see EINTR.
-void answer(int signal, void (*handler)(int), struct sigaction* old) {
+// nullptr), with `flags`; no SA_RESTART: a wait must see EINTR.
+void answer(int signal, void (*handler)(int), struct sigaction* old, int flags = 0) {
     struct sigaction action {};
     action.sa_handler = handler;
+    action.sa_flags = flags;
     check(sigemptyset(&action.sa_mask), "sigemptyset");
     check(sigaction(signal, &action, old), "sigaction");
 }
 
-// Has `handler` answer `signal` unless the caller had it ignored.
-void take_over(int signal, void (*handler)(int)) {
-    answer(signal, handler, &g_old_actions[signal]);
+// Has `handler` answer `signal`, with `flags`, unless the caller had it
+// ignored.
+void take_over(int signal, void (*handler)(int), int flags = 0) {
+    answer(signal, handler, &g_old_actions[signal], flags);
     if (g_old_actions[signal].sa_handler == SIG_IGN) check(sigaction(signal, &g_old_actions[signal], nullptr), "sigaction");
+}
+
+// The stack the faults' handler runs on: room for `die_by`, whatever the
+// overflowed stack left.
+alignas(16) char g_fault_stack[64 * 1024];
+
+// Has the faults' handler run on its own stack, keeping the one the caller
+// had in `old`.
+void use_fault_stack(stack_t& old) {
+    stack_t fault_stack{};
+    fault_stack.ss_sp = g_fault_stack;
+    fault_stack.ss_size = sizeof g_fault_stack;
+    check(sigaltstack(&fault_stack, &old), "sigaltstack");
 }
 
 // Returns the set of just `signal`.
@@ -126,7 +141,9 @@ Signals::Signals(Handled handled) : handled_(handled) {
     for_each_handled([&](int s) { check(sigaddset(&blocked, s), "sigaddset"); });
     check(sigprocmask(SIG_BLOCK, &blocked, &mask_before_), "sigprocmask");
     for_each_handled([](int s) { take_over(s, record_signal); });
-    for (int s : kFaultSignals) take_over(s, die_of_fault);
+    use_fault_stack(stack_before_);
+    // A fault's handler runs on the alternate stack: after a stack overflow too.
+    for (int s : kFaultSignals) take_over(s, die_of_fault, SA_ONSTACK);
 }
 
 Signals::~Signals() {
@@ -135,6 +152,7 @@ Signals::~Signals() {
     // comes with the caller's action.
     for_each_handled([](int s) { sigaction(s, &g_old_actions[s], nullptr); });
     for (int s : kFaultSignals) sigaction(s, &g_old_actions[s], nullptr);
+    sigaltstack(&stack_before_, nullptr);
     sigprocmask(SIG_SETMASK, &mask_before_, nullptr);
 }
 
@@ -176,6 +194,32 @@ Signals::LetIn::LetIn(const Signals& signals) {
 
 Signals::LetIn::~LetIn() {
     sigprocmask(SIG_SETMASK, &blocked_, nullptr);  // the set taken from the kernel itself: it cannot fail
+}
+
+// ---------------------------------------------------------------------------
+// A piece written whole.
+
+EndingHeld::EndingHeld() {
+    sigset_t ending;
+    check(sigemptyset(&ending), "sigemptyset");
+    for_each_ending([&](int s) { check(sigaddset(&ending, s), "sigaddset"); });
+    check(sigprocmask(SIG_BLOCK, &ending, &mask_before_), "sigprocmask");
+    sigset_t pending;
+    check(sigpending(&pending), "sigpending");
+    broken_pipe_pending_before_ = sigismember(&pending, SIGPIPE) == 1;
+}
+
+EndingHeld::~EndingHeld() {
+    sigprocmask(SIG_SETMASK, &mask_before_, nullptr);  // the set taken from the kernel itself: it cannot fail
+}
+
+void EndingHeld::drop_broken_pipe() {
+    if (broken_pipe_pending_before_) return;
+    const sigset_t pipe = only(SIGPIPE);
+    const timespec now{0, 0};
+    // EAGAIN: the write raised none (SIGPIPE ignored).
+    while (sigtimedwait(&pipe, nullptr, &now) < 0)
+        if (errno != EINTR) return;
 }
 
 // ---------------------------------------------------------------------------

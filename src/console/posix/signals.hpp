@@ -5,7 +5,8 @@
 // job in the background stops in (a LetIn scope), so that none comes
 // between a look at the records and a wait; the screen's owner takes them
 // from the records and acts on them at one place. A fault of the program
-// itself cannot wait to be recorded: its handler dies of it at once.
+// itself cannot wait to be recorded: its handler dies of it at once, on a
+// stack of its own, so that it runs after a stack overflow too.
 //
 // Every death by a signal goes through `die_by`, which does only what is
 // safe in a handler, with what was prepared for it beforehand: the
@@ -75,6 +76,26 @@ private:
 
     Handled handled_;
     sigset_t mask_before_{};
+    stack_t stack_before_{};  // the alternate stack the caller had
+};
+
+// For the scope of one, the signals that end the program wait, blocked,
+// whether or not a Signals records them: what is written in it is whole
+// before one ends the program.
+class EndingHeld {
+public:
+    EndingHeld();
+    ~EndingHeld();
+    EndingHeld(const EndingHeld&) = delete;
+    EndingHeld& operator=(const EndingHeld&) = delete;
+
+    // Drops the SIGPIPE that a write to a pipe without a reader raised in
+    // the scope, where none was pending before it: the failed write says so.
+    void drop_broken_pipe();
+
+private:
+    sigset_t mask_before_{};
+    bool broken_pipe_pending_before_ = false;
 };
 
 // Returns whether the program's job has the terminal open on `fd` (or

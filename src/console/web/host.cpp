@@ -229,16 +229,30 @@ int close_cookie(void* cookie) {
 
 }  // namespace
 
-std::FILE* open_for_writing(const std::string& path) {
+// The host's standard streams are its own: none is ever closed.
+std::error_code open_closed_standard_streams() { return {}; }
+
+std::FILE* open_for_writing(const std::string& path, std::error_code& error) {
     const int fd = web_open_file(path.c_str());
     if (fd < 0) {
-        errno = host_error();
+        error = {host_error(), std::generic_category()};
         return nullptr;
     }
     std::FILE* file = fopencookie(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)), "w",
                                   cookie_io_functions_t{nullptr, write_cookie, nullptr, close_cookie});
-    if (!file) web_close_file(fd);  // errno tells why
+    if (!file) {
+        error = {errno, std::generic_category()};
+        web_close_file(fd);
+    }
     return file;
+}
+
+// No signal ends a program of the web: the stream's flush hands the bytes
+// to the host.
+std::error_code write_whole(std::FILE* file, std::string_view bytes) {
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0) return {};
+    return {errno != 0 ? errno : EIO, std::generic_category()};
 }
 
 void set_up_arithmetic() {}  // the portable number needs nothing of the processor

@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -453,7 +454,23 @@ void Host::clear_screen() {
 // ---------------------------------------------------------------------------
 // Files written: a path in the ANSI code page, as the command line gives it.
 
-std::FILE* open_for_writing(const std::string& path) { return std::fopen(path.c_str(), "wb"); }
+// The C runtime gives a process started without a standard stream one of
+// its own that fails every use.
+std::error_code open_closed_standard_streams() { return {}; }
+
+std::FILE* open_for_writing(const std::string& path, std::error_code& error) {
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) error = {errno != 0 ? errno : EIO, std::generic_category()};
+    return file;
+}
+
+// The bytes go through the C runtime's stream, flushed at once.
+std::error_code write_whole(std::FILE* file, std::string_view bytes) {
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0) return {};
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+}
 
 // ---------------------------------------------------------------------------
 // The processor.
