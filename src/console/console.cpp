@@ -205,11 +205,17 @@ void Console::clear_screen() {
 }
 
 void Console::put(std::string_view text) {
+    if (behavior_.line_width > 0) return write_made(fitted_lines(text, column_, behavior_.line_width));
     append(encoder_.encode(text));
     end_of_text();
 }
 
 void Console::show(std::string_view text) {
+    if (behavior_.line_width > 0) column_ = column_after(column_, text);
+    write_made(text);
+}
+
+void Console::write_made(std::string_view text) {
     if (encoder_.is_utf8()) {
         append(text);
     } else {

@@ -145,6 +145,9 @@ private:
         char output[kOutputSize];
     };
 
+    // Writes `text` (UTF-8) as show() does, where the output stands known.
+    void write_made(std::string_view text);
+
     // Appends `bytes` to the output buffer.
     void append(std::string_view bytes);
 
@@ -174,6 +177,7 @@ private:
     Source& source_;
     Sink& sink_;
     Behavior behavior_;
+    int column_ = 0;  // where the output stands on its line, followed where a width limits the lines
     bool input_is_terminal_;
     bool output_is_terminal_;
     Encoder input_encoder_;  // the source's codeset

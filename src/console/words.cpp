@@ -6,24 +6,22 @@
 
 namespace console {
 
-std::string wrapped_words(std::string_view text, std::string_view start, std::string_view indent, int limit) {
-    std::string out(start);
-    if (limit == 0) return out += text;
+void append_wrapped(std::string& out, int& column, std::string_view text, std::string_view indent, int limit) {
     const int indented = column_after(0, indent);
-    int column = column_after(0, start);
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find(' ', at), text.size());
         std::string_view word = text.substr(at, end - at);
         int width = column_after(0, word);
-        if (at > 0 && column + 1 + width > limit) {
+        const bool first = at == 0;
+        if (column > indented && column + (first ? 0 : 1) + width > limit) {
             out += '\n';
             out += indent;
             column = indented;
-        } else if (at > 0) {
+        } else if (!first) {
             out += ' ';
             ++column;
         }
-        for (; column + width > limit && limit > indented; column = indented) {
+        for (; column + width > limit && limit > column; column = indented) {
             const std::size_t cut = bytes_of_columns(word, limit - column);
             out += word.substr(0, cut);
             out += '\n';
@@ -33,6 +31,33 @@ std::string wrapped_words(std::string_view text, std::string_view start, std::st
         }
         out += word;
         column += width;
+        at = end + 1;
+    }
+}
+
+std::string wrapped_words(std::string_view text, std::string_view start, std::string_view indent, int limit) {
+    std::string out(start);
+    if (limit == 0) return out += text;
+    int column = column_after(0, start);
+    append_wrapped(out, column, text, indent, limit);
+    return out;
+}
+
+std::string fitted_lines(std::string_view text, int& column, int limit) {
+    std::string out;
+    for (std::size_t at = 0; at <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string_view line = text.substr(at, end - at);
+        if (column_after(column, line) > limit) {
+            line.remove_prefix(std::min(line.find_first_not_of('\t'), line.size()));
+            append_wrapped(out, column, line, "", limit);
+        } else {
+            out += line;
+            column = column_after(column, line);
+        }
+        if (end == text.size()) break;
+        out += '\n';
+        column = 0;
         at = end + 1;
     }
     return out;

@@ -333,9 +333,14 @@ std::string own_line(const Lines& lines) {
 // Writes one line of `lines`, of widths `w`; `own` starts a number's line
 // of its own.
 void write_line(Writer& out, const Row& row, const Texts& texts, const Lines& lines, std::string_view own,
-                const Widths& w, bool polar) {
+                const Widths& w, bool polar, int limit) {
     const Shape& shape = *lines.shape;
-    const auto number = [&](Part part) { write_padded(out, row.numbers[index(part)], texts, w[part]); };
+    // A number a line each pads no further than the line has room: only a
+    // number wider than that passes it.
+    const int room = w.split ? columns_within(limit) - column_after(lines.start, kImaginary) : INT_MAX;
+    const auto number = [&](Part part) {
+        write_padded(out, row.numbers[index(part)], texts, std::min(w[part], room));
+    };
     out.put(shape.before_label);
     if (lines.label_above > 0) {
         write_cut(out, row.label, lines.label_above);
@@ -393,7 +398,7 @@ void lay_out_results(std::span<const Group> groups, const Texts& texts, const Fr
         if (groups[k].header) write_header(writer, w, frame);
         if (groups[k].rows.empty()) continue;
         const std::string own = w.split || w.below ? own_line(lines[k]) : std::string();
-        for (const Row& row : groups[k].rows) write_line(writer, row, texts, lines[k], own, w, frame.polar);
+        for (const Row& row : groups[k].rows) write_line(writer, row, texts, lines[k], own, w, frame.polar, frame.limit);
     }
 }
 
@@ -418,6 +423,9 @@ void lay_out_echo(std::span<const Cell> cells, const Texts& texts, int lists, in
         int& width = place_widths[place_of(k % count)];
         width = std::max({width, cells[k].width, cells[k].columns});
     }
+    // An aligned value pads no further than a line has room for it, and
+    // its comma and the list's end.
+    const int room = most - (kEchoStart + (rows ? kRowIndent : 0)) - 2;
     {
         Writer writer(out);
         for (std::size_t list = 0; list < static_cast<std::size_t>(lists); ++list) {
@@ -426,7 +434,7 @@ void lay_out_echo(std::span<const Cell> cells, const Texts& texts, int lists, in
             for (std::size_t k = 0; k < count; ++k) {
                 const Cell& cell = cells[list * count + k];
                 const std::size_t place = place_of(k);
-                const int width = aligned ? place_widths[place] : cell.width;
+                const int width = aligned ? std::min(place_widths[place], room) : cell.width;
                 const int taken = std::max(width, cell.columns) + 1;
                 const bool last = k + 1 == count;
                 if (rows && k > 0 && place == 0) {  // a row a line, under the first

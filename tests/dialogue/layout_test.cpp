@@ -163,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A name's formula too long for its numbers goes on lines of its own, cut
 // at the limit, and the numbers on the next; where even there they cannot
-// fit, it stays as it is.
+// fit, it stays as it is, and the numbers that fit pad no further than the
+// line's room.
 TEST(Results, ALabelTooLongForItsNumbersGoesAboveThem) {
     const std::string label = "Z = (12+j*2*pi*50*35.2m)*(1/(j*2*pi*50*4.7u))+(12+j*2*pi*50*35.2m)/(1+j*2*pi*50*35.2m*3)";
     Block block;
@@ -173,7 +174,7 @@ TEST(Results, ALabelTooLongForItsNumbersGoesAboveThem) {
     const std::string huge(120, '9');
     Block wide;
     wide.group(false, {{Line::value, "Valor", {huge, "0.00"}, 3}});
-    EXPECT_EQ(wide.laid_out({80, false, 6}), std::string("\nValor = ") + huge + "\n        " + std::string(116, ' ') + "0.00 j\n");
+    EXPECT_EQ(wide.laid_out({80, false, 6}), std::string("\nValor = ") + huge + "\n        " + std::string(66, ' ') + "0.00 j\n");
 }
 
 struct EchoCase {

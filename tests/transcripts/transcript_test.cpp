@@ -1274,20 +1274,54 @@ std::size_t end_of(const std::string& line, const std::string& word) {
     return at == std::string::npos ? 0 : columns(line.substr(0, at + word.size()));
 }
 
-TEST(Layout, EveryLineFits80ColumnsAndThePolarColumnsStandUnderTheirHeader) {
-    // Long numbers of every kind: negative, with exponents, tiny angles; a
-    // system of eight equations, a determinant of order five, and both
-    // warnings.
+// Returns a session of long numbers of every kind: negative, with
+// exponents, tiny angles; a system of eight equations, a determinant of
+// order five, and both warnings.
+std::string session_of_long_numbers() {
     std::string order8 = "g 8 ";
     for (int k = 0; k < 72; ++k) order8 += std::to_string((k * 37) % 19 - 9) + ".125e" + std::to_string(k % 7 - 3) + (k % 3 ? " 0 " : " -2.5 ");
-    const std::string input = "a -1.23456e-30 -7.65432e-31 2 0 3 0 4 -1e-37 "
-                              "b -1.234567e-20 -3.3e-21 1 0 0 0  0 0 1 0 0 0  0 0 0 0 -2.2222e25 1 "
-                              "c -1.234567e-20 -1e-37 3 -4e-30 " + kRealSystem +
-                              " k e -1.2345e-33 -2 1 0 1 0 -1.3e-35 1 1 1e-30 2 0 k v -1.2345e-37-3.3e-37j "
-                              "e 10000.001 0 -10000 0 -10000 0 10000.002 0 1 0 0 0 k "
-                              "e 1e-21 0 0 0 0 0 1e-21 0 1e-27 0 3e-27 0 k " + order8 +
-                              "k f 5 1 2 -3 4.5 5 6 7 8 -9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 "
-                              "26 27 28 29 30 -31 32 33 34 35 36 37 38 39 40 41 42 43 44 45 46 47 48 49 50 s";
+    return "a -1.23456e-30 -7.65432e-31 2 0 3 0 4 -1e-37 "
+           "b -1.234567e-20 -3.3e-21 1 0 0 0  0 0 1 0 0 0  0 0 0 0 -2.2222e25 1 "
+           "c -1.234567e-20 -1e-37 3 -4e-30 " + kRealSystem +
+           " k e -1.2345e-33 -2 1 0 1 0 -1.3e-35 1 1 1e-30 2 0 k v -1.2345e-37-3.3e-37j "
+           "e 10000.001 0 -10000 0 -10000 0 10000.002 0 1 0 0 0 k "
+           "e 1e-21 0 0 0 0 0 1e-21 0 1e-27 0 3e-27 0 k " + order8 +
+           "k f 5 1 2 -3 4.5 5 6 7 8 -9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 "
+           "26 27 28 29 30 -31 32 33 34 35 36 37 38 39 40 41 42 43 44 45 46 47 48 49 50 s";
+}
+
+// Returns whether `line` holds a fixed decimal of 20 digits or more, wider
+// than some lines' room for a number.
+bool holds_a_long_number(const std::string& line) {
+    std::size_t run = 0;
+    for (const char c : line) {
+        run = c >= '0' && c <= '9' ? run + 1 : 0;
+        if (run >= 20) return true;
+    }
+    return false;
+}
+
+// Every line of the long numbers' session fits the columns --columns asks,
+// from the narrowest to the widest, with the options of the display.
+TEST(Layout, EveryLineFitsTheColumnsAsked) {
+    const std::string input = session_of_long_numbers();
+    for (const int width : {40, 44, 57, 132, 250})
+        for (const std::vector<std::string>& options :
+             std::vector<std::vector<std::string>>{{}, {"-p"}, {"-e", "-d", "4"}, {"-p", "-e"}, {"--double", "-p", "-d", "17"}}) {
+            std::vector<std::string> args = {"-x", "--columns=" + std::to_string(width)};
+            args.insert(args.end(), options.begin(), options.end());
+            const Finished f = run_with(args, input);
+            ASSERT_EQ(f.exit_code, 0) << f.err;
+            std::istringstream lines(f.out);
+            for (std::string line; std::getline(lines, line);) {
+                if (holds_a_long_number(line)) continue;  // a number wider than a line's room alone may pass
+                EXPECT_LE(columns(line), static_cast<std::size_t>(width)) << args[1] << " " << args.back() << ": " << line;
+            }
+        }
+}
+
+TEST(Layout, EveryLineFits80ColumnsAndThePolarColumnsStandUnderTheirHeader) {
+    const std::string input = session_of_long_numbers();
     for (const bool polar : {false, true})
         for (const bool engineering : {false, true})
             for (const bool doubles : {false, true})
