@@ -244,6 +244,15 @@ int run_calculator(console::Console& con, const Settings& settings, const Manner
     return failure.empty() && !report.failed() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
+// Returns the exit status of a run with `settings` and `manner` over
+// `source` and `sink`, its report into `report_file` where there is one.
+int run_on(const Settings& settings, const Manner& manner, console::Source& source, console::Sink& sink,
+           console::ReportFile* report_file) {
+    console::Console con(source, sink, manner.console);
+    dialogue::join_notation(con);
+    return run_calculator(con, settings, manner, report_file);
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -266,13 +275,15 @@ int run(int argc, char** argv) {
     try {
         const Manner manner = manner_of(settings);
         console::platform::Host host(console::platform::Host::Use::dialogue, manner.console.interrupt);
-        console::Console con(host, host, manner.console);
-        dialogue::join_notation(con);
-        return run_calculator(con, settings, manner, report_file ? &*report_file : nullptr);
+        return run_on(settings, manner, host, host, report_file ? &*report_file : nullptr);
     } catch (const std::system_error& e) {
         tell_failure(e.what());
         return EXIT_FAILURE;
     }
+}
+
+int run_on(const Settings& settings, console::Source& source, console::Sink& sink) {
+    return run_on(settings, manner_of(settings), source, sink, nullptr);
 }
 
 }  // namespace shell
