@@ -9,7 +9,7 @@ const form = document.getElementById('opciones');
 const status = document.getElementById('estado');
 let compiled = null;  // the program's WebAssembly.Module, compiled once
 let run = null;       // the terminal's run: its host
-const reportPath = 'informe.md';
+const reportPath = 'informe.html';
 
 // The options that are on or off: their names in the address and the form,
 // and the program's arguments.
@@ -218,7 +218,7 @@ document.getElementById('ejecutar').addEventListener('click', async () => {
 document.getElementById('informe').addEventListener('click', (event) => {
   const link = event.currentTarget;
   if (link.href) URL.revokeObjectURL(link.href);
-  link.href = URL.createObjectURL(new Blob([reportText()], { type: 'text/markdown;charset=utf-8' }));
+  link.href = URL.createObjectURL(new Blob([reportText()], { type: 'text/html;charset=utf-8' }));
 });
 
 fetch('detcomplejos.wasm')

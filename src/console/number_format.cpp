@@ -473,8 +473,11 @@ template <class T>
 constexpr std::size_t kTextRoom = sizeof(T) == sizeof(float) ? kMaxGeneralLength : 32;
 static_assert(kTextRoom<double> <= kMaxDoubleLength);
 
+// Writes `value` as "%.Pg" does; where `scale` is given, an exponent form
+// stops before its "e" and leaves the exponent there (0 for plain digits).
 template <class T>
-std::size_t general_of(T value, int precision, char* out) {
+std::size_t general_of(T value, int precision, char* out, int* scale = nullptr) {
+    if (scale) *scale = 0;
     auto [p, finite] = start_number(value, out);
     if (!finite) return static_cast<std::size_t>(p - out);
     const auto [digits, exponent] = decimal_of(value, precision);
@@ -491,6 +494,11 @@ std::size_t general_of(T value, int precision, char* out) {
     char* end;
     if (exponent < -4 || exponent >= precision) {
         end = place_point(d, count, 1);
+        if (scale) {
+            *scale = exponent;
+            std::memcpy(p, begin, kTextRoom<T> - 1);
+            return static_cast<std::size_t>(p - out + (end - begin));
+        }
         *end++ = 'e';
         *end++ = exponent < 0 ? '-' : '+';
         const int magnitude = exponent < 0 ? -exponent : exponent;
@@ -509,8 +517,11 @@ std::size_t general_of(T value, int precision, char* out) {
     return static_cast<std::size_t>(p - out + (end - begin));
 }
 
+// Writes `value` in engineering notation; where `scale` is given, the
+// digits alone, their power of ten left there.
 template <class T>
-std::size_t engineering_of(T value, int precision, std::string_view micro, char* out) {
+std::size_t engineering_of(T value, int precision, std::string_view micro, char* out, int* scale = nullptr) {
+    if (scale) *scale = 0;
     if (std::isnan(value) || std::isinf(value)) return format_fixed(static_cast<float>(value), 0, out);
     const auto [digits, exponent] = decimal_of(value, precision);
     char text[64];
@@ -521,7 +532,9 @@ std::size_t engineering_of(T value, int precision, std::string_view micro, char*
     char* w = place_point(begin, precision, exponent - engineering + 1);
     static constexpr const char* kPrefixes[] = {"y", "z", "a", "f", "p", "n", nullptr, "m", "",
                                                 "k", "M", "G", "T", "P", "E", "Z", "Y"};
-    if (engineering >= -24 && engineering <= 24) {
+    if (scale) {
+        *scale = engineering;
+    } else if (engineering >= -24 && engineering <= 24) {
         const char* prefix = kPrefixes[(engineering + 24) / 3];
         const std::string_view shown = prefix ? std::string_view(prefix) : micro;
         std::memcpy(w, shown.data(), shown.size());
@@ -569,6 +582,27 @@ std::size_t format_engineering(float value, int precision, std::string_view micr
 }
 std::size_t format_engineering(double value, int precision, std::string_view micro, char* out) {
     return engineering_of(value, precision, micro, out);
+}
+
+Scaled format_general_scaled(float value, int precision, char* out) {
+    Scaled s;
+    s.length = general_of(value, precision, out, &s.exponent);
+    return s;
+}
+Scaled format_general_scaled(double value, int precision, char* out) {
+    Scaled s;
+    s.length = general_of(value, precision, out, &s.exponent);
+    return s;
+}
+Scaled format_engineering_scaled(float value, int precision, char* out) {
+    Scaled s;
+    s.length = engineering_of(value, precision, "", out, &s.exponent);
+    return s;
+}
+Scaled format_engineering_scaled(double value, int precision, char* out) {
+    Scaled s;
+    s.length = engineering_of(value, precision, "", out, &s.exponent);
+    return s;
 }
 
 }  // namespace console

@@ -60,4 +60,19 @@ std::size_t format_general(float value, int precision, char* out);
 // overwritten. Returns the text's length.
 std::size_t format_engineering(float value, int precision, std::string_view micro, char* out);
 
+// A number written as its sign and digits, and the power of ten they stand
+// with: the text's length, and the exponent (0 where there is none).
+struct Scaled {
+    std::size_t length = 0;
+    int exponent = 0;
+};
+
+// Write `value` as `format_general` and `format_engineering` do, without the
+// exponent's "e", the exponent or the prefix, which they return beside the
+// digits; "1.5e-07" is 1.5 and -7, "-154.7m" is -154.7 and -3.
+Scaled format_general_scaled(float value, int precision, char* out);
+Scaled format_general_scaled(double value, int precision, char* out);
+Scaled format_engineering_scaled(float value, int precision, char* out);
+Scaled format_engineering_scaled(double value, int precision, char* out);
+
 }  // namespace console

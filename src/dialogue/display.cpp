@@ -1,6 +1,7 @@
 #include "dialogue/display.hpp"
 
 #include <cassert>
+#include <cmath>
 #include <type_traits>
 
 #include "complex/polar.hpp"
@@ -136,6 +137,21 @@ std::string Display::text(Line kind, complex::BasicValue<T> v, Part part) const 
 }
 
 template <class T>
+Number Display::number(Line kind, complex::BasicValue<T> v, Part part) const {
+    const Notation n = notations_[static_cast<int>(kind)][static_cast<int>(part)];
+    const T x = part_of(as_shown(v), part);
+    char out[console::kMaxDoubleLength];
+    if (!std::isfinite(x)) return {"", 0, false, std::signbit(x) && !std::isnan(x), std::isnan(x)};
+    console::Scaled s;
+    switch (n.type) {
+    case 'f': s.length = console::format_fixed(x, n.precision, out); break;
+    case 'g': s = console::format_general_scaled(x, n.precision, out); break;
+    default: s = console::format_engineering_scaled(x, n.precision, out); break;
+    }
+    return {std::string(out, s.length), s.exponent};
+}
+
+template <class T>
 Row Display::row(Texts& texts, Line kind, std::string_view label, complex::BasicValue<T> v) const {
     const complex::BasicValue<T> shown = as_shown(v);
     Row r;
@@ -212,7 +228,8 @@ void Display::message(console::Console& con, std::string_view text) const {
     template void Display::unknowns(console::Console&, const complex::BasicVector<T>&) const;                 \
     template void Display::echo(console::Console&, std::span<const complex::BasicValue<T>>, int) const;       \
     template complex::BasicValue<T> Display::as_shown(complex::BasicValue<T>) const;                          \
-    template std::string Display::text(Line, complex::BasicValue<T>, Part) const;
+    template std::string Display::text(Line, complex::BasicValue<T>, Part) const;                            \
+    template Number Display::number(Line, complex::BasicValue<T>, Part) const;
 DETCOMPLEJOS_DISPLAY_OF(float)
 DETCOMPLEJOS_DISPLAY_OF(double)
 #undef DETCOMPLEJOS_DISPLAY_OF

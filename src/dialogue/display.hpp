@@ -18,6 +18,17 @@
 
 namespace dialogue {
 
+// A number as a line shows it, in its pieces: its sign and digits as the
+// line writes them, and the power of ten they stand with, a prefix's or an
+// exponent's (0: none); an infinity or a NaN as its value alone.
+struct Number {
+    std::string digits;
+    int exponent = 0;
+    bool finite = true;
+    bool negative = false;  // of an infinity
+    bool nan = false;
+};
+
 class Display {
 public:
     // A display as `settings` ask: their polar columns, digits, notation
@@ -58,6 +69,11 @@ public:
     // UTF-8, unpadded.
     template <class T>
     std::string text(Line kind, complex::BasicValue<T> v, Part part) const;
+
+    // Returns the number `part` of `v` as a line of `kind` shows it, in its
+    // pieces.
+    template <class T>
+    Number number(Line kind, complex::BasicValue<T> v, Part part) const;
 
 private:
     // How one number is written: "%W.Pf" ('f'), "%W.Pg" ('g') or in

@@ -39,15 +39,19 @@ void show_names(const Context& context, const Session<T>& session) {
     console::Console& con = context.con;
     if (session.names.definitions.empty()) {
         con.put("\n\tNo hay nombres definidos.\n");
+        context.report.names(std::vector<NameInForce<complex::BasicValue<T>>>());
         return;
     }
+    std::vector<NameInForce<complex::BasicValue<T>>> in_force;
     for (const complex::Definition& d : session.names.definitions) {
         std::string why;
         const std::optional<complex::BasicValue<T>> v = value_again(con, session.names, d.formula, why);
         const std::string label = d.name + " = " + con.typed_in_utf8(d.formula);
         if (v) context.display.result(con, Line::value, label, *v);
         else context.display.message(con, label + ": " + why);
+        in_force.push_back({d.name, d.formula, v, why});
     }
+    context.report.names(in_force);
 }
 
 }  // namespace
@@ -55,13 +59,13 @@ void show_names(const Context& context, const Session<T>& session) {
 template <class T>
 void determinant_2x2(const Context& context, Session<T>& session, std::string_view heading) {
     show_determinant(context, session, heading, "\nDe elementos por pares, (linea1, linea2, etc):\n",
-                     2, "Determinante 2x2");
+                     2, "Determinante 2×2");
 }
 
 template <class T>
 void determinant_3x3(const Context& context, Session<T>& session, std::string_view heading) {
     show_determinant(context, session, heading, "\nDé los elementos por pares, (linea1, linea2, etc):\n",
-                     3, "Determinante 3x3");
+                     3, "Determinante 3×3");
 }
 
 template <class T>
@@ -111,7 +115,8 @@ void value(const Context& context, Session<T>& session, std::string_view heading
         context.display.result(con, Line::value, v.name, v.value.value);
         if (v.names_a_number)  // "j2e5" spells 2e5j
             context.display.message(con, v.name + " nombra ahora un valor, no " + v.name.substr(1) + "j");
-        context.report.value(v.value);
+        const complex::Definition* d = session.names.find(v.name);
+        context.report.definition(v.name, d ? std::string_view(d->formula) : std::string_view(), v.value.value);
         return;
     }
     context.display.result(con, Line::value, "Valor", v.value.value);

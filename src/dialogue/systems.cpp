@@ -92,12 +92,12 @@ bool has_last_system(console::Console& con, const Session<T>& session) {
 
 template <class T>
 void system_3x3(const Context& context, Session<T>& session, std::string_view heading) {
-    read_and_solve(context, session, heading, 3, "Resolucion de un sistema de 3x3");
+    read_and_solve(context, session, heading, 3, "Resolución de un sistema de 3×3");
 }
 
 template <class T>
 void system_2x2(const Context& context, Session<T>& session, std::string_view heading) {
-    read_and_solve(context, session, heading, 2, "Resolucion de un sistema de 2x2");
+    read_and_solve(context, session, heading, 2, "Resolución de un sistema de 2×2");
 }
 
 template <class T>
@@ -106,7 +106,7 @@ void system_of_order_n(const Context& context, Session<T>& session, std::string_
     context.con.put("\nNumero de ecuaciones (2 a 8):\n");
     const int order = read_whole(context.con, session.names, "el numero de ecuaciones", 2, complex::kMaxOrder);
     read_and_solve(context, session, "", order,
-                   "Resolucion de un sistema de " + std::to_string(order) + " ecuaciones");
+                   "Resolución de un sistema de " + std::to_string(order) + " ecuaciones");
 }
 
 template <class T>
@@ -117,7 +117,7 @@ void system_with_other_terms(const Context& context, Session<T>& session, std::s
     Entered<complex::BasicVector<T>> terms = read_terms_of(context, session, system.matrix.order());
     system.terms = terms.value;
     system.term_texts = std::move(terms.texts);
-    solve(context, session, std::move(system), "Repetir el ultimo sistema con otros terminos");
+    solve(context, session, std::move(system), "Repetir el último sistema con otros términos");
 }
 
 template <class T>
@@ -141,7 +141,7 @@ void system_with_changed_element(const Context& context, Session<T>& session, st
     if (context.conduct.entry.keep_texts)
         system.matrix_texts[static_cast<std::size_t>((row - 1) * n + (column - 1))] = std::move(element.texts[0]);
     context.display.echo(con, std::as_const(system.matrix).elements(), n);
-    solve(context, session, std::move(system), "Cambiar un elemento del ultimo sistema");
+    solve(context, session, std::move(system), "Cambiar un elemento del último sistema");
 }
 
 template <class T>
@@ -171,7 +171,7 @@ void system_with_current_names(const Context& context, Session<T>& session, std:
     }
     context.display.echo(con, std::as_const(system.matrix).elements(), n);
     context.display.echo(con, std::as_const(system.terms).values());
-    solve(context, session, std::move(system), "Resolver de nuevo el ultimo sistema con los nombres actuales");
+    solve(context, session, std::move(system), "Resolver de nuevo el último sistema con los nombres actuales");
 }
 
 // Floats, and doubles with --double.

@@ -15,8 +15,10 @@ Solution<T> solve(const Matrix<T>& matrix, const Vector<T>& terms) {
     s.coefficients = determinant(matrix);
     s.left_range = s.coefficients.left_range;
     for (int k = 0; k < n; ++k) {
+        Matrix<T>& replaced_matrix = s.replaced_matrices[static_cast<std::size_t>(k)];
+        replaced_matrix = matrix.with_column(k, terms);
         Determinant<T>& replaced = s.replaced[static_cast<std::size_t>(k)];
-        replaced = determinant(matrix.with_column(k, terms));
+        replaced = determinant(replaced_matrix);
         s.left_range = s.left_range || replaced.left_range;
     }
     Vector<T> unknowns(n);

@@ -15,7 +15,8 @@ namespace operations {
 template <class T>
 struct Solution {
     Determinant<T> coefficients;  // the matrix's determinant
-    std::array<Determinant<T>, complex::kMaxOrder> replaced;  // with column k replaced, the first `order` of them
+    std::array<Matrix<T>, complex::kMaxOrder> replaced_matrices;  // column k replaced by the terms, the first `order`
+    std::array<Determinant<T>, complex::kMaxOrder> replaced;      // their determinants
     std::optional<Vector<T>> unknowns;  // none where the determinant is zero: no unique solution
     bool left_range = false;  // a stored minor, determinant or unknown beyond T's normal range
 };

@@ -13,7 +13,8 @@ struct Settings {
     bool extra = false;  // -x, --extra: the extra operations and the guided dialogue
     bool engineering = false;  // -e, --eng: engineering notation with SI prefixes
     bool doubles = false;      // --double: every stored quantity a double
-    std::string report;        // --report=FILE: the session's working written there as Markdown; empty: none
+    std::string report;        // --report=FILE: the session's working written there, HTML or Markdown; empty: none
+    std::string title;         // --title=TEXT: the report's title; empty: its own
     int columns = 0;           // --columns=N: every line laid out within N columns (40 to 250); 0: as the others ask
 
     // The widest a laid-out line may be where no --columns gives one.

@@ -91,12 +91,23 @@ constexpr OptionRow kRows[] = {
      .long_name = "report",
      .path = &Settings::report,
      .argument = {"FILE", "FICHERO"},
-     .help = {"write the working of every operation to FILE, as\n"
-              "Markdown with LaTeX math (pandoc FILE -o working.pdf)\n",
-              "escribe el desarrollo de cada operación en FICHERO,\n"
-              "en Markdown con fórmulas LaTeX (pandoc FICHERO -o a.pdf)\n"},
+     .help = {"write the working of every operation to FILE: one HTML\n"
+              "page where FILE ends in .html (to PDF: chromium --headless\n"
+              "--print-to-pdf=working.pdf FILE), else Markdown with LaTeX\n"
+              "math (to PDF: pandoc with xelatex, as the manual says)\n",
+              "escribe el desarrollo de cada operación en FICHERO: una\n"
+              "página HTML si acaba en .html (a PDF: chromium --headless\n"
+              "--print-to-pdf=a.pdf FICHERO), si no Markdown con fórmulas\n"
+              "LaTeX (a PDF: pandoc con xelatex, según el manual)\n"},
      .bad_english = {"the report needs a file, not '", "' (standard output is the dialogue)"},
      .bad_spanish = {"el informe necesita un fichero, no «", "» (la salida estándar es el diálogo)"}},
+    {.short_name = '\0',
+     .long_name = "title",
+     .text = &Settings::title,
+     .argument = {"TEXT", "TEXTO"},
+     .help = {"the report's title: a name, an exercise\n", "el título del informe: un nombre, un ejercicio\n"},
+     .missing_english = {"option '", "' needs the title's text"},
+     .missing_spanish = {"la opción «", "» necesita el texto del título"}},
     {.short_name = '\0',
      .long_name = "no-env",
      .effect = Effect::no_environment,

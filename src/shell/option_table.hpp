@@ -40,6 +40,7 @@ struct OptionRow {
     int settings::Settings::*number = nullptr;  // where its argument goes, a whole number
     int least = 0, most = 0;                    // the number's range
     std::string settings::Settings::*path = nullptr;  // where its argument goes, a file's path
+    std::string settings::Settings::*text = nullptr;  // where its argument goes, any text
     Bilingual argument = {};  // the argument's name in the help: "N", "FILE"
     Bilingual help = {};      // the help's text beside the names, its lines ended by '\n'
     // The refusal of a missing argument and of a bad one, in English and
@@ -49,7 +50,7 @@ struct OptionRow {
     bool reported = false;  // the report's title names the option when it is given
 
     // Returns whether the option takes an argument.
-    bool takes_argument() const { return number || path; }
+    bool takes_argument() const { return number || path || text; }
 };
 
 // Returns the rows, in the help's order and the report's.

@@ -69,6 +69,7 @@ bool names_a_file(std::string_view text) { return !text.empty() && text != "-"; 
 
 // Returns whether `value` is an argument that `row` takes.
 bool takes(const OptionRow& row, std::string_view value) {
+    if (row.text) return true;
     return row.number ? number_from(value, row).has_value() : names_a_file(value);
 }
 
@@ -204,6 +205,7 @@ void apply(const Given& g, Settings& settings) {
     if (row.flag) settings.*row.flag = true;
     if (row.number) settings.*row.number = *number_from(g.value, row);
     if (row.path) settings.*row.path = g.value;
+    if (row.text) settings.*row.text = g.value;
 }
 
 // Returns the settings that `given` makes, applied in order (the last of an

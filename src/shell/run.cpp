@@ -208,13 +208,25 @@ std::string output_failure(console::Console& con, const console::OutputError& e)
     return write_failure(e);
 }
 
-// Returns the time now, as the report's title gives it.
+// Returns the time now in the local zone, with its offset from UTC, as the
+// report's title gives it: "2027-01-05 07:20 +01:00".
 std::string now() {
     const std::time_t t = std::time(nullptr);
+    if (t == -1) return "";
+    std::tm local{}, utc{};
+    if (const std::tm* l = std::localtime(&t)) local = *l;
+    else return "";
+    if (const std::tm* u = std::gmtime(&t)) utc = *u;
+    else return "";
     char text[40] = "";
-    if (const std::tm* utc = t == -1 ? nullptr : std::gmtime(&t))
-        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", utc);
-    return text;
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    // The offset: the local time less UTC's, the day apart at most one.
+    int days = local.tm_year != utc.tm_year ? (local.tm_year > utc.tm_year ? 1 : -1) : local.tm_yday - utc.tm_yday;
+    if (days > 1 || days < -1) days = days > 0 ? -1 : 1;  // across a year's end
+    const int minutes = days * 1440 + (local.tm_hour - utc.tm_hour) * 60 + (local.tm_min - utc.tm_min);
+    const int size = minutes < 0 ? -minutes : minutes;
+    const auto two = [](int n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); };
+    return std::string(text) + (minutes < 0 ? " -" : " +") + two(size / 60 % 100) + ":" + two(size % 60);
 }
 
 // Returns the exit status of a run on `con` with `settings`, its key loop
@@ -223,7 +235,8 @@ std::string now() {
 int run_calculator(console::Console& con, const Settings& settings, const Manner& manner,
                    console::ReportFile* report_file) {
     const dialogue::Display display(settings);
-    dialogue::Report report(report_file, con, display, reported_options(settings), report_file ? now() : std::string());
+    dialogue::Report report(report_file, con, display, reported_options(settings), settings.title,
+                            report_file ? now() : std::string());
     std::string failure;
     try {
         try {

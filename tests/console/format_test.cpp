@@ -98,6 +98,58 @@ TEST(EngineeringFormat, ReadsBackAsTheRoundedValueOnEveryKindOfFloat) {
     }
 }
 
+// Returns the SI prefix (µ as "µ") or the "e" and exponent that stand for
+// 10^`exponent`, as engineering notation writes it after its digits.
+std::string engineering_suffix(int exponent) {
+    static const char* const kPrefixes[] = {"y", "z", "a", "f", "p", "n", "µ", "m", "", "k", "M", "G", "T", "P", "E", "Z", "Y"};
+    if (exponent >= -24 && exponent <= 24) return kPrefixes[(exponent + 24) / 3];
+    std::string suffix = "e";
+    suffix += std::to_string(exponent);
+    return suffix;
+}
+
+// Returns the "e" and signed two-digit exponent of "%g" for 10^`exponent`,
+// none for 0.
+std::string general_suffix(int exponent, bool exponent_form) {
+    if (!exponent_form) return "";
+    const int size = exponent < 0 ? -exponent : exponent;
+    std::string suffix = exponent < 0 ? "e-" : "e+";
+    if (size < 10) suffix += '0';
+    suffix += std::to_string(size);
+    return suffix;
+}
+
+// The pieces of a number (its digits, and the power of ten they stand with)
+// make the text of the same notation, on floats and doubles of every kind.
+template <class T>
+void expect_pieces_make_the_text(T v, int precision) {
+    char whole[console::kMaxDoubleLength], digits[console::kMaxDoubleLength];
+    const std::string engineering(whole, console::format_engineering(v, precision, "µ", whole));
+    const console::Scaled e = console::format_engineering_scaled(v, precision, digits);
+    EXPECT_EQ(std::string(digits, e.length) + engineering_suffix(e.exponent), engineering) << v;
+    EXPECT_EQ(e.exponent % 3, 0) << v;
+    const std::string general(whole, console::format_general(v, precision, whole));
+    const console::Scaled g = console::format_general_scaled(v, precision, digits);
+    const bool exponent_form = general.find('e') != std::string::npos;
+    EXPECT_EQ(std::string(digits, g.length) + general_suffix(g.exponent, exponent_form), general) << v;
+    if (!exponent_form) {
+        EXPECT_EQ(g.exponent, 0) << v;
+    }
+}
+
+TEST(ScaledFormat, ItsPiecesMakeTheTextOfItsNotation) {
+    std::mt19937_64 random(9);
+    for (int n = 0; n < 40000; ++n) {
+        const auto bits = static_cast<std::uint64_t>(random());
+        const float f = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        const double d = n % 2 ? std::bit_cast<double>(bits) : std::ldexp(static_cast<double>(bits >> 11), static_cast<int>(bits % 300) - 200);
+        if (std::isfinite(f)) expect_pieces_make_the_text(f, 1 + static_cast<int>(bits % 9));
+        if (std::isfinite(d)) expect_pieces_make_the_text(d, 1 + static_cast<int>(bits % 17));
+    }
+    for (const float edge : {0.0f, -0.0f, 999.96f, 1e-45f, 3.4028235e38f, 1e-5f, 123456.0f})
+        for (int precision = 1; precision <= 9; ++precision) expect_pieces_make_the_text(edge, precision);
+}
+
 // Returns what printf makes of `v` with `precision` decimals.
 std::string printf_fixed(float v, int precision) {
     char text[128];

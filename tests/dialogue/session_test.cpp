@@ -50,7 +50,7 @@ std::string in_memory(const std::string& script, const settings::Settings& setti
     {
         console::Console con(source, sink, {});
         const dialogue::Display display(settings);
-        dialogue::Report report(nullptr, con, display, "", "");
+        dialogue::Report report(nullptr, con, display, "", "", "");
         const dialogue::Context context{con, display, report, shell::manner_of(settings).conduct};
         dialogue::Session<T> session;
         for (int key = con.read_key(); key != console::kEndOfInput && key != 's'; key = con.read_key()) {

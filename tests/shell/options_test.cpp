@@ -29,7 +29,7 @@ shell::Parsed parse(const std::vector<std::string>& args, const char* environmen
 
 // Returns every field of `s`, to compare two settings whole.
 auto fields(const Settings& s) {
-    return std::tie(s.polar, s.digits, s.extra, s.engineering, s.doubles, s.report, s.columns);
+    return std::tie(s.polar, s.digits, s.extra, s.engineering, s.doubles, s.report, s.title, s.columns);
 }
 
 // Returns the line that refuses what `parsed` holds, in English or Spanish,
@@ -42,6 +42,7 @@ std::string refusal(const shell::Parsed& parsed, bool spanish = false) {
 // Returns an argument that `row` takes: the least of its range, or a file.
 std::string argument_for(const OptionRow& row) {
     if (row.number) return std::to_string(row.least);
+    if (row.text) return "Práctica_1";
     return row.path ? "informe.md" : "";
 }
 
@@ -51,6 +52,7 @@ Settings expected_settings(const OptionRow& row, const std::string& argument) {
     if (row.flag) s.*row.flag = true;
     if (row.number) s.*row.number = std::stoi(argument);
     if (row.path) s.*row.path = argument;
+    if (row.text) s.*row.text = argument;
     return s;
 }
 
@@ -151,11 +153,13 @@ TEST(Options, TheVariableComesBeforeTheCommandLine) {
         std::vector<std::string> args;
         Settings expected;
     } cases[] = {
-        {"--columns=100 -d 3", {"--columns=60"}, {.digits = 3, .report = "", .columns = 60}},
-        {"-d 12", {"--double"}, {.digits = 12, .doubles = true, .report = "", .columns = 0}},
-        {"--report=a.md", {"--report=b.md"}, {.report = "b.md", .columns = 0}},
-        {" \t-px\n--col=41 ", {}, {.polar = true, .extra = true, .report = "", .columns = 41}},
-        {"--help", {"--no-env", "-e"}, {.engineering = true, .report = "", .columns = 0}},
+        {"--columns=100 -d 3", {"--columns=60"}, {.digits = 3, .report = "", .title = "", .columns = 60}},
+        {"-d 12", {"--double"}, {.digits = 12, .doubles = true, .report = "", .title = "", .columns = 0}},
+        {"--report=a.md", {"--report=b.md"}, {.report = "b.md", .title = "", .columns = 0}},
+        {"--title=Ana", {"--title=Práctica 2: -", "--title="}, {.report = "", .title = "", .columns = 0}},
+        {"--title=Ana", {"--title", "-"}, {.report = "", .title = "-", .columns = 0}},
+        {" \t-px\n--col=41 ", {}, {.polar = true, .extra = true, .report = "", .title = "", .columns = 41}},
+        {"--help", {"--no-env", "-e"}, {.engineering = true, .report = "", .title = "", .columns = 0}},
         {"--bad", {"--no-env"}, {}},
     };
     for (const auto& c : cases) {

@@ -511,10 +511,12 @@ TEST_F(ReportFaults, AnOperationReachesAPipeWholeWhenTheRunIsEndedMidway) {
     const std::string working = file.substr(file.find("\n## 1."));
     ASSERT_GT(working.size(), 16384u);
 
-    const int reader = fifo_reader("f");
+    // The pipe's name is the file's without its extension: the diagram each
+    // links is named alike.
+    const int reader = fifo_reader("whole");
     ASSERT_GE(fcntl(reader, F_SETPIPE_SZ, 4096), 4096);
     testing_support::PtyOptions options;
-    options.args = {"-x", "-p", "--report=" + path("f")};
+    options.args = {"-x", "-p", "--report=" + path("whole")};
     options.input_from_pipe = options.output_to_pipe = true;
     PtySession term(options);
     term.feed(system + "\n");

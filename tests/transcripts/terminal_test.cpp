@@ -771,8 +771,8 @@ TEST(Terminal, AnOperationCancelledAtThePauseWritesNoReport) {
     EXPECT_EQ(term.wait_status(), 0);
     std::ifstream file(path);
     const std::string report((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_NE(report.find("\n## 1. Resolucion de un sistema de 2x2\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("\n## 2. Resolucion de un sistema de 2x2\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\n## 1. Resolución de un sistema de 2×2\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\n## 2. Resolución de un sistema de 2×2\n"), std::string::npos) << report;
     EXPECT_EQ(report.find("\n## 3."), std::string::npos) << report;
     std::remove(path.c_str());
 }

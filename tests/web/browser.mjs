@@ -117,7 +117,8 @@ try {
 
   // The run's report holds the system's unknowns.
   const report = await page.evaluate(() => window.reportText());
-  check(/^# Informe de detcomplejos/.test(report) && /Variable|x_\{?1/.test(report) && report.includes('0.76'),
+  check(/<h1>Informe de detcomplejos<\/h1>/.test(report) && report.includes('<msub><mi>x</mi><mn>1</mn></msub>') &&
+        report.includes('0.76') && report.includes('<svg'),
         'the report of the run lacks the system: ' + report.slice(0, 300));
 
   // Ctrl+C in a list cancels the operation with -x; the run goes on.
