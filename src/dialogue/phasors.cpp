@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "console/number_format.hpp"
 #include "dialogue/report_math.hpp"

@@ -1,5 +1,7 @@
 #include "dialogue/report.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <system_error>
 
