@@ -41,7 +41,8 @@ if(NOT EXISTS ${widget}/xterm/lib/xterm.js OR NOT EXISTS ${widget}/addon-fit/lib
   message(FATAL_ERROR "the terminal widget is missing: run tools/install-packages web")
 endif()
 set(site_files)
-foreach(file web/index.html web/page.js web/page.css web/node_modules/@xterm/xterm/lib/xterm.js
+foreach(file web/index.html web/page.js web/page.css web/sw.js web/manifest.webmanifest web/icon.svg
+             web/node_modules/@xterm/xterm/lib/xterm.js
              web/node_modules/@xterm/xterm/css/xterm.css web/node_modules/@xterm/addon-fit/lib/addon-fit.js)
   get_filename_component(name ${file} NAME)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/${name}

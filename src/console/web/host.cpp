@@ -27,6 +27,7 @@ EM_JS(int, web_error_number, (), { return Module.host.errorNumber(); });
 EM_JS(int, web_open_file, (const char* path), { return Module.host.openFile(UTF8ToString(path)); });
 EM_JS(int, web_close_file, (int fd), { return Module.host.closeFile(fd); });
 EM_JS(void, web_die, (int status), { Module.host.die(status); });
+EM_JS(int, web_take_byte, (int timeout_ms), { return Module.host.takeByte(timeout_ms); });
 EM_ASYNC_JS(int, web_read_byte, (int timeout_ms, int until_resized), {
     return await Module.host.readByte(timeout_ms, until_resized !== 0);
 });
@@ -38,6 +39,9 @@ namespace {
 // What web_read_byte returns besides a byte: -1 once the time ran out or
 // the screen changed size, and this once no key can come any more.
 constexpr int kEnded = -2;
+// What web_take_byte returns where no key has come and the read waits for
+// one: only then does the program leave its stack for the page's events.
+constexpr int kMustWait = -4;
 
 // The status of an end by the interrupt key, as a shell tells it.
 constexpr int kInterruptStatus = 128 + 2;
@@ -141,7 +145,8 @@ bool Host::interrupt_cancels() const { return state_->interrupt_cancels; }
 // Keys and lines at the page's terminal.
 
 TerminalPort::Wait Host::State::read_byte(std::uint8_t& byte, int timeout_ms, bool until_resized) {
-    const int got = web_read_byte(timeout_ms, until_resized ? 1 : 0);
+    int got = web_take_byte(timeout_ms);
+    if (got == kMustWait) got = web_read_byte(timeout_ms, until_resized ? 1 : 0);
     if (got >= 0) {
         byte = static_cast<std::uint8_t>(got);
         return Wait::byte;

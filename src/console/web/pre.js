@@ -32,6 +32,7 @@ if (!Module.host && typeof process === 'object' && typeof require === 'function'
       columns: () => (tty.isatty(1) && process.stdout.columns) || 80,
       takeResized: () => false,
       readStream: (into) => retrying(() => fs.readSync(0, into, 0, into.length, null)),
+      takeByte: () => -2,
       readByte: async () => -2,
       write(fd, bytes) {
         while (bytes.length > 0) {
