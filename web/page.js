@@ -391,6 +391,7 @@ function reportText() {
   return run ? new TextDecoder().decode(joined(run.report)) : '';
 }
 window.reportText = reportText;
+window.detcomplejosRun = () => run;  // for the browser test
 
 // A run's end unwinds its program by throwing ExitStatus, uncaught when the
 // program was resumed by a key: that is no error.
@@ -488,4 +489,11 @@ placePad();
 fetch('detcomplejos.wasm')
   .then((response) => response.arrayBuffer())
   .then((bytes) => WebAssembly.compile(bytes))
-  .then(async (module) => { compiled = module; await checkAddress(); restart(); term.focus(); });
+  .then(async (module) => {
+    compiled = module;
+    await checkAddress();
+    restart();
+    // On a touch screen the terminal fills the screen above the keypad.
+    if (window.matchMedia('(pointer: coarse)').matches) document.getElementById('terminal').scrollIntoView({ block: 'start' });
+    term.focus();
+  });

@@ -25,7 +25,8 @@ const failures = [];
 const check = (ok, what) => { if (!ok) failures.push(what); };
 
 // A static server of the site, on a port of its own.
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+                '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
 const server = createServer((request, response) => {
   const name = new URL(request.url, 'http://x').pathname.replace(/^\/$/, '/index.html');
   try {
@@ -53,10 +54,12 @@ try {
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('requestfailed', (r) => errors.push('failed: ' + r.url()));
+  // Returns the columns the run at `page`'s terminal lays its lines out within.
+  const runColumns = (page) => page.evaluate(() => Number(/--columns=(\d+)/.exec(document.getElementById('estado').textContent)[1]));
   await page.setViewport({ width: 900, height: 900 });
 
   // Returns the terminal's screen, its lines joined.
-  const screen = () => page.evaluate(() => {
+  const screenOf = (page) => page.evaluate(() => {
     const buffer = window.detcomplejosTerminal.buffer.active;
     const lines = [];
     for (let i = 0; i < buffer.length; i++) lines.push(buffer.getLine(i).translateToString(true));
@@ -64,7 +67,7 @@ try {
   });
   // Waits until the screen holds `text` (a string or a RegExp), each run of
   // blanks in both as one space.
-  const shows = async (text, what) => {
+  const showsOn = async (page, text, what) => {
     try {
       await page.waitForFunction((t, isRegExp) => {
         const b = window.detcomplejosTerminal.buffer.active;
@@ -76,10 +79,12 @@ try {
       text instanceof RegExp);
       return true;
     } catch {
-      failures.push(`${what}: the screen never showed ${text}; it shows:\n${await screen()}`);
+      failures.push(`${what}: the screen never showed ${text}; it shows:\n${await screenOf(page)}`);
       return false;
     }
   };
+  const screen = () => screenOf(page);
+  const shows = (text, what) => showsOn(page, text, what);
   // Types `text` into the terminal.
   const type = async (text) => { await page.focus('.xterm-helper-textarea'); await page.keyboard.type(text); };
   const press = async (key) => { await page.focus('.xterm-helper-textarea'); await page.keyboard.press(key); };
@@ -111,7 +116,8 @@ try {
   await shows('Pulse una tecla', 'the pause');
   await type('k');
   await shows('Variable 3', 'the unknowns');
-  const expected = nativeOut(['-x', '-p'], `d${l1}\n${l1}\n${l3}\nk`).toString();
+  const wide = await runColumns(page);
+  const expected = nativeOut(['-x', '-p', `--columns=${wide}`], `d${l1}\n${l1}\n${l3}\nk`).toString();
   for (const line of expected.split('\n').filter((l) => l.startsWith('Variable')))
     await shows(line, 'the unknowns as the native program shows them');
 
@@ -150,8 +156,8 @@ try {
   });
   check(!row.includes('1+2+3+4') && row.length <= cols, `the long line did not scroll within ${cols} columns: "${row}"`);
   await press('Enter');
-  const value = nativeOut(['-x', '-p'], `v${long}\n`).toString().split('\n').filter((l) => /=/.test(l)).pop();
-  await shows(value, 'the value of the long expression');
+  const value = nativeOut(['-x', '-p', `--columns=${await runColumns(page)}`], `v${long}\n`).toString().split('\n').filter((l) => /=/.test(l)).pop();
+  await shows(value, `the value of the long expression within ${await runColumns(page)} columns`);
   await page.screenshot({ path: join(output, 'page.png'), fullPage: true });
 
   // s ends the run with status 0, which the page tells.
@@ -218,6 +224,164 @@ try {
     writeFileSync(join(output, 'sessions.native.out'), sessionsNative);
     failures.push(`the 2 000 sessions in the page are not the native bytes (both in ${output})`);
   }
+
+  // A phone, 360×740 with touch, in a context of its own (storage and
+  // service worker its own): every key a tap on the keypad.
+  await page.close();  // the phone's page alone in front, its timers not held back
+  const context = await browser.createBrowserContext();
+  const phone = await context.newPage();
+  await phone.bringToFront();
+  phone.on('pageerror', (e) => errors.push('phone: ' + String(e)));
+  // The browser's own request for /favicon.ico is not the page's.
+  phone.on('console', (m) => { if (m.type() === 'error' && !/favicon/.test(m.location().url || '')) errors.push('phone: ' + m.text()); });
+  const portrait = { width: 360, height: 740, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+  const landscape = { ...portrait, width: 740, height: 360, isLandscape: true };
+  await phone.emulate({ viewport: portrait, userAgent: 'Mozilla/5.0 (Linux; Android 13; Phone) Mobile' });
+  const onPhone = (text, what) => showsOn(phone, text, 'on the phone: ' + what);
+  const phoneColumns = () => phone.evaluate(() => window.detcomplejosTerminal.cols);
+  // Taps the keypad's keys for `text`, a key at a time ("\r" is Enter).
+  const tap = async (text) => {
+    for (const key of text) {
+      const button = await phone.evaluateHandle((k) =>
+        [...document.querySelectorAll('#teclas button')].find((b) => b.dataset.keys === k), key);
+      if (!(await button.evaluate((b) => b !== undefined))) { failures.push(`no key ${JSON.stringify(key)} on the keypad`); return; }
+      await button.tap();
+    }
+  };
+  // Returns the logical lines that the terminal wrapped and that hold a
+  // number's digits: none should.
+  const wrappedNumbers = () => phone.evaluate(() => {
+    const b = window.detcomplejosTerminal.buffer.active;
+    const wrapped = [];
+    for (let i = 1; i < b.length; i++) {
+      if (!b.getLine(i).isWrapped) continue;
+      const line = b.getLine(i - 1).translateToString(true) + b.getLine(i).translateToString(true);
+      if (/\d\.\d/.test(line)) wrapped.push(line);
+    }
+    return wrapped;
+  });
+  // Returns the report without its title's time.
+  const phoneReport = () => phone.evaluate(() => window.reportText().replace(/\d{4}-\d\d-\d\d \d\d:\d\d UTC/, ''));
+  await phone.goto(`${origin}/?p`, { waitUntil: 'load' });
+  await phone.waitForFunction(() => window.readyForKeys !== undefined, { timeout: limit, polling: 10 });
+  // Every target at least 24 pixels square, the keypad's keys 40, the
+  // keypad in view, and a tap leaves the focus on the terminal.
+  const small = await phone.evaluate(() => [...document.querySelectorAll('button, input, select, a:not([hidden])')]
+    .filter((e) => e.offsetParent !== null)
+    .map((e) => ({ e, r: e.getBoundingClientRect(), least: e.closest('#teclas') ? 40 : 24 }))
+    .filter(({ r, least }) => r.width < least - 0.5 || r.height < least - 0.5)
+    .map(({ e, r }) => `${e.outerHTML.slice(0, 60)} ${r.width.toFixed(0)}×${r.height.toFixed(0)}`));
+  check(small.length === 0, 'targets too small on the phone: ' + small.join('; '));
+  const padInView = () => phone.evaluate(() => {
+    const r = document.getElementById('teclas').getBoundingClientRect();
+    return r.top >= 0 && r.bottom <= window.visualViewport.height + 1;
+  });
+  check(await padInView(), 'the keypad is not in view on the phone');
+  const l1p = '10∠30 2 1 3 -1 4 0';
+  await tap('d' + l1p + '\r' + l1p + '\r' + '3 0 1 1 6∠90 2 -3\r');
+  await onPhone(/Determinante 3=.*\n.*°/, 'the silent pause of d');
+  await tap('k');
+  await onPhone('Variable 3', 'the unknowns of d');
+  check(await phone.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')),
+        'a tap on the keypad moved the focus off the terminal');
+  const phoneCols = await runColumns(phone);
+  check(phoneCols >= 36, `the phone's terminal has ${phoneCols} columns, fewer than 36`);
+  for (const line of nativeOut(['-p', `--columns=${phoneCols}`], `d${l1p}\n${l1p}\n3 0 1 1 6∠90 2 -3\nk`).toString()
+    .split('\n').filter((l) => l.startsWith('Variable')))
+    await onPhone(line, 'the unknowns of d as the native program lays them out');
+  check((await wrappedNumbers()).length === 0, 'numbers wrapped on the phone: ' + (await wrappedNumbers()).join(' | '));
+
+  // An option change keeps the work: -x ticked, the d session is there again under it.
+  const reportBefore = await phoneReport();
+  await phone.tap('input[name="x"]');
+  await phone.waitForFunction(() => /-x/.test(document.getElementById('estado').textContent), { timeout: limit, polling: 20 });
+  await onPhone(/Variable 3(.*\n)*.*SELECCIONE/, 'the d session replayed under -x');
+  const reportUnderX = await phoneReport();
+  check(reportUnderX.length >= reportBefore.length - 10 && reportUnderX.includes('Variable') === reportBefore.includes('Variable'),
+        `the report lost the work on an option change (${reportBefore.length} bytes, then ${reportUnderX.length})`);
+
+  // A 4×4 g, turned to landscape halfway through its numbers.
+  const rows = [0, 1, 2, 3].map((i) => [0, 1, 2, 3].map((j) => (i === j ? `${8 + i} -${j + 1}` : `${j - i} ${i + 1}`)).join(' ') + ` ${i + 5} 0`);
+  await tap('g4\r' + rows[0] + '\r' + rows[1] + '\r');
+  await phone.setViewport(landscape);
+  await phone.waitForFunction((c) => window.detcomplejosTerminal.cols !== c, { timeout: limit, polling: 20 }, phoneCols);
+  await onPhone(/elemento|\(1,1\)|Dé los elementos/, 'the g session after the rotation');
+  await tap(rows[2] + '\r' + rows[3] + '\r');
+  await onPhone('Pulse una tecla', 'the pause of g');
+  await tap('k');
+  await onPhone('Variable 4', 'the unknowns of g');
+  const wideCols = await runColumns(phone);
+  const gScript = `d${l1p}\n${l1p}\n3 0 1 1 6∠90 2 -3\nkg4\n${rows.join('\n')}\nk`;
+  for (const line of nativeOut(['-x', '-p', `--columns=${wideCols}`], gScript).toString().split('\n').filter((l) => /^Variable [1-4]/.test(l)))
+    await onPhone(line, 'the unknowns of g as the native program lays them out after the rotation');
+  check((await wrappedNumbers()).length === 0, 'numbers wrapped after the rotation: ' + (await wrappedNumbers()).join(' | '));
+  await phone.setViewport(portrait);
+  await phone.waitForFunction((c) => window.detcomplejosTerminal.cols !== c, { timeout: limit, polling: 20 }, wideCols);
+  await onPhone('Variable 4', 'the unknowns of g back in portrait');
+  check((await wrappedNumbers()).length === 0, 'numbers wrapped back in portrait: ' + (await wrappedNumbers()).join(' | '));
+  await phone.screenshot({ path: join(output, 'phone.png') });
+
+  // The screen reader's view holds the unknowns.
+  await phone.waitForFunction(() => /Variable 4/.test(document.getElementById('lectura').textContent), { timeout: limit, polling: 20 })
+    .catch(() => failures.push('the live region never read Variable 4'));
+  const tree = JSON.stringify(await phone.accessibility.snapshot());
+  check(/Variable 4/.test(tree), 'the accessibility snapshot lacks the unknowns');
+  check(/Terminal de la calculadora/.test(tree), 'the terminal is not named in the accessibility snapshot');
+
+  // A reload, Back and Forward, and a reload offline give the same screen and report.
+  const screenAfterG = (await screenOf(phone)).replace(/\s+$/, '');
+  const reportAfterG = await phoneReport();
+  const sameAgain = async (what) => {
+    await phone.waitForFunction(() => window.readyForKeys !== undefined, { timeout: limit, polling: 10 });
+    await onPhone('Variable 4', what);
+    await phone.waitForFunction((n) => window.reportText().length >= n, { timeout: limit, polling: 20 }, reportAfterG.length - 30)
+      .catch(() => {});
+    const again = (await screenOf(phone)).replace(/\s+$/, '');
+    check(again === screenAfterG, `${what}: the screen differs:\n${again.slice(-600)}`);
+    check(await phoneReport() === reportAfterG, `${what}: the report differs`);
+  };
+  await phone.reload({ waitUntil: 'load' });
+  await sameAgain('a reload');
+  await phone.goto(`${origin}/icon.svg`, { waitUntil: 'load' });
+  await phone.goBack({ waitUntil: 'load' });
+  await sameAgain('Back');
+  await phone.goForward({ waitUntil: 'load' });
+  await phone.goBack({ waitUntil: 'load' });
+  await sameAgain('Forward and Back');
+  await phone.evaluate(() => navigator.serviceWorker.ready);
+  await phone.reload({ waitUntil: 'load' });  // now under the service worker
+  await phone.setOfflineMode(true);
+  await phone.reload({ waitUntil: 'load' });
+  await sameAgain('a reload offline');
+  check(await phone.evaluate(() => navigator.serviceWorker.controller !== null), 'offline, the page is not the service worker\'s');
+  await phone.setOfflineMode(false);
+
+  // A paste of 1 MB is taken whole: the line keeps what it holds, and the run goes on.
+  await tap('v');
+  await onPhone(/Valor de una expresion(.*\n)*.*:\s*$/, 'option v before the paste');
+  await phone.evaluate(() => window.detcomplejosTerminal.paste('1+'.repeat(1 << 19)));
+  await phone.waitForFunction(() => window.detcomplejosRun().unread() === 0, { timeout: limit, polling: 50 })
+    .catch(() => failures.push('the 1 MB paste was not read'));
+  await tap('1\r');
+  await onPhone(/= *[0-9]/, 'the value of the pasted expression');
+  await tap('c1 2 3 4\r');
+  await onPhone(/0\.4\d*/, 'a division after the paste');
+
+  // The address's options that the program refuses are told, in Spanish, and the run starts without them.
+  for (const [query, refused] of [['?d=12', true], ['?d=99', true], ['?double&d=12', false], ['?d=9', false]]) {
+    await phone.evaluate(() => localStorage.clear());
+    await phone.goto(`${origin}/${query}`, { waitUntil: 'load' });
+    await phone.waitForFunction(() => window.readyForKeys !== undefined, { timeout: limit, polling: 10 });
+    const told = await phone.evaluate(() => ({ text: document.getElementById('rechazo').hidden ? '' : document.getElementById('rechazo').textContent,
+                                               address: location.search, running: /En marcha/.test(document.getElementById('estado').textContent),
+                                               offered: document.querySelector('select[name="d"]').options.length - 1 }));
+    check(told.running, `${query}: the run did not start`);
+    if (refused) check(/número de cifras no válido/.test(told.text) && !/help/.test(told.text) && !/d=/.test(told.address),
+                       `${query}: the refusal is not told in Spanish, or the address keeps it: ${JSON.stringify(told)}`);
+    else check(told.text === '' && told.address === query, `${query}: refused: ${JSON.stringify(told)}`);
+    check(told.offered === (query.includes('double') ? 17 : 9), `${query}: the digits list offers ${told.offered}`);
+  }
+  await context.close();
 
   const gz = (name) => gzipSync(readFileSync(join(site, name)), { level: 9 }).length;
   const size = gz('detcomplejos.wasm') + gz('detcomplejos.js');
