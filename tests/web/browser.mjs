@@ -277,6 +277,21 @@ try {
     return r.top >= 0 && r.bottom <= window.visualViewport.height + 1;
   });
   check(await padInView(), 'the keypad is not in view on the phone');
+  // The phone's keyboard hidden while the keypad types, and shown again; the focus stays.
+  const keyboardMode = () => phone.evaluate(() => {
+    const typing = document.querySelector('.xterm-helper-textarea');
+    return `${typing.getAttribute('inputmode') || 'text'} ${document.activeElement === typing}`;
+  });
+  await phone.tap('#teclado');
+  check(await keyboardMode() === 'none true', `the phone's keyboard is not hidden: ${await keyboardMode()}`);
+  await phone.tap('#teclado');
+  check(await keyboardMode() === 'text true', `the phone's keyboard is not shown again: ${await keyboardMode()}`);
+  // Ctrl+C from the keypad without -x asks first; refused, the run goes on.
+  let asked = '';
+  phone.once('dialog', (dialog) => { asked = dialog.message(); dialog.dismiss(); });
+  await tap('\x03');
+  check(/termina/.test(asked) && await phone.evaluate(() => !window.detcomplejosRun().closed()),
+        `Ctrl+C from the keypad did not ask first (${asked})`);
   const l1p = '10∠30 2 1 3 -1 4 0';
   await tap('d' + l1p + '\r' + l1p + '\r' + '3 0 1 1 6∠90 2 -3\r');
   await onPhone(/Determinante 3=.*\n.*°/, 'the silent pause of d');
