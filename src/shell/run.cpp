@@ -68,6 +68,7 @@ constexpr Operation<T> kOperations[] = {
 };
 
 constexpr unsigned char kQuit = 's';
+constexpr unsigned char kWholeMenu = '?';  // with --extra, the whole menu again
 constexpr std::string_view kQuitLine = "s)SALIR";
 constexpr std::string_view kSelect = "SELECCIONE LA OPERACION DESEADA:\n\n";
 constexpr int kInterruptKey = 3;          // Ctrl+C
@@ -81,6 +82,16 @@ std::string menu(bool extra) {
     for (const Operation<T>& operation : kOperations<T>)
         if (extra || !operation.extra) lines += std::string(operation.menu_line) + "\n";
     return lines + std::string(kQuitLine);
+}
+
+// Returns the one-line list of the keys offered, which follows each
+// operation with --extra: "Opcion (a b c ... s):".
+template <class T>
+std::string key_list(bool extra) {
+    std::string keys;
+    for (const Operation<T>& operation : kOperations<T>)
+        if (extra || !operation.extra) keys += std::string(1, static_cast<char>(operation.key)) + " ";
+    return "Opcion (" + keys + static_cast<char>(kQuit) + "):";
 }
 
 // Returns the operation that `key` selects, or nullptr for an invalid key.
@@ -119,6 +130,7 @@ template <class T>
 void key_loop(const dialogue::Context& context, bool extra) {
     console::Console& con = context.con;
     const std::string option_list = menu<T>(extra);
+    const std::string keys_offered = key_list<T>(extra);
     dialogue::Session<T> session;
     con.clear_screen();
     con.put("\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\n");
@@ -136,6 +148,12 @@ void key_loop(const dialogue::Context& context, bool extra) {
         if (const Operation<T>* operation = operation_for<T>(acting, extra)) {
             run_operation(*operation, context, session, extra);
             if (!extra) continue;
+            // The whole menu came at the start: a line of its keys is enough.
+            con.put("\n\n");
+            con.put(keys_offered);
+            continue;
+        }
+        if (extra && acting == kWholeMenu) {
             con.put("\n\n");
             con.put(kSelect);
         } else {

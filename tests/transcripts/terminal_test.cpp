@@ -607,7 +607,8 @@ const std::string kExtraList =
     "r)Repetir el ultimo sistema con otros terminos\nm)Cambiar un elemento del ultimo sistema\n"
     "n)Resolver de nuevo el ultimo sistema con los nombres actuales\nv)Valor de una expresion\ns)SALIR";
 const std::string kExtraInvalid = "\n\t¡OPCION INVALIDA!\n\nDEBE SELECCIONAR UNA OPCION:\n\n" + kExtraList;
-const std::string kExtraMenu = "\n\nSELECCIONE LA OPERACION DESEADA:\n\n" + kExtraList;
+// With --extra an operation is followed by a line of the keys offered.
+const std::string kExtraMenu = "\n\nOpcion (a b c d e f g r m n v s):";
 
 testing_support::PtyOptions extra() {
     testing_support::PtyOptions options;

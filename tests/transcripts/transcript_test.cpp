@@ -780,7 +780,8 @@ const std::string kExtraList =
     "n)Resolver de nuevo el ultimo sistema con los nombres actuales\nv)Valor de una expresion\ns)SALIR";
 const std::string kExtraStart =
     "\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\nSELECCIONE LA OPERACION DESEADA:\n\n" + kExtraList;
-const std::string kExtraMenu = "\n\nSELECCIONE LA OPERACION DESEADA:\n\n" + kExtraList;
+// With --extra an operation is followed by a line of the keys offered.
+const std::string kExtraMenu = "\n\nOpcion (a b c d e f g r m n v s):";
 const std::string kExtraInvalid = "\n\t¡OPCION INVALIDA!\n\nDEBE SELECCIONAR UNA OPCION:\n\n" + kExtraList;
 const std::string kPausePrompt = "\nPulse una tecla para ver los resultados\n";
 const std::string kOptionE = "\ne) 2 ecuaciones con 2 incognitas.\nDé los elementos por pares, (linea1, linea2, etc):\n";
@@ -802,6 +803,13 @@ const std::string kTwoByTwoShown =
 TEST(Extra, TwoEquationsAndTheMenuAfterEachOperation) {
     expect_extra(kTwoByTwo + " k C 1 2 3 4 s", kTwoByTwoShown + kExtraMenu + kDivisionPrompts +
                                                   "Division = 0.44   0.08 j" + kExtraMenu);
+}
+
+// The whole menu comes at the start, after an invalid key and for "?";
+// after an operation, the line of its keys.
+TEST(Extra, AQuestionMarkShowsTheWholeMenuAndAnOperationTheLineOfItsKeys) {
+    const std::string whole = "\n\nSELECCIONE LA OPERACION DESEADA:\n\n" + kExtraList;
+    expect_extra("c 1 2 3 4 ? z s", kDivisionPrompts + "Division = 0.44   0.08 j" + kExtraMenu + whole + kExtraInvalid);
 }
 
 TEST(Extra, RepeatsTheLastSystemWithOtherTerms) {
@@ -1622,7 +1630,7 @@ TEST(Range, AValueStoredBeyondTheRangeIsToldWithAnyOption) {
     for (const auto& c : cases) {
         const Finished f = run_with(c.options, c.session + " s");
         const bool extra = !c.options.empty() && c.options[0] == "-x";
-        const std::string output = joined(extra ? f.out.substr(0, f.out.rfind("\n\nSELECCIONE")) : f.out);
+        const std::string output = joined(extra ? f.out.substr(0, f.out.rfind("\n\nOpcion (")) : f.out);
         EXPECT_TRUE(output.ends_with(c.ending)) << c.session << "\n" << output;
         EXPECT_EQ(f.exit_code, 0);
     }
@@ -1652,7 +1660,7 @@ TEST(Conditioning, TheFigureOfDoublesKeepsToEveryScaleAndOneDigitIsSaidSo) {
         const std::size_t results = f.out.rfind("Variable");
         ASSERT_NE(results, std::string::npos) << c.session;
         const std::string after = joined(f.out.substr(f.out.find('\n', results) + 1));
-        EXPECT_EQ(after.substr(0, after.find("\n\nSELECCIONE")), c.warning) << c.session;
+        EXPECT_EQ(after.substr(0, after.find("\n\nOpcion (")), c.warning) << c.session;
     }
 }
 
