@@ -21,7 +21,7 @@ const flags = { x: '-x', p: '-p', e: '-e', double: '--double' };
 // The most digits each storage shows: a float's, and a double's.
 const mostDigits = { float: 9, double: 17 };
 // The columns the program lays its lines out within, at the least and most.
-const fewestColumns = 36;
+const fewestColumns = 40;
 const mostColumns = 250;
 
 // Returns the address's options: the flags on, and the digits asked ("" for none).

@@ -131,9 +131,9 @@ try {
   await type('f3\n1 2 3 ');
   await press('Enter');
   await page.keyboard.down('Control'); await page.keyboard.press('c'); await page.keyboard.up('Control');
-  await shows(/\^C(.*\n)*.*s\)SALIR/, 'Ctrl+C');
+  await shows(/\^C(.*\n)*.*Opcion \(a b c/, 'Ctrl+C');
   const afterCancel = (await screen()).split('^C').pop();
-  check(/SELECCIONE/.test(afterCancel), 'the menu after Ctrl+C');
+  check(/CANCELADA(.*\n)*Opcion \(a b c d e f g r m n v s\):/.test(afterCancel), 'the line of the keys after Ctrl+C');
 
   // A resize: the line editor takes the new width (a long line scrolls
   // sideways within it) and the whole line is shown on Enter.
@@ -310,7 +310,7 @@ try {
   const reportBefore = await phoneReport();
   await phone.tap('input[name="x"]');
   await phone.waitForFunction(() => /-x/.test(document.getElementById('estado').textContent), { timeout: limit, polling: 20 });
-  await onPhone(/Variable 3(.*\n)*.*SELECCIONE/, 'the d session replayed under -x');
+  await onPhone(/Variable 3(.*\n)*.*Opcion \(/, 'the d session replayed under -x');
   const reportUnderX = await phoneReport();
   check(reportUnderX.length >= reportBefore.length - 10 && reportUnderX.includes('Variable') === reportBefore.includes('Variable'),
         `the report lost the work on an option change (${reportBefore.length} bytes, then ${reportUnderX.length})`);
