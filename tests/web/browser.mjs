@@ -8,7 +8,7 @@
 // Usage: node tests/web/browser.mjs SITE_DIR NATIVE_PROGRAM OUTPUT_DIR
 import { createServer } from 'node:http';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, extname, dirname } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -396,11 +396,21 @@ try {
     else check(told.text === '' && told.address === query, `${query}: refused: ${JSON.stringify(told)}`);
     check(told.offered === (query.includes('double') ? 17 : 9), `${query}: the digits list offers ${told.offered}`);
   }
+  // «Nueva sesión» asks first when there is work, and then starts afresh.
+  await tap('c');
+  await onPhone('Escriba el numerador', 'a division begun');
+  let askedAfresh = '';
+  phone.once('dialog', (dialog) => { askedAfresh = dialog.message(); dialog.accept(); });
+  await phone.tap('#nueva');
+  await phone.waitForFunction(() => JSON.parse(localStorage.getItem('detcomplejos.sesion')).pieces.length === 0,
+                              { timeout: limit, polling: 20 }).catch(() => failures.push('«Nueva sesión» kept the keys'));
+  check(/sesión nueva/.test(askedAfresh), '«Nueva sesión» did not ask first');
   await context.close();
 
   const gz = (name) => gzipSync(readFileSync(join(site, name)), { level: 9 }).length;
   const size = gz('detcomplejos.wasm') + gz('detcomplejos.js');
   const widget = gz('xterm.js') + gz('xterm.css') + gz('addon-fit.js');
+  const everything = readdirSync(site).reduce((n, name) => n + gz(name), 0);  // all that the page loads
   check(errors.length === 0, 'console errors: ' + errors.join('; '));
 
   const figures = {
@@ -410,11 +420,13 @@ try {
     ratio: Number((page2000.best / nativeMs).toFixed(1)),
     program_gzip_bytes: size,
     widget_gzip_bytes: widget,
+    everything_gzip_bytes: everything,
   };
   writeFileSync(join(output, 'figures.json'), JSON.stringify(figures, null, 1) + '\n');
   console.log(`web: in chromium: ready for the first key ${figures.ready_ms} ms after navigation;` +
               ` 2 000 sessions ${figures.sessions_2000_page_ms} ms (native ${figures.sessions_2000_native_ms} ms,` +
-              ` ${figures.ratio}×); .wasm+.js ${(size / 1024).toFixed(1)} KiB after gzip (widget ${(widget / 1024).toFixed(1)} KiB);` +
+              ` ${figures.ratio}×); .wasm+.js ${(size / 1024).toFixed(1)} KiB after gzip (widget ${(widget / 1024).toFixed(1)} KiB,` +
+              ` everything the page loads ${(everything / 1024).toFixed(1)} KiB);` +
               ` screenshot ${join(output, 'page.png')}`);
   // The program and its glue at most 150 KiB after gzip: no load moves
   // the figure (only the compressor's version, by about 1 KiB), so
