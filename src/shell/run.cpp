@@ -74,14 +74,28 @@ constexpr std::string_view kSelect = "SELECCIONE LA OPERACION DESEADA:\n\n";
 constexpr int kInterruptKey = 3;          // Ctrl+C
 constexpr int kEndOfTransmissionKey = 4;  // Ctrl+D
 
-// Returns the menu: a line for each operation offered, and the one that
-// ends the run.
+// Returns `line` within `width` columns (0: as it is), its words on more
+// lines where it is wider.
+std::string within(std::string_view line, int width) { return console::wrapped_words(line, "", "  ", width); }
+
+// Returns the menu within `width` columns: a line for each operation
+// offered, and the one that ends the run.
 template <class T>
-std::string menu(bool extra) {
+std::string menu(bool extra, int width) {
     std::string lines;
     for (const Operation<T>& operation : kOperations<T>)
-        if (extra || !operation.extra) lines += std::string(operation.menu_line) + "\n";
+        if (extra || !operation.extra) lines += within(operation.menu_line, width) + "\n";
     return lines + std::string(kQuitLine);
+}
+
+// Returns the start's title within `width` columns: after a tab where it fits.
+std::string title(int width) {
+    constexpr std::string_view kTitle = "......OPERACIONES CON DETERMINANTES COMPLEJOS......";
+    constexpr int kTabbedWidth = 8 + static_cast<int>(kTitle.size());
+    const bool fits = width == 0 || width >= kTabbedWidth;
+    std::string text(fits ? "\n\t" : "\n");
+    text.append(fits ? std::string(kTitle) : console::wrapped_words(kTitle, "", "", width));
+    return text.append("\n\n");
 }
 
 // Returns the one-line list of the keys offered, which follows each
@@ -125,15 +139,15 @@ void run_operation(const Operation<T>& operation, const dialogue::Context& conte
 }
 
 // Runs the calculator, its values stored as `T`, until "s" or the end of
-// the keys.
+// the keys, its menu within `width` columns (0: no limit).
 template <class T>
-void key_loop(const dialogue::Context& context, bool extra) {
+void key_loop(const dialogue::Context& context, bool extra, int width) {
     console::Console& con = context.con;
-    const std::string option_list = menu<T>(extra);
+    const std::string option_list = menu<T>(extra, width);
     const std::string keys_offered = key_list<T>(extra);
     dialogue::Session<T> session;
     con.clear_screen();
-    con.put("\n\t......OPERACIONES CON DETERMINANTES COMPLEJOS......\n\n");
+    con.put(title(width));
     con.put(kSelect);
     con.put(option_list);
     for (;;) {
@@ -259,8 +273,8 @@ int run_calculator(console::Console& con, const Settings& settings, const Manner
     try {
         try {
             const dialogue::Context context{con, display, report, manner.conduct};
-            if (settings.doubles) key_loop<double>(context, manner.extra);
-            else key_loop<float>(context, manner.extra);
+            if (settings.doubles) key_loop<double>(context, manner.extra, settings.line_width());
+            else key_loop<float>(context, manner.extra, settings.line_width());
         } catch (const console::InputEnded& e) {
             failure = "la entrada termino antes de completar los datos de la operacion (falta " + e.missing + ")";
         }

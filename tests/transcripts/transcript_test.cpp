@@ -1371,6 +1371,21 @@ TEST(Layout, EveryLineFits80ColumnsAndThePolarColumnsStandUnderTheirHeader) {
                 }
 }
 
+// The start's title and the menu keep within a narrow line, their words
+// on more lines; the menu's words all there.
+TEST(Layout, TheTitleAndTheMenuFitANarrowLine) {
+    for (const int width : {40, 44, 51}) {
+        const Finished f = run_with({"-x", "--columns=" + std::to_string(width)}, "? s");
+        std::istringstream lines(f.out);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(columns(line), std::size_t(width)) << line;
+        // The words again on one line: a line's break and the indent below stand for a blank.
+        const std::string words = std::regex_replace(f.out, std::regex("\n {0,2}(?=[a-zC(])"), " ");
+        EXPECT_NE(words.find("n)Resolver de nuevo el ultimo sistema con los nombres actuales"), std::string::npos)
+            << f.out;
+        EXPECT_NE(words.find("OPERACIONES CON DETERMINANTES COMPLEJOS"), std::string::npos) << f.out;
+    }
+}
+
 // The message of a script cut short keeps within the line's width too, its
 // words as they are; without a limit it is one line.
 TEST(Layout, TheMessageOfAScriptCutShortFitsTheLine) {
