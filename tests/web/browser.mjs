@@ -261,7 +261,7 @@ try {
     return wrapped;
   });
   // Returns the report without its title's time.
-  const phoneReport = () => phone.evaluate(() => window.reportText().replace(/\d{4}-\d\d-\d\d \d\d:\d\d UTC/, ''));
+  const phoneReport = () => phone.evaluate(() => window.reportText().replace(/\d{4}-\d\d-\d\d \d\d:\d\d [+-]\d\d:\d\d/g, ''));
   await phone.goto(`${origin}/?p`, { waitUntil: 'load' });
   await phone.waitForFunction(() => window.readyForKeys !== undefined, { timeout: limit, polling: 10 });
   // Every target at least 24 pixels square, the keypad's keys 40, the
