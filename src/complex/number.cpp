@@ -96,10 +96,9 @@ std::optional<T> after_unit(std::string_view t, bool negative) {
     return negative ? -*v : *v;
 }
 
-// Returns whether `t` starts with the mark `mark` (never an empty one), and
-// drops it then.
+// Returns whether `t` starts with the mark `mark`, and drops it then.
 bool take(std::string_view& t, std::string_view mark) {
-    if (mark.empty() || !t.starts_with(mark)) return false;
+    if (!t.starts_with(mark)) return false;
     t.remove_prefix(mark.size());
     return true;
 }
@@ -107,7 +106,7 @@ bool take(std::string_view& t, std::string_view mark) {
 }  // namespace
 
 template <class T>
-std::optional<BasicEntry<T>> parse_entry(std::string_view token, Expect expect, const Marks& marks) {
+std::optional<BasicEntry<T>> parse_entry(std::string_view token, Expect expect) {
     using Kind = EntryKind;
     using Entry = BasicEntry<T>;
     const bool real = expect == Expect::real_part;
@@ -141,12 +140,12 @@ std::optional<BasicEntry<T>> parse_entry(std::string_view token, Expect expect, 
         if (!second) return std::nullopt;
         return Entry{Kind::rectangular, *first, *second};
     }
-    if (take(rest, "<") || take(rest, "@") || take(rest, marks.angle)) {
+    if (take(rest, "<") || take(rest, "@") || take(rest, kAngleMark)) {
         const ScannedNumber m = scan_number(rest, true);
         if (m.length == 0) return std::nullopt;
         const auto angle = nearest<T>(rest, m);
         rest.remove_prefix(m.length);
-        if (!angle || !(rest.empty() || (take(rest, marks.degree) && rest.empty()))) return std::nullopt;
+        if (!angle || !(rest.empty() || (take(rest, kDegreeSign) && rest.empty()))) return std::nullopt;
         return Entry{Kind::polar, *first, *angle};
     }
     return std::nullopt;
@@ -159,7 +158,7 @@ std::optional<T> parse_number(std::string_view token) {
 
 template std::optional<float> parse_number<float>(std::string_view);
 template std::optional<double> parse_number<double>(std::string_view);
-template std::optional<BasicEntry<float>> parse_entry<float>(std::string_view, Expect, const Marks&);
-template std::optional<BasicEntry<double>> parse_entry<double>(std::string_view, Expect, const Marks&);
+template std::optional<BasicEntry<float>> parse_entry<float>(std::string_view, Expect);
+template std::optional<BasicEntry<double>> parse_entry<double>(std::string_view, Expect);
 
 }  // namespace complex

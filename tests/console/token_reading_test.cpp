@@ -3,7 +3,6 @@
 #include "complex/number.hpp"
 #include "console/token_finder.hpp"
 #include "complex/expression.hpp"
-#include "support/utf8_marks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -109,16 +108,6 @@ using complex::Expect;
 using complex::parse_entry;
 using Kind = Entry::Kind;
 
-// Returns marks with the angle mark `angle` and the degree sign `degree`.
-complex::Marks marks_of(std::string_view angle, std::string_view degree) {
-    complex::Marks marks;
-    marks.angle = angle;
-    marks.degree = degree;
-    return marks;
-}
-
-const complex::Marks kUtf8Marks = marks_of("∠", "°");
-
 // Returns the bits of `v`, so that -0 and +0 differ.
 std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 
@@ -143,7 +132,7 @@ TEST(ParseEntry, WholeValueTokensWhereARealPartIsExpected) {
         {"4-I3", {Kind::rectangular, 4, -3}},          {"-J", {Kind::rectangular, 0, -1}},
     };
     for (const auto& c : cases) {
-        const auto entry = parse_entry(c.text, Expect::real_part, kUtf8Marks);
+        const auto entry = parse_entry(c.text, Expect::real_part);
         ASSERT_TRUE(entry) << c.text;
         EXPECT_EQ(entry->kind, c.entry.kind) << c.text;
         EXPECT_EQ(bits(entry->first), bits(c.entry.first)) << c.text;
@@ -159,7 +148,7 @@ TEST(ParseEntry, AnImaginaryPartMayCarryItsUnit) {
                  {"j", 1}, {"-j", -1}, {"-0i", -0.0f},
                  {"4J", 4}, {"4I", 4}, {"J4", 4}, {"-I2.5", -2.5f}};
     for (const auto& c : cases) {
-        const auto entry = parse_entry(c.text, Expect::imaginary_part, kUtf8Marks);
+        const auto entry = parse_entry(c.text, Expect::imaginary_part);
         ASSERT_TRUE(entry) << c.text;
         EXPECT_EQ(entry->kind, Kind::part) << c.text;
         EXPECT_EQ(bits(entry->first), bits(c.value)) << c.text;
@@ -170,21 +159,12 @@ TEST(ParseEntry, RejectsWhatFitsNoForm) {
     for (const char* text : {"3+4", "3+4jj", "3 +4j", "3+-4j", "j-4", "jj", "4Jj", "3+4k", "10∠", "∠30", "10<30<",
                              "10<30°°", "10°", "10<30 ", "3+4e99j", "1e39j", "1e39<0", "1<1e39", "3-j4.5.1",
                              "4-jj", "+", "-", "e5j", "10<°", "3+j+4", "nan+j"}) {
-        EXPECT_FALSE(parse_entry(text, Expect::real_part, kUtf8Marks)) << text;
-        EXPECT_FALSE(parse_entry(text, Expect::imaginary_part, kUtf8Marks)) << text;
+        EXPECT_FALSE(parse_entry(text, Expect::real_part)) << text;
+        EXPECT_FALSE(parse_entry(text, Expect::imaginary_part)) << text;
     }
     // Whole values where only an imaginary part may come.
     for (const char* text : {"3+4j", "4-j3", "3+j", "10∠30", "10<30", "10@45°"})
-        EXPECT_FALSE(parse_entry(text, Expect::imaginary_part, kUtf8Marks)) << text;
-}
-
-TEST(ParseEntry, MarksAreTheInputEncodings) {
-    // Latin-1 has the degree sign (0xB0) and no angle mark.
-    const complex::Marks latin1 = marks_of("", "\xb0");
-    EXPECT_TRUE(parse_entry("10<30\xb0", Expect::real_part, latin1));
-    EXPECT_TRUE(parse_entry("10@30", Expect::real_part, latin1));
-    EXPECT_FALSE(parse_entry("10∠30", Expect::real_part, latin1));
-    EXPECT_FALSE(parse_entry("10<30°", Expect::real_part, latin1));
+        EXPECT_FALSE(parse_entry(text, Expect::imaginary_part)) << text;
 }
 
 // What a list reader finds: a number, a rejected token, or the end.
@@ -213,7 +193,7 @@ std::vector<Event> scan_all(const std::string& input, std::size_t piece) {
             events.push_back({Found::end, 0});
             return events;
         }
-        if (const auto entry = parse_entry(finder.token(), Expect::real_part, {})) {
+        if (const auto entry = parse_entry(finder.token(), Expect::real_part)) {
             events.push_back({Found::number, entry->first});
         } else {
             events.push_back({Found::rejected, 0});
@@ -256,11 +236,8 @@ TEST(TokenFinder, EndOfInputEndsATokenAndALineDrop) {
 // console's buffer grows: the bytes it looked at past a token and did not
 // use are shown again.
 std::vector<std::string> joined_tokens(const std::string& input, std::size_t piece) {
-    static const complex::Marks marks = testing_support::utf8_marks();
     TokenFinder finder;
-    finder.join_with([](std::string_view token, std::string_view next) {
-        return complex::joins_token(token, next, marks);
-    });
+    finder.join_with(complex::joins_token);
     std::vector<std::string> tokens;
     std::size_t at = 0, end = std::min(piece, input.size());
     for (;;) {
