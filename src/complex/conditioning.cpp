@@ -163,10 +163,12 @@ int trusted_digits_in(const BasicMatrix<S>& m, const BasicVector<S>& terms, cons
     if (f.singular) return 0;
     const Column<T> stable = solved(f, b);
     // |A| |x~| + |b|, then |A^-1| times it, A^-1 a column at a time.
+    Column<T> stable_moduli{};
+    for (std::size_t j = 0; j < un; ++j) stable_moduli[j].re = modulus(stable[j]);
     Column<T> reach{};
     for (std::size_t i = 0; i < un; ++i) {
         T sum = modulus(b[i]);
-        for (std::size_t j = 0; j < un; ++j) sum = sum + modulus(a[i][j]) * modulus(stable[j]);
+        for (std::size_t j = 0; j < un; ++j) sum = sum + modulus(a[i][j]) * stable_moduli[j].re;
         reach[i] = {sum, T(0.0f)};
     }
     Column<T> bound{};
@@ -178,11 +180,11 @@ int trusted_digits_in(const BasicMatrix<S>& m, const BasicVector<S>& terms, cons
     }
     const T u = scaled(T(1.0f), -unit_bits);
     T largest = T(0.0f);
-    for (std::size_t k = 0; k < un; ++k) largest = larger(largest, modulus(stable[k]));
+    for (std::size_t k = 0; k < un; ++k) largest = larger(largest, stable_moduli[k].re);
     if (is_zero(largest)) return 17;  // every unknown is zero: nothing is lost
     T worst = T(0.0f);
     for (std::size_t k = 0; k < un; ++k) {
-        T against = modulus(stable[k]);
+        T against = stable_moduli[k].re;
         if (!exceeds(against, largest * u)) against = largest;  // an unknown that counts as zero
         const T lost = modulus(x[k] - stable[k]) * T(2.0f);
         worst = larger(worst, (bound[k].re * u + lost) / against);

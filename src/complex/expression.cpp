@@ -828,19 +828,18 @@ bool spells_a_number_below_range(std::string_view text) {
     return false;
 }
 
-// Returns `reading` of the plain form `token`, told whether it lies below
-// the normal range: a part stored as a subnormal, or a number of it that is
-// not zero stored as zero.
+// Tells `reading` of the plain form `token` whether it lies below the
+// normal range: a part stored as a subnormal, or a number of it that is not
+// zero stored as zero.
 template <class S>
-BasicReading<S> with_range_told(BasicReading<S> reading, std::string_view token) {
-    if (reading.rejection != Rejection::none) return reading;
+void tell_range(BasicReading<S>& reading, std::string_view token) {
+    if (reading.rejection != Rejection::none) return;
     const BasicEntry<S>& e = reading.entry;
     // A number typed below the range is stored as a subnormal or as zero:
     // only a zero among the entry's numbers asks for the token's numbers.
     const bool has_zero = e.first == 0 || (e.kind != EntryKind::part && e.second == 0);
     reading.below_range = lost_to_range(e.first, e.first != 0) || lost_to_range(e.second, e.second != 0) ||
                           (has_zero && spells_a_number_below_range<S>(token));
-    return reading;
 }
 
 // Returns whether a word of `token` is a name defined in `names`: then the
@@ -1037,7 +1036,10 @@ BasicReading<S> read_token_in(std::string_view token, Expect expect, const Basic
                               Context<S>& context) {
     if (token.empty()) return rejected<S>(Rejection::too_long);
     if (!reads_a_defined_name(token, names))
-        if (const auto plain = plain_reading<S>(token, expect)) return with_range_told(*plain, token);
+        if (std::optional<BasicReading<S>> plain = plain_reading<S>(token, expect)) {
+            tell_range(*plain, token);
+            return *plain;
+        }
     if (characters(token) > kMaxExpressionLength) return rejected<S>(Rejection::too_long);
     return evaluated<T>(token, expect, names, context);
 }
@@ -1118,10 +1120,10 @@ bool leaves_a_parenthesis_open(std::string_view token) {
 
 bool joins_token(std::string_view token, std::string_view next) {
     if (token.empty() || next.empty()) return false;
-    if (token.back() == ',' && leaves_a_parenthesis_open(token)) return true;
-    const std::size_t equals = token.find('=');
-    if (equals == token.size() - 1 && word_at(token).size() == equals) return true;  // "R5=" 33
-    if (next[0] == '=' && word_at(token).size() == token.size()) return true;          // "R5" =33
+    const char last = token.back();
+    if (last == ',') return leaves_a_parenthesis_open(token);
+    if (last == '=') return token.find('=') == token.size() - 1 && word_at(token).size() == token.size() - 1;  // "R5=" 33
+    if (next[0] == '=') return word_at(token).size() == token.size();  // "R5" =33
     // A unit's label starts with a letter, or with a character beyond ASCII (Ω, µ).
     const auto first = static_cast<unsigned char>(next[0]);
     const bool may_label = first >= 0x80 || (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');

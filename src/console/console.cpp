@@ -108,6 +108,7 @@ std::span<const char> Console::unread() const { return {buffers_->input + in_beg
 void Console::fill() {
     if (in_ended_) return;
     token_ended_ = false;  // it ended what came before
+    finder_.forget_look();  // the unread bytes move
     flush();
     char* const input = buffers_->input;
     if (in_begin_ == in_end_) {
@@ -142,6 +143,7 @@ bool Console::skip_byte_order_mark() {
     if (start.starts_with(kMark)) {
         in_begin_ = kMark.size();
         input_encoder_ = Encoder(source_.marked_script_codeset());
+        join_in_input_encoding();
     }
     return true;
 }
@@ -152,7 +154,7 @@ std::string_view Console::read_token(std::string_view name) {
         in_begin_ += step.consumed;
         switch (step.found) {
         case TokenFinder::Found::token:
-            return in_utf8(finder_.token(), utf8_token_);
+            return input_encoder_.is_utf8() ? finder_.token() : in_utf8(finder_.token(), utf8_token_);
         case TokenFinder::Found::need_more:
             fill();
             break;
@@ -167,8 +169,17 @@ std::string_view Console::read_token(std::string_view name) {
 }
 
 void Console::join_tokens(TokenFinder::Joiner joiner) {
-    finder_.join_with([this, joiner = std::move(joiner)](std::string_view token, std::string_view next) {
-        return joiner(in_utf8(token, utf8_token_), in_utf8(next, utf8_next_));
+    joiner_ = std::move(joiner);
+    join_in_input_encoding();
+}
+
+void Console::join_in_input_encoding() {
+    if (!joiner_ || input_encoder_.is_utf8()) {
+        finder_.join_with(joiner_);
+        return;
+    }
+    finder_.join_with([this](std::string_view token, std::string_view next) {
+        return joiner_(in_utf8(token, utf8_token_), in_utf8(next, utf8_next_));
     });
 }
 

@@ -157,6 +157,9 @@ private:
     // Returns the bytes read but not yet used by `read_token` or `script_key`.
     std::span<const char> unread() const;
 
+    // Has the finder join runs as `joiner_` says, shown them in UTF-8.
+    void join_in_input_encoding();
+
     // Returns `text`, bytes of the input, in UTF-8 as `read_token` gives a
     // token: itself where the input is UTF-8 or the text ASCII, else
     // decoded into `out`.
@@ -180,6 +183,7 @@ private:
     bool token_ended_ = false;  // a terminal's end of file ended a token, not the input
     bool at_script_start_ = !input_is_terminal_;  // no byte of a script read yet
     TokenFinder finder_;
+    TokenFinder::Joiner joiner_;  // the notation's, which takes UTF-8
     std::string utf8_token_, utf8_next_;  // a token and a run after it decoded, where the input is not UTF-8
 
     // Keys from the terminal: the second code of a two-code key.

@@ -61,10 +61,18 @@ public:
         state_ = State::between;
         overlong_ = false;
         length_ = 0;
+        looked_from_ = nullptr;
     }
 
+    // Forgets the run it looked at past the token found last: the bytes
+    // shown are moved or gone, and are looked at anew when shown again.
+    void forget_look() { looked_from_ = nullptr; }
+
     // Drops the rest of the line of the token found last.
-    void drop_rest_of_line() { state_ = State::dropping_line; }
+    void drop_rest_of_line() {
+        state_ = State::dropping_line;
+        looked_from_ = nullptr;
+    }
 
     // Returns whether a token is begun and not yet ended.
     bool in_token() const { return state_ == State::in_token || state_ == State::joining; }
@@ -79,6 +87,10 @@ private:
     // ended, or a run joined to it, or more bytes needed to tell.
     Step join_or_finish(std::span<const char> piece, std::size_t from, bool at_end);
 
+    // Returns the step from `piece` at `i`, the end of a run of the token:
+    // more bytes needed, or the token ended there or joined.
+    Step after_run(std::span<const char> piece, std::size_t i, bool at_end);
+
     // Adds `run` to the token, or marks the token overlong.
     void append(std::span<const char> run);
 
@@ -87,6 +99,12 @@ private:
     std::size_t length_ = 0;
     char token_[kMaxTokenLength];
     Joiner joiner_;
+    // The run past the token found last that did not join it, as offsets
+    // from the blank after the token, where the next piece shown starts
+    // unless the bytes were moved: the next token, found without a second
+    // look.
+    const char* looked_from_ = nullptr;
+    std::size_t looked_start_ = 0, looked_end_ = 0;
 };
 
 }  // namespace console
