@@ -1035,7 +1035,7 @@ template <class T, class S>
 BasicReading<S> read_token_in(std::string_view token, Expect expect, const BasicNames<S>& names,
                               Context<S>& context) {
     if (token.empty()) return rejected<S>(Rejection::too_long);
-    if (!reads_a_defined_name(token, names))
+    if (names.definitions.empty() || !reads_a_defined_name(token, names))
         if (std::optional<BasicReading<S>> plain = plain_reading<S>(token, expect)) {
             tell_range(*plain, token);
             return *plain;
