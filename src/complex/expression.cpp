@@ -1035,11 +1035,17 @@ template <class T, class S>
 BasicReading<S> read_token_in(std::string_view token, Expect expect, const BasicNames<S>& names,
                               Context<S>& context) {
     if (token.empty()) return rejected<S>(Rejection::too_long);
-    if (names.definitions.empty() || !reads_a_defined_name(token, names))
+    if (names.definitions.empty() || !reads_a_defined_name(token, names)) {
+        if (const std::optional<S> number = parse_number<S>(token)) {  // the commonest token, read at once
+            BasicReading<S> reading = accepted<S>({EntryKind::part, *number, 0});
+            tell_range(reading, token);
+            return reading;
+        }
         if (std::optional<BasicReading<S>> plain = plain_reading<S>(token, expect)) {
             tell_range(*plain, token);
             return *plain;
         }
+    }
     if (characters(token) > kMaxExpressionLength) return rejected<S>(Rejection::too_long);
     return evaluated<T>(token, expect, names, context);
 }

@@ -111,6 +111,28 @@ using Kind = Entry::Kind;
 // Returns the bits of `v`, so that -0 and +0 differ.
 std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 
+TEST(ParseNumber, IsTheNearestFloatForShortDecimals) {
+    // Up to eight significant digits, the point anywhere, small exponents:
+    // the numbers typed most, with their ties and their carries.
+    std::mt19937 random(54321);
+    std::uniform_int_distribution<int> digit(0, 9), exponent(-14, 14), length(1, 8);
+    for (int n = 0; n < 200000; ++n) {
+        std::string digits;
+        for (int k = length(random); k > 0; --k) digits += static_cast<char>('0' + digit(random));
+        const auto point = static_cast<std::size_t>(random() % (digits.size() + 1));
+        std::string text(random() % 2 ? "-" : "");
+        text.append(digits, 0, point).append(".").append(digits, point);
+        if (text.back() == '.' && text.size() > 1 && random() % 2) text.pop_back();
+        if (random() % 3 == 0) text.append("e").append(std::to_string(exponent(random)));
+        const float reference = std::strtof(text.c_str(), nullptr);
+        const auto value = parse_number(text);
+        ASSERT_TRUE(value) << text;
+        EXPECT_EQ(bits(*value), bits(reference)) << text;
+    }
+    for (const char* text : {"16777215", "16777216", "16777217", "8388609e1", "0.1", "1e-10", "9999999e10"})
+        EXPECT_EQ(bits(*parse_number(text)), bits(std::strtof(text, nullptr))) << text;
+}
+
 TEST(ParseEntry, WholeValueTokensWhereARealPartIsExpected) {
     const struct {
         const char* text;
