@@ -1124,16 +1124,22 @@ bool leaves_a_parenthesis_open(std::string_view token) {
 
 }  // namespace
 
-bool joins_token(std::string_view token, std::string_view next) {
-    if (token.empty() || next.empty()) return false;
+bool may_join_token(std::string_view token, char first) {
+    if (token.empty()) return false;
     const char last = token.back();
     if (last == ',') return leaves_a_parenthesis_open(token);
     if (last == '=') return token.find('=') == token.size() - 1 && word_at(token).size() == token.size() - 1;  // "R5=" 33
-    if (next[0] == '=') return word_at(token).size() == token.size();  // "R5" =33
+    if (first == '=') return word_at(token).size() == token.size();  // "R5" =33
     // A unit's label starts with a letter, or with a character beyond ASCII (Ω, µ).
-    const auto first = static_cast<unsigned char>(next[0]);
-    const bool may_label = first >= 0x80 || (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
-    return may_label && ends_as_a_number(token) && is_label_alone(next);
+    const auto c = static_cast<unsigned char>(first);
+    const bool may_label = c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return may_label && ends_as_a_number(token);
+}
+
+bool joins_token(std::string_view token, std::string_view next) {
+    if (next.empty() || !may_join_token(token, next[0])) return false;
+    const char last = token.back();
+    return last == ',' || last == '=' || next[0] == '=' || is_label_alone(next);
 }
 
 template <class S>

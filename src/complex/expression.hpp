@@ -142,6 +142,10 @@ using DefinitionReading = BasicDefinitionReading<float>;
 // definition's "=" and formula ("R5 = 33").
 bool joins_token(std::string_view token, std::string_view next);
 
+// Returns whether a run that starts with the byte `first` may join `token`
+// as `joins_token` tells: false where no such run does.
+bool may_join_token(std::string_view token, char first);
+
 // Returns whether `token` is a definition: it holds "=".
 bool is_definition(std::string_view token);
 

@@ -108,7 +108,6 @@ std::span<const char> Console::unread() const { return {buffers_->input + in_beg
 void Console::fill() {
     if (in_ended_) return;
     token_ended_ = false;  // it ended what came before
-    finder_.forget_look();  // the unread bytes move
     flush();
     char* const input = buffers_->input;
     if (in_begin_ == in_end_) {
@@ -168,16 +167,18 @@ std::string_view Console::read_token(std::string_view name) {
     }
 }
 
-void Console::join_tokens(TokenFinder::Joiner joiner) {
+void Console::join_tokens(TokenFinder::Joiner joiner, TokenFinder::Gate gate) {
     joiner_ = std::move(joiner);
+    gate_ = gate;
     join_in_input_encoding();
 }
 
 void Console::join_in_input_encoding() {
     if (!joiner_ || input_encoder_.is_utf8()) {
-        finder_.join_with(joiner_);
+        finder_.join_with(joiner_, gate_);
         return;
     }
+    // The gate tells bytes of UTF-8: here every run is shown to the joiner.
     finder_.join_with([this](std::string_view token, std::string_view next) {
         return joiner_(in_utf8(token, utf8_token_), in_utf8(next, utf8_next_));
     });

@@ -84,8 +84,9 @@ public:
     std::string_view read_token(std::string_view name);
 
     // Joins into one token the runs of a line that `joiner` says go
-    // together, shown to it in UTF-8 as `read_token` gives them.
-    void join_tokens(TokenFinder::Joiner joiner);
+    // together, shown to it in UTF-8 as `read_token` gives them; where the
+    // input is UTF-8, only the runs that `gate`, if any, lets through.
+    void join_tokens(TokenFinder::Joiner joiner, TokenFinder::Gate gate = nullptr);
 
     // Answers the token read last as rejected, naming the value `name` to
     // type again, and drops the rest of its line. Where the behavior says
@@ -184,6 +185,7 @@ private:
     bool at_script_start_ = !input_is_terminal_;  // no byte of a script read yet
     TokenFinder finder_;
     TokenFinder::Joiner joiner_;  // the notation's, which takes UTF-8
+    TokenFinder::Gate gate_ = nullptr;
     std::string utf8_token_, utf8_next_;  // a token and a run after it decoded, where the input is not UTF-8
 
     // Keys from the terminal: the second code of a two-code key.

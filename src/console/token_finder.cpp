@@ -29,17 +29,13 @@ TokenFinder::Step TokenFinder::join_or_finish(std::span<const char> piece, std::
         if (i - from == kMaxTokenLength || (i == n && at_end)) return finish_token(from);
         if (i == n) return {Found::need_more, from};
         if (is_blank(piece[i])) return finish_token(from);  // the line ends
+        if (gate_ && !gate_(std::string_view(token_, length_), piece[i])) return finish_token(from);
         const std::size_t start = i;
         while (i < most && !is_blank(piece[i])) ++i;
         if (i - from == kMaxTokenLength) return finish_token(from);
         if (i == n && !at_end) return {Found::need_more, from};
         const std::string_view run(piece.data() + start, i - start);
-        if (!joiner_(std::string_view(token_, length_), run)) {
-            looked_from_ = piece.data() + from;
-            looked_start_ = start - from;
-            looked_end_ = i - from;
-            return finish_token(from);
-        }
+        if (!joiner_(std::string_view(token_, length_), run)) return finish_token(from);
         append(piece.subspan(start, i - start));
         from = i;
         if (i == n) return finish_token(n);
@@ -66,19 +62,7 @@ TokenFinder::Step TokenFinder::scan(std::span<const char> piece, bool at_end) {
             state_ = State::between;
             break;
         }
-        case State::between: {
-            const char* const looked = looked_from_;
-            looked_from_ = nullptr;
-            if (looked == piece.data() + i) {  // the run looked at past the last token: a whole one
-                const std::size_t start = i + looked_start_;
-                i += looked_end_;
-                state_ = State::in_token;
-                overlong_ = false;
-                length_ = 0;
-                append(piece.subspan(start, i - start));
-                if (i < n) return after_run(piece, i, at_end);
-                break;
-            }
+        case State::between:
             while (i < n && is_blank(piece[i])) ++i;
             if (i < n) {
                 state_ = State::in_token;
@@ -86,7 +70,6 @@ TokenFinder::Step TokenFinder::scan(std::span<const char> piece, bool at_end) {
                 length_ = 0;
             }
             break;
-        }
         case State::in_token: {
             const std::size_t start = i;
             while (i < n && !is_blank(piece[i])) ++i;

@@ -44,8 +44,17 @@ public:
     // `token`, goes on that token.
     using Joiner = std::function<bool(std::string_view token, std::string_view next)>;
 
-    // Joins the runs that `joiner` says go together; none without one.
-    void join_with(Joiner joiner) { joiner_ = std::move(joiner); }
+    // Tells whether a run that starts with the byte `first` may go on the
+    // token `token`: false where the joiner would say no to every such run,
+    // which is then not looked at.
+    using Gate = bool (*)(std::string_view token, char first);
+
+    // Joins the runs that `joiner` says go together, none without one; asks
+    // it only of the runs that `gate`, if any, lets through.
+    void join_with(Joiner joiner, Gate gate = nullptr) {
+        joiner_ = std::move(joiner);
+        gate_ = gate;
+    }
 
     // Returns what the bytes of `piece` yield; `at_end` says no bytes follow
     // it. Past a token's end, the bytes looked at to tell whether a run joins
@@ -65,18 +74,10 @@ public:
         state_ = State::between;
         overlong_ = false;
         length_ = 0;
-        looked_from_ = nullptr;
     }
-
-    // Forgets the run it looked at past the token found last: the bytes
-    // shown are moved or gone, and are looked at anew when shown again.
-    void forget_look() { looked_from_ = nullptr; }
 
     // Drops the rest of the line of the token found last.
-    void drop_rest_of_line() {
-        state_ = State::dropping_line;
-        looked_from_ = nullptr;
-    }
+    void drop_rest_of_line() { state_ = State::dropping_line; }
 
     // Returns whether a token is begun and not yet ended.
     bool in_token() const { return state_ == State::in_token || state_ == State::joining; }
@@ -103,12 +104,7 @@ private:
     std::size_t length_ = 0;
     char token_[kMaxTokenLength];
     Joiner joiner_;
-    // The run past the token found last that did not join it, as offsets
-    // from the blank after the token, where the next piece shown starts
-    // unless the bytes were moved: the next token, found without a second
-    // look.
-    const char* looked_from_ = nullptr;
-    std::size_t looked_start_ = 0, looked_end_ = 0;
+    Gate gate_ = nullptr;
 };
 
 }  // namespace console

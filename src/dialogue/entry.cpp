@@ -60,7 +60,7 @@ std::string angle_ending_early(std::string_view phasor, std::string_view up_to_r
 
 }  // namespace
 
-void join_notation(console::Console& con) { con.join_tokens(complex::joins_token); }
+void join_notation(console::Console& con) { con.join_tokens(complex::joins_token, complex::may_join_token); }
 
 namespace {
 

@@ -256,10 +256,11 @@ TEST(TokenFinder, EndOfInputEndsATokenAndALineDrop) {
 // Returns the tokens that a finder joining as the notation does finds in
 // `input`, shown `piece` bytes more each time it asks for more, as the
 // console's buffer grows: the bytes it looked at past a token and did not
-// use are shown again.
-std::vector<std::string> joined_tokens(const std::string& input, std::size_t piece) {
+// use are shown again; where `gated`, only the runs the notation may join are
+// looked at.
+std::vector<std::string> joined_tokens(const std::string& input, std::size_t piece, bool gated) {
     TokenFinder finder;
-    finder.join_with(complex::joins_token);
+    finder.join_with(complex::joins_token, gated ? complex::may_join_token : nullptr);
     std::vector<std::string> tokens;
     std::size_t at = 0, end = std::min(piece, input.size());
     for (;;) {
@@ -279,7 +280,9 @@ TEST(TokenFinder, JoinsTheRunsOfALineThatTheNotationJoinsWhateverThePieces) {
     const std::vector<std::string> expected = {
         "33Ω", "100µF", "4.7kΩ", "j5Ω", "5j", "V", "5jHz", "(-1.34,2.55)", "(", "1,", "2)", "R5=33Ω", "R6=12", "R7=1",
         "2", "m", "3", "A", "3mA", "4", "Ω", "1,", "2", "x=3=4", "5mH"};
-    for (std::size_t piece : {1, 2, 3, 5, 64, 4096}) EXPECT_EQ(joined_tokens(input, piece), expected) << piece;
+    for (const bool gated : {false, true})
+        for (std::size_t piece : {1, 2, 3, 5, 64, 4096})
+            EXPECT_EQ(joined_tokens(input, piece, gated), expected) << piece << (gated ? ", gated" : "");
 }
 
 }  // namespace
