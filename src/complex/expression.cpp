@@ -832,7 +832,7 @@ bool spells_a_number_below_range(std::string_view text) {
 // normal range: a part stored as a subnormal, or a number of it that is not
 // zero stored as zero.
 template <class S>
-void tell_range(BasicReading<S>& reading, std::string_view token) {
+inline void tell_range(BasicReading<S>& reading, std::string_view token) {
     if (reading.rejection != Rejection::none) return;
     const BasicEntry<S>& e = reading.entry;
     // A number typed below the range is stored as a subnormal or as zero:

@@ -65,7 +65,7 @@ namespace {
 // where its digits make a whole number m below 2^24 and its value is m
 // times 10^-10 to 10^10 (every one a normal float); nothing where not.
 std::optional<float> short_float(const ScannedNumber& n) {
-    constexpr std::uint64_t kPowers[] = {1,         10,         100,         1000,        10000,      100000,
+    static constexpr std::uint64_t kPowers[] = {1,         10,         100,         1000,        10000,      100000,
                                          1000000,   10000000,   100000000,   1000000000,  10000000000};
     std::uint64_t m = 0;
     long scale = n.exponent;

@@ -71,9 +71,19 @@ TokenFinder::Step TokenFinder::scan(std::span<const char> piece, bool at_end) {
             }
             break;
         case State::in_token: {
-            const std::size_t start = i;
-            while (i < n && !is_blank(piece[i])) ++i;
-            append(piece.subspan(start, i - start));
+            // The run's bytes copied as they are found, up to kMaxTokenLength
+            // of the token; an overlong token keeps its first bytes, to be
+            // quoted.
+            const std::size_t most = std::min(n, i + (kMaxTokenLength - length_));
+            const char* const bytes = piece.data();
+            char* const start = token_ + length_;
+            char* out = start;
+            for (; i < most && !is_blank(bytes[i]); ++i) *out++ = bytes[i];
+            length_ += static_cast<std::size_t>(out - start);
+            if (i == most && i < n && !is_blank(bytes[i])) {
+                overlong_ = true;
+                while (i < n && !is_blank(bytes[i])) ++i;
+            }
             if (i < n) return after_run(piece, i, at_end);
             break;
         }
