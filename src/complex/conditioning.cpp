@@ -57,11 +57,15 @@ Z<T> widened(const BasicValue<S>& v, int power) {
     return {scaled(T(v.re), power), scaled(T(v.im), power)};
 }
 
-// A matrix and a column of order up to kMaxOrder in `T`.
+// A matrix and columns of order up to kMaxOrder in `T`; of a matrix the
+// functions below write and read only the first `n` rows and columns, and
+// no more is set or copied.
 template <class T>
 using Square = std::array<std::array<Z<T>, kMaxOrder>, kMaxOrder>;
 template <class T>
 using Column = std::array<Z<T>, kMaxOrder>;
+template <class T>
+using Reals = std::array<T, kMaxOrder>;
 
 // The factors of Gaussian elimination with partial pivoting: the
 // multipliers below the diagonal, U on and above it, and the rows in the
@@ -69,45 +73,42 @@ using Column = std::array<Z<T>, kMaxOrder>;
 template <class T>
 struct Factored {
     int n = 0;
-    Square<T> lu{};
-    std::array<int, kMaxOrder> rows{};
+    Square<T> lu;
+    std::array<int, kMaxOrder> rows;
     bool singular = false;
 };
 
-// Returns the factors of the `n` x `n` matrix `a`, each pivot the element of
-// its column with the largest |re| + |im|.
+// Factors `f`, whose `lu` holds the `n` x `n` matrix, each pivot the
+// element of its column with the largest |re| + |im|.
 template <class T>
-Factored<T> factored(const Square<T>& a, int n) {
-    Factored<T> f;
-    f.n = n;
-    f.lu = a;
-    for (int i = 0; i < n; ++i) f.rows[static_cast<std::size_t>(i)] = i;
+void factor(Factored<T>& f) {
+    const auto n = static_cast<std::size_t>(f.n);
+    for (std::size_t i = 0; i < n; ++i) f.rows[i] = static_cast<int>(i);
     auto size = [](Z<T> z) { return absolute(z.re) + absolute(z.im); };
-    for (int k = 0; k < n; ++k) {
-        const auto uk = static_cast<std::size_t>(k);
-        std::size_t pivot = uk;
-        for (auto i = uk + 1; i < static_cast<std::size_t>(n); ++i)
-            if (exceeds(size(f.lu[i][uk]), size(f.lu[pivot][uk]))) pivot = i;
-        if (is_zero(size(f.lu[pivot][uk]))) {
+    for (std::size_t k = 0; k < n; ++k) {
+        std::size_t pivot = k;
+        for (auto i = k + 1; i < n; ++i)
+            if (exceeds(size(f.lu[i][k]), size(f.lu[pivot][k]))) pivot = i;
+        if (is_zero(size(f.lu[pivot][k]))) {
             f.singular = true;
-            return f;
+            return;
         }
-        std::swap(f.lu[uk], f.lu[pivot]);
-        std::swap(f.rows[uk], f.rows[pivot]);
-        for (auto i = uk + 1; i < static_cast<std::size_t>(n); ++i) {
-            const Z<T> l = f.lu[i][uk] / f.lu[uk][uk];
-            f.lu[i][uk] = l;
-            for (auto j = uk + 1; j < static_cast<std::size_t>(n); ++j) f.lu[i][j] = f.lu[i][j] - l * f.lu[uk][j];
+        if (pivot != k) {
+            for (std::size_t j = 0; j < n; ++j) std::swap(f.lu[k][j], f.lu[pivot][j]);
+            std::swap(f.rows[k], f.rows[pivot]);
+        }
+        for (auto i = k + 1; i < n; ++i) {
+            const Z<T> l = f.lu[i][k] / f.lu[k][k];
+            f.lu[i][k] = l;
+            for (auto j = k + 1; j < n; ++j) f.lu[i][j] = f.lu[i][j] - l * f.lu[k][j];
         }
     }
-    return f;
 }
 
-// Returns the solution of the factored system for the column `b`.
+// Puts into `y` the solution of the factored system for the column `b`.
 template <class T>
-Column<T> solved(const Factored<T>& f, const Column<T>& b) {
+void solve_factored(const Factored<T>& f, const Column<T>& b, Column<T>& y) {
     const auto n = static_cast<std::size_t>(f.n);
-    Column<T> y{};
     for (std::size_t i = 0; i < n; ++i) {
         y[i] = b[static_cast<std::size_t>(f.rows[i])];
         for (std::size_t j = 0; j < i; ++j) y[i] = y[i] - f.lu[i][j] * y[j];
@@ -116,7 +117,6 @@ Column<T> solved(const Factored<T>& f, const Column<T>& b) {
         for (std::size_t j = i + 1; j < n; ++j) y[i] = y[i] - f.lu[i][j] * y[j];
         y[i] = y[i] / f.lu[i][i];
     }
-    return y;
 }
 
 // Returns the binary exponent of the largest part among `values`, 0 for
@@ -150,42 +150,50 @@ int trusted_digits_in(const BasicMatrix<S>& m, const BasicVector<S>& terms, cons
         if (!std::isfinite(v.re) || !std::isfinite(v.im)) return 0;
     // The matrix and the terms scaled exactly by powers of two that bring
     // their largest parts near 1, and the unknowns with them: the figure
-    // does not change, and no value leaves the range of the rule.
+    // does not change, and no value leaves the range of the rule. The
+    // matrix goes straight into the factors, its moduli kept first.
     const int matrix_power = -largest_exponent(m.elements()), terms_power = -largest_exponent(terms.values());
-    Square<T> a{};
+    Factored<T> f;
+    f.n = n;
+    std::array<Reals<T>, kMaxOrder> moduli;
     Column<T> b{}, x{};
     for (std::size_t i = 0; i < un; ++i) {
-        for (std::size_t j = 0; j < un; ++j) a[i][j] = widened<T>(m(static_cast<int>(i), static_cast<int>(j)), matrix_power);
+        for (std::size_t j = 0; j < un; ++j) {
+            f.lu[i][j] = widened<T>(m(static_cast<int>(i), static_cast<int>(j)), matrix_power);
+            moduli[i][j] = modulus(f.lu[i][j]);
+        }
         b[i] = widened<T>(terms[static_cast<int>(i)], terms_power);
         x[i] = widened<T>(unknowns[static_cast<int>(i)], terms_power - matrix_power);
     }
-    const Factored<T> f = factored(a, n);
+    factor(f);
     if (f.singular) return 0;
-    const Column<T> stable = solved(f, b);
+    Column<T> stable{};
+    solve_factored(f, b, stable);
     // |A| |x~| + |b|, then |A^-1| times it, A^-1 a column at a time.
-    Column<T> reach{};
+    Reals<T> stable_moduli{}, reach{}, bound{};
+    for (std::size_t j = 0; j < un; ++j) stable_moduli[j] = modulus(stable[j]);
     for (std::size_t i = 0; i < un; ++i) {
         T sum = modulus(b[i]);
-        for (std::size_t j = 0; j < un; ++j) sum = sum + modulus(a[i][j]) * modulus(stable[j]);
-        reach[i] = {sum, T(0.0f)};
+        for (std::size_t j = 0; j < un; ++j) sum = sum + moduli[i][j] * stable_moduli[j];
+        reach[i] = sum;
     }
-    Column<T> bound{};
+    Column<T> unit{}, inverse_column{};
     for (std::size_t j = 0; j < un; ++j) {
-        Column<T> unit{};
         unit[j] = {T(1.0f), T(0.0f)};
-        const Column<T> inverse_column = solved(f, unit);
-        for (std::size_t k = 0; k < un; ++k) bound[k].re = bound[k].re + modulus(inverse_column[k]) * reach[j].re;
+        solve_factored(f, unit, inverse_column);
+        unit[j] = {T(0.0f), T(0.0f)};
+        for (std::size_t k = 0; k < un; ++k) bound[k] = bound[k] + modulus(inverse_column[k]) * reach[j];
     }
     const T u = scaled(T(1.0f), -unit_bits);
     T largest = T(0.0f);
-    for (std::size_t k = 0; k < un; ++k) largest = larger(largest, modulus(stable[k]));
+    for (std::size_t k = 0; k < un; ++k) largest = larger(largest, stable_moduli[k]);
     if (is_zero(largest)) return 17;  // every unknown is zero: nothing is lost
     T worst = T(0.0f);
     for (std::size_t k = 0; k < un; ++k) {
-        T against = modulus(stable[k]);
+        T against = stable_moduli[k];
         if (!exceeds(against, largest * u)) against = largest;  // an unknown that counts as zero
         const T lost = modulus(x[k] - stable[k]) * T(2.0f);
-        worst = larger(worst, (bound[k].re * u + lost) / against);
+        worst = larger(worst, (bound[k] * u + lost) / against);
     }
     return digits_within(narrow<double>(worst));
 }

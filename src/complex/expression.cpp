@@ -127,15 +127,11 @@ bool may_follow_a_number(char c) {
     return is_letter(c) || c == '_' || c == '(' || static_cast<unsigned char>(c) >= 0x80;
 }
 
-// Returns whether the marks are UTF-8's: only there is a mark longer than
-// a byte.
-bool marks_are_utf8(const Marks& marks) { return marks.angle.size() > 1; }
-
 // Returns the length of the unit label at the start of `text`, the longest
 // one, or 0 where none starts there.
-std::size_t label_length(std::string_view text, const Marks& marks) {
+std::size_t label_length(std::string_view text) {
     constexpr std::string_view kLabels[] = {"ohm", "var", "VA", "Hz", "F", "H", "V", "A", "S", "W"};
-    if (marks_are_utf8(marks) && (text.starts_with("\u03a9") || text.starts_with("\u2126")))
+    if (text.starts_with("\u03a9") || text.starts_with("\u2126"))
         return text.starts_with("\u03a9") ? 2 : 3;
     for (const std::string_view label : kLabels)
         if (text.starts_with(label)) return label.size();
@@ -162,7 +158,7 @@ bool is_reserved(std::string_view word) {
 // label: "m", "k", "uF", "mH".
 bool is_prefix_word(std::string_view word) {
     if (word.empty() || prefix_power(word[0]) == 0) return false;
-    return word.size() == 1 || label_length(word.substr(1), Marks{}) == word.size() - 1;
+    return word.size() == 1 || label_length(word.substr(1)) == word.size() - 1;
 }
 
 // What the evaluation of one token shares with the names it reads, each
@@ -198,8 +194,8 @@ private:
 };
 
 template <class T, class S>
-BasicReading<S> read_token_in(std::string_view token, Expect expect, const Marks& marks,
-                              const BasicNames<S>& names, Context<S>& context);
+BasicReading<S> read_token_in(std::string_view token, Expect expect, const BasicNames<S>& names,
+                              Context<S>& context);
 
 // ---------------------------------------------------------------------------
 // The evaluator.
@@ -209,8 +205,8 @@ BasicReading<S> read_token_in(std::string_view token, Expect expect, const Marks
 template <class T, class S>
 class Evaluator {
 public:
-    Evaluator(std::string_view text, const Marks& marks, const BasicNames<S>& names, Context<S>& context)
-        : text_(text), marks_(marks), names_(names), context_(context) {}
+    Evaluator(std::string_view text, const BasicNames<S>& names, Context<S>& context)
+        : text_(text), names_(names), context_(context) {}
 
     // Returns the expression's value; `rejection()` tells whether it has one.
     Pair<T> evaluate() {
@@ -238,7 +234,7 @@ private:
     }
 
     // Returns whether the text goes on with a minus, ASCII or U+2212, and takes it.
-    bool take_minus() { return take("-") || take(marks_.minus); }
+    bool take_minus() { return take("-") || take(kMinusSign); }
 
     // Returns the text from the reading point on.
     std::string_view rest() const { return text_.substr(at_); }
@@ -250,8 +246,7 @@ private:
         if (c == ',')
             return within_parentheses() ? Rejection::malformed : Rejection::decimal_comma;
         if (at_angle_mark()) return Rejection::second_angle;
-        if ((!marks_.degree.empty() && rest().starts_with(marks_.degree)) ||
-            (!marks_.ordinal.empty() && rest().starts_with(marks_.ordinal)))
+        if (rest().starts_with(kDegreeSign) || rest().starts_with(kOrdinalSign))
             return Rejection::degree_without_angle;
         if (is_letter(c)) culprit_ = word_at(rest());
         if (is_letter(c) || std::string_view("0123456789.+-*/()|<@^").find(c) == std::string_view::npos)
@@ -429,7 +424,7 @@ private:
     Pair<T> phasor() {
         const std::size_t phasor_at = at_;
         const Pair<T> magnitude = atom();
-        if (failed() || !(take("<") || take("@") || take(marks_.angle))) return magnitude;
+        if (failed() || !(take("<") || take("@") || take(kAngleMark))) return magnitude;
         complex_ = true;
         const int pi_before = pi_written_;
         const std::size_t angle_at = at_;
@@ -455,7 +450,7 @@ private:
     bool take_angle_unit(int pi_before, std::size_t from, std::size_t angle_at) {
         const std::size_t angle_end = at_;
         if (take("rad") && (at_ >= text_.size() || !is_word_character(text_[at_]))) return true;
-        if (!take(marks_.degree)) take(marks_.ordinal);
+        if (!take(kDegreeSign)) take(kOrdinalSign);
         if (pi_written_ == pi_before) return false;
         const std::size_t rad = from == std::string_view::npos ? from : later_rad();
         if (rad == std::string_view::npos) {
@@ -486,7 +481,7 @@ private:
     // Returns whether the text goes on with an angle mark.
     bool at_angle_mark() const {
         return rest().starts_with('<') || rest().starts_with('@') ||
-               (!marks_.angle.empty() && rest().starts_with(marks_.angle));
+               rest().starts_with(kAngleMark);
     }
 
     Pair<T> atom() {
@@ -505,10 +500,10 @@ private:
             }
             return {T(0.0f), T(1.0f)};
         }
-        if (take(marks_.pi)) return pi_value();
+        if (take(kPi)) return pi_value();
         if (is_letter(c)) return word();
         if (at_angle_mark()) return rejected_pair(Rejection::angle_without_magnitude);
-        if (label_length(rest(), marks_) > 0) return rejected_pair(Rejection::unit_before_number);
+        if (label_length(rest()) > 0) return rejected_pair(Rejection::unit_before_number);
         reject(stray());
         return {};
     }
@@ -546,7 +541,7 @@ private:
         if (is_word(w, "ans")) return name(3, names_.ans);
         if (const int k = unknown_index(w); k >= 0) return name(2, names_.x[k]);
         if (const Definition* d = names_.find(w)) return defined(w, *d);
-        const std::size_t label = label_length(w, marks_);
+        const std::size_t label = label_length(w);
         if (label > 0 && at_ + label < text_.size() && (is_digit(text_[at_ + label]) || text_[at_ + label] == '.'))
             return rejected_naming(Rejection::unit_before_number, w.substr(0, label));
         if (call || is_reserved(w)) return rejected_naming(Rejection::unknown_word, w);
@@ -586,17 +581,17 @@ private:
         }
         if (at_ >= text_.size() || !may_follow_a_number(text_[at_]))  // an operator, ")" or the end
             return imaginary ? Pair<T>{T(0.0f), n} : Pair<T>{n, T(0.0f)};
-        if (const std::size_t label = label_length(rest(), marks_)) {
+        if (const std::size_t label = label_length(rest())) {
             at_ += label;
-            if (label_length(rest(), marks_) > 0) return rejected_pair(Rejection::second_unit);
+            if (label_length(rest()) > 0) return rejected_pair(Rejection::second_unit);
             if (at_ < text_.size() && is_word_character(text_[at_]))
                 return rejected_naming(Rejection::unknown_word, word_at(text_.substr(at_ - label)));
         }
-        const bool at_pi = !marks_.pi.empty() && rest().starts_with(marks_.pi);
+        const bool at_pi = rest().starts_with(kPi);
         const bool at_rad = word_at(rest()) == "rad";  // an angle's unit, for the phasor or cis to take
         if (at_ < text_.size() && !at_rad && (is_letter(text_[at_]) || text_[at_] == '(' || at_pi)) {
             const std::string_view w = is_letter(text_[at_]) ? word_at(rest())
-                                       : at_pi               ? rest().substr(0, marks_.pi.size())
+                                       : at_pi               ? rest().substr(0, kPi.size())
                                                              : rest().substr(0, 1);
             if (!is_letter(w[0]) || is_value_word(w, at_))
                 return rejected_naming(Rejection::missing_times, text_.substr(start, at_ - start), w);
@@ -692,7 +687,7 @@ private:
         const Nested nested(context_);
         if (!nested.within_limit()) return rejected_pair(Rejection::too_nested);
         ++context_.depth;
-        const BasicReading<S> r = read_token_in<T>(d.formula, Expect::real_part, marks_, names_, context_);
+        const BasicReading<S> r = read_token_in<T>(d.formula, Expect::real_part, names_, context_);
         --context_.depth;
         if (r.rejection != Rejection::none) return rejected_naming(r.rejection, r.name, r.next);
         const BasicValue<S> v = value_of(r.entry);
@@ -716,7 +711,7 @@ private:
         prefix_at_ = at_;
         if (at_ < text_.size() && prefix_power(text_[at_]) != 0) {
             exponent += prefix_power(text_[at_++]);
-        } else if (take(marks_.micro) || take(marks_.mu)) {
+        } else if (take(kMicroSign) || take(kMu)) {
             exponent -= 6;
         } else {
             prefix_at_ = std::string_view::npos;
@@ -730,7 +725,6 @@ private:
     }
 
     std::string_view text_;
-    const Marks& marks_;
     const BasicNames<S>& names_;
     Context<S>& context_;
     std::size_t at_ = 0;
@@ -757,7 +751,7 @@ BasicReading<S> rejected(Rejection why, std::string_view name = {}, std::string_
 // Returns the lone number with a prefix `token` ("4.7k", "-100u", "--1k"),
 // of any length, spelled as the plain number of its exact decimal value
 // ("+4.7e3"); nothing when the token is no such number.
-std::optional<std::string> unprefixed(std::string_view token, const Marks& marks) {
+std::optional<std::string> unprefixed(std::string_view token) {
     std::string_view t = token;
     bool negative = false;
     if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
@@ -769,12 +763,9 @@ std::optional<std::string> unprefixed(std::string_view token, const Marks& marks
     if (!t.empty() && prefix_power(t.back()) != 0) {
         power = prefix_power(t.back());
         number = t.substr(0, t.size() - 1);
-    } else if (!marks.micro.empty() && t.ends_with(marks.micro)) {
+    } else if (t.ends_with(kMicroSign) || t.ends_with(kMu)) {
         power = -6;
-        number = t.substr(0, t.size() - marks.micro.size());
-    } else if (!marks.mu.empty() && t.ends_with(marks.mu)) {
-        power = -6;
-        number = t.substr(0, t.size() - marks.mu.size());
+        number = t.substr(0, t.size() - (t.ends_with(kMicroSign) ? kMicroSign : kMu).size());
     } else {
         return std::nullopt;
     }
@@ -792,16 +783,15 @@ std::optional<std::string> unprefixed(std::string_view token, const Marks& marks
 // exact decimal value rounded once; nothing when the token is no such
 // number, and an empty value when it overflows.
 template <class S>
-std::optional<std::optional<S>> lone_prefixed(std::string_view token, const Marks& marks) {
-    const std::optional<std::string> plain = unprefixed(token, marks);
+std::optional<std::optional<S>> lone_prefixed(std::string_view token) {
+    const std::optional<std::string> plain = unprefixed(token);
     if (!plain) return std::nullopt;
     return parse_number<S>(*plain);
 }
 
-// Returns the count of characters of `text`: of bytes, and in UTF-8 (where a
-// mark takes more than one byte) of the bytes that start a character.
-std::size_t characters(std::string_view text, const Marks& marks) {
-    if (!marks_are_utf8(marks)) return text.size();
+// Returns the count of characters of the UTF-8 `text`: of the bytes that
+// start a character.
+std::size_t characters(std::string_view text) {
     return static_cast<std::size_t>(std::count_if(
         text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
@@ -816,7 +806,7 @@ bool lost_to_range(S v, bool nonzero) {
 // Returns whether a number that `text` spells, with its prefix, is not zero
 // and yet lies below the normal range of `S` when rounded.
 template <class S>
-bool spells_a_number_below_range(std::string_view text, const Marks& marks) {
+bool spells_a_number_below_range(std::string_view text) {
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (at > 0 && (is_digit(text[at - 1]) || text[at - 1] == '.')) continue;
         const ScannedNumber n = scan_number(text.substr(at), false);
@@ -824,7 +814,7 @@ bool spells_a_number_below_range(std::string_view text, const Marks& marks) {
         const std::string_view after = text.substr(at + n.length);
         long exponent = n.exponent;
         if (!after.empty() && prefix_power(after[0]) != 0) exponent += prefix_power(after[0]);
-        else if ((!marks.micro.empty() && after.starts_with(marks.micro)) || (!marks.mu.empty() && after.starts_with(marks.mu)))
+        else if (after.starts_with(kMicroSign) || after.starts_with(kMu))
             exponent -= 6;
         // Only a number whose first digit stands below the lowest power of
         // ten in the range may lie below it: the exact value is needed only there.
@@ -838,19 +828,18 @@ bool spells_a_number_below_range(std::string_view text, const Marks& marks) {
     return false;
 }
 
-// Returns `reading` of the plain form `token`, told whether it lies below
-// the normal range: a part stored as a subnormal, or a number of it that is
-// not zero stored as zero.
+// Tells `reading` of the plain form `token` whether it lies below the
+// normal range: a part stored as a subnormal, or a number of it that is not
+// zero stored as zero.
 template <class S>
-BasicReading<S> with_range_told(BasicReading<S> reading, std::string_view token, const Marks& marks) {
-    if (reading.rejection != Rejection::none) return reading;
+inline void tell_range(BasicReading<S>& reading, std::string_view token) {
+    if (reading.rejection != Rejection::none) return;
     const BasicEntry<S>& e = reading.entry;
     // A number typed below the range is stored as a subnormal or as zero:
     // only a zero among the entry's numbers asks for the token's numbers.
     const bool has_zero = e.first == 0 || (e.kind != EntryKind::part && e.second == 0);
     reading.below_range = lost_to_range(e.first, e.first != 0) || lost_to_range(e.second, e.second != 0) ||
-                          (has_zero && spells_a_number_below_range<S>(token, marks));
-    return reading;
+                          (has_zero && spells_a_number_below_range<S>(token));
 }
 
 // Returns whether a word of `token` is a name defined in `names`: then the
@@ -868,9 +857,8 @@ bool reads_a_defined_name(std::string_view token, const BasicNames<S>& names) {
 
 // Returns the reading of an expression evaluated in `T`.
 template <class T, class S>
-BasicReading<S> evaluated(std::string_view token, Expect expect, const Marks& marks, const BasicNames<S>& names,
-                          Context<S>& context) {
-    Evaluator<T, S> evaluator(token, marks, names, context);
+BasicReading<S> evaluated(std::string_view token, Expect expect, const BasicNames<S>& names, Context<S>& context) {
+    Evaluator<T, S> evaluator(token, names, context);
     const Pair<T> v = evaluator.evaluate();
     if (evaluator.rejection() != Rejection::none)
         return rejected<S>(evaluator.rejection(), evaluator.culprit(), evaluator.next());
@@ -887,14 +875,14 @@ BasicReading<S> evaluated(std::string_view token, Expect expect, const Marks& ma
 
 // Returns `token` without the unit label that ends it after a number
 // ("100uF", "5jΩ"), or empty where none does.
-std::string_view without_label(std::string_view token, const Marks& marks) {
+std::string_view without_label(std::string_view token) {
     // The last bytes of the labels: most tokens end in none of them.
     if (token.empty() || std::string_view("mrAzFHVSW\xA9\xA6").find(token.back()) == std::string_view::npos)
         return {};
     for (std::size_t length = 1; length <= 3 && length < token.size(); ++length) {
         const std::string_view label = token.substr(token.size() - length);
         const char before = token[token.size() - length - 1];
-        if (label_length(label, marks) == length &&
+        if (label_length(label) == length &&
             (is_digit(before) || before == '.' || is_unit(before) || prefix_power(before) != 0 ||
              static_cast<unsigned char>(before) >= 0x80))
             return token.substr(0, token.size() - length);
@@ -902,22 +890,26 @@ std::string_view without_label(std::string_view token, const Marks& marks) {
     return {};
 }
 
+// Returns whether `text` holds a byte beyond ASCII.
+bool beyond_ascii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
 // Returns `token` with each spelling that has a plainer one written so:
 // "−" (U+2212) as "-", and "º" as "°".
-std::string plainly_spelled(std::string_view token, const Marks& marks) {
-    // Every mark lies beyond ASCII.
-    if (std::all_of(token.begin(), token.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return std::string(token);
+std::string plainly_spelled(std::string_view token) {
     std::string t;
     t.reserve(token.size());
     for (std::size_t k = 0; k < token.size();) {
         const std::string_view rest = token.substr(k);
-        if (!marks.minus.empty() && rest.starts_with(marks.minus)) {
+        if (rest.starts_with(kMinusSign)) {
             t += '-';
-            k += marks.minus.size();
-        } else if (!marks.ordinal.empty() && !marks.degree.empty() && rest.starts_with(marks.ordinal)) {
-            t += marks.degree;
-            k += marks.ordinal.size();
+            k += kMinusSign.size();
+        } else if (rest.starts_with(kOrdinalSign)) {
+            t += kDegreeSign;
+            k += kOrdinalSign.size();
         } else {
             t += token[k++];
         }
@@ -926,22 +918,22 @@ std::string plainly_spelled(std::string_view token, const Marks& marks) {
 }
 
 // Returns where the first angle mark of `token` stands, or npos.
-std::size_t angle_mark_at(std::string_view token, const Marks& marks) {
+std::size_t angle_mark_at(std::string_view token) {
     std::size_t at = std::min(token.find('<'), token.find('@'));
-    if (!marks.angle.empty()) at = std::min(at, token.find(marks.angle));
+    at = std::min(at, token.find(kAngleMark));
     return at;
 }
 
 // Returns the literal phasor `token` whose magnitude carries a prefix or a
 // unit label ("1k∠-92.6°", "10V<30", "4.7kΩ@90") spelled with its
 // magnitude's exact value as a plain number; nothing where it is none.
-std::optional<std::string> plain_phasor(std::string_view token, const Marks& marks) {
-    const std::size_t mark = angle_mark_at(token, marks);
+std::optional<std::string> plain_phasor(std::string_view token) {
+    const std::size_t mark = angle_mark_at(token);
     if (mark == std::string_view::npos || mark == 0) return std::nullopt;
     std::string_view magnitude = token.substr(0, mark);
-    const std::string_view unlabelled = without_label(magnitude, marks);
+    const std::string_view unlabelled = without_label(magnitude);
     if (!unlabelled.empty()) magnitude = unlabelled;
-    std::optional<std::string> spelled = unprefixed(magnitude, marks);
+    std::optional<std::string> spelled = unprefixed(magnitude);
     if (!spelled && unlabelled.empty()) return std::nullopt;
     if (!spelled) spelled = std::string(magnitude);
     return spelled->append(token.substr(mark));
@@ -959,17 +951,17 @@ bool is_lone_number(std::string_view token) {
 // number rounded once from its decimal value and a phasor converted from
 // them; nothing when it is none of these.
 template <class S>
-std::optional<BasicReading<S>> plain_reading_of(std::string_view t, Expect expect, const Marks& marks) {
-    std::optional<BasicEntry<S>> entry = parse_entry<S>(t, expect, marks);
+std::optional<BasicReading<S>> plain_reading_of(std::string_view t, Expect expect) {
+    std::optional<BasicEntry<S>> entry = parse_entry<S>(t, expect);
     if (!entry)
-        if (const std::optional<std::string> phasor = plain_phasor(t, marks))
-            entry = parse_entry<S>(*phasor, expect, marks);
+        if (const std::optional<std::string> phasor = plain_phasor(t))
+            entry = parse_entry<S>(*phasor, expect);
     if (entry) {
         if (entry->kind != EntryKind::polar) return accepted<S>(*entry);
         const BasicRectangular<S> z = from_polar(entry->first, entry->second);
         return accepted<S>({EntryKind::rectangular, z.re, z.im});
     }
-    if (const auto lone = lone_prefixed<S>(t, marks)) {
+    if (const auto lone = lone_prefixed<S>(t)) {
         if (!*lone) return rejected<S>(Rejection::out_of_range);
         return accepted<S>({EntryKind::part, **lone, 0});
     }
@@ -982,11 +974,16 @@ std::optional<BasicReading<S>> plain_reading_of(std::string_view t, Expect expec
 // whichever way its signs and degree marks are written; nothing when it is
 // none of these.
 template <class S>
-std::optional<BasicReading<S>> plain_reading(std::string_view token, Expect expect, const Marks& marks) {
-    const std::string t = plainly_spelled(token, marks);
-    if (const auto plain = plain_reading_of<S>(t, expect, marks)) return plain;
-    if (const std::string_view unlabelled = without_label(t, marks); !unlabelled.empty())
-        return plain_reading_of<S>(unlabelled, expect, marks);
+std::optional<BasicReading<S>> plain_reading(std::string_view token, Expect expect) {
+    // Every spelling to make plainer lies beyond ASCII.
+    std::string spelled;
+    if (beyond_ascii(token)) {
+        spelled = plainly_spelled(token);
+        token = spelled;
+    }
+    if (const auto plain = plain_reading_of<S>(token, expect)) return plain;
+    if (const std::string_view unlabelled = without_label(token); !unlabelled.empty())
+        return plain_reading_of<S>(unlabelled, expect);
     return std::nullopt;
 }
 
@@ -1035,13 +1032,22 @@ namespace {
 // Returns what `token` gives, its expressions evaluated in `T`, its names
 // sharing `context`.
 template <class T, class S>
-BasicReading<S> read_token_in(std::string_view token, Expect expect, const Marks& marks,
-                              const BasicNames<S>& names, Context<S>& context) {
+BasicReading<S> read_token_in(std::string_view token, Expect expect, const BasicNames<S>& names,
+                              Context<S>& context) {
     if (token.empty()) return rejected<S>(Rejection::too_long);
-    if (!reads_a_defined_name(token, names))
-        if (const auto plain = plain_reading<S>(token, expect, marks)) return with_range_told(*plain, token, marks);
-    if (characters(token, marks) > kMaxExpressionLength) return rejected<S>(Rejection::too_long);
-    return evaluated<T>(token, expect, marks, names, context);
+    if (names.definitions.empty() || !reads_a_defined_name(token, names)) {
+        if (const std::optional<S> number = parse_number<S>(token)) {  // the commonest token, read at once
+            BasicReading<S> reading = accepted<S>({EntryKind::part, *number, 0});
+            tell_range(reading, token);
+            return reading;
+        }
+        if (std::optional<BasicReading<S>> plain = plain_reading<S>(token, expect)) {
+            tell_range(*plain, token);
+            return *plain;
+        }
+    }
+    if (characters(token) > kMaxExpressionLength) return rejected<S>(Rejection::too_long);
+    return evaluated<T>(token, expect, names, context);
 }
 
 // Returns whether `name` is a name a user may define: a letter, then
@@ -1052,8 +1058,7 @@ bool is_well_formed_name(std::string_view name) {
 
 // Returns what the definition `token` gives, evaluated in `T`.
 template <class T, class S>
-BasicDefinitionReading<S> read_definition_in(std::string_view token, const Marks& marks,
-                                             const BasicNames<S>& names) {
+BasicDefinitionReading<S> read_definition_in(std::string_view token, const BasicNames<S>& names) {
     BasicDefinitionReading<S> d;
     const std::size_t equals = token.find('=');
     d.name = token.substr(0, equals);
@@ -1071,19 +1076,19 @@ BasicDefinitionReading<S> read_definition_in(std::string_view token, const Marks
     if (d.formula.empty()) return rejecting(Rejection::malformed);
     Context<S> context;
     context.defining = d.name;
-    const BasicReading<S> r = read_token_in<T>(d.formula, Expect::real_part, marks, names, context);
+    const BasicReading<S> r = read_token_in<T>(d.formula, Expect::real_part, names, context);
     if (r.rejection != Rejection::none) return rejecting(r.rejection, r.name, r.next);
     d.value = value_of(r.entry);
-    d.names_a_number = parse_entry<S>(d.name, Expect::real_part, marks).has_value();
+    d.names_a_number = parse_entry<S>(d.name, Expect::real_part).has_value();
     return d;
 }
 
 }  // namespace
 
 template <class S>
-BasicReading<S> read_token(std::string_view token, Expect expect, const Marks& marks, const BasicNames<S>& names) {
+BasicReading<S> read_token(std::string_view token, Expect expect, const BasicNames<S>& names) {
     Context<S> context;
-    return read_token_in<Wide>(token, expect, marks, names, context);
+    return read_token_in<Wide>(token, expect, names, context);
 }
 
 bool is_definition(std::string_view token) { return token.find('=') != std::string_view::npos; }
@@ -1093,12 +1098,12 @@ namespace {
 // Returns whether `text` is a unit label that may stand apart from its
 // number: with a prefix ("kΩ", "µF", "mH"), or without one when it is more
 // than one letter ("Ω", "ohm", "Hz"); "V" or "A" alone may be a name or a key.
-bool is_label_alone(std::string_view text, const Marks& marks) {
-    if (label_length(text, marks) == text.size() && text.size() > 1) return true;
+bool is_label_alone(std::string_view text) {
+    if (label_length(text) == text.size() && text.size() > 1) return true;
     std::size_t prefix = !text.empty() && prefix_power(text[0]) != 0 ? 1 : 0;
-    if (prefix == 0 && !marks.micro.empty() && text.starts_with(marks.micro)) prefix = marks.micro.size();
-    if (prefix == 0 && !marks.mu.empty() && text.starts_with(marks.mu)) prefix = marks.mu.size();
-    return prefix > 0 && prefix < text.size() && label_length(text.substr(prefix), marks) == text.size() - prefix;
+    if (prefix == 0 && text.starts_with(kMicroSign)) prefix = kMicroSign.size();
+    if (prefix == 0 && text.starts_with(kMu)) prefix = kMu.size();
+    return prefix > 0 && prefix < text.size() && label_length(text.substr(prefix)) == text.size() - prefix;
 }
 
 // Returns whether `token` ends as a number does: a digit or a point, or an
@@ -1119,39 +1124,40 @@ bool leaves_a_parenthesis_open(std::string_view token) {
 
 }  // namespace
 
-bool joins_token(std::string_view token, std::string_view next, const Marks& marks) {
-    if (token.empty() || next.empty()) return false;
-    if (token.back() == ',' && leaves_a_parenthesis_open(token)) return true;
-    const std::size_t equals = token.find('=');
-    if (equals == token.size() - 1 && word_at(token).size() == equals) return true;  // "R5=" 33
-    if (next[0] == '=' && word_at(token).size() == token.size()) return true;          // "R5" =33
+bool may_join_token(std::string_view token, char first) {
+    if (token.empty()) return false;
+    const char last = token.back();
+    if (last == ',') return leaves_a_parenthesis_open(token);
+    if (last == '=') return token.find('=') == token.size() - 1 && word_at(token).size() == token.size() - 1;  // "R5=" 33
+    if (first == '=') return word_at(token).size() == token.size();  // "R5" =33
     // A unit's label starts with a letter, or with a character beyond ASCII (Ω, µ).
-    const auto first = static_cast<unsigned char>(next[0]);
-    const bool may_label = first >= 0x80 || (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
-    return may_label && ends_as_a_number(token) && is_label_alone(next, marks);
+    const auto c = static_cast<unsigned char>(first);
+    const bool may_label = c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return may_label && ends_as_a_number(token);
+}
+
+bool joins_token(std::string_view token, std::string_view next) {
+    if (next.empty() || !may_join_token(token, next[0])) return false;
+    const char last = token.back();
+    return last == ',' || last == '=' || next[0] == '=' || is_label_alone(next);
 }
 
 template <class S>
-BasicDefinitionReading<S> read_definition(std::string_view token, const Marks& marks, const BasicNames<S>& names) {
-    return read_definition_in<Wide>(token, marks, names);
+BasicDefinitionReading<S> read_definition(std::string_view token, const BasicNames<S>& names) {
+    return read_definition_in<Wide>(token, names);
 }
 
 template <class S>
-BasicReading<S> read_token_portable(std::string_view token, Expect expect, const Marks& marks,
-                                    const BasicNames<S>& names) {
+BasicReading<S> read_token_portable(std::string_view token, Expect expect, const BasicNames<S>& names) {
     Context<S> context;
-    return read_token_in<Extended>(token, expect, marks, names, context);
+    return read_token_in<Extended>(token, expect, names, context);
 }
 
-template BasicReading<float> read_token<float>(std::string_view, Expect, const Marks&, const BasicNames<float>&);
-template BasicReading<double> read_token<double>(std::string_view, Expect, const Marks&, const BasicNames<double>&);
-template BasicDefinitionReading<float> read_definition<float>(std::string_view, const Marks&,
-                                                             const BasicNames<float>&);
-template BasicDefinitionReading<double> read_definition<double>(std::string_view, const Marks&,
-                                                               const BasicNames<double>&);
-template BasicReading<float> read_token_portable<float>(std::string_view, Expect, const Marks&,
-                                                        const BasicNames<float>&);
-template BasicReading<double> read_token_portable<double>(std::string_view, Expect, const Marks&,
-                                                          const BasicNames<double>&);
+template BasicReading<float> read_token<float>(std::string_view, Expect, const BasicNames<float>&);
+template BasicReading<double> read_token<double>(std::string_view, Expect, const BasicNames<double>&);
+template BasicDefinitionReading<float> read_definition<float>(std::string_view, const BasicNames<float>&);
+template BasicDefinitionReading<double> read_definition<double>(std::string_view, const BasicNames<double>&);
+template BasicReading<float> read_token_portable<float>(std::string_view, Expect, const BasicNames<float>&);
+template BasicReading<double> read_token_portable<double>(std::string_view, Expect, const BasicNames<double>&);
 
 }  // namespace complex

@@ -13,7 +13,7 @@
 //             | '(' sum ',' sum ')'                             (2/3)j, (re,im)
 //   number   := an unsigned number of number.hpp [prefix]  prefix: f p n u µ μ m k M G T
 //   unit     := j | i | J | I
-//   label    := Ω | Ω | ohm | F | H | V | A | S | W | VA | var | Hz   (Ω in UTF-8 input)
+//   label    := Ω | Ω | ohm | F | H | V | A | S | W | VA | var | Hz
 //   name     := pi | π | ans | x1 ... x8 | a name the user defined (BasicNames)
 //   function := conj | sqrt | exp | ln | abs | arg | re | im
 //
@@ -111,18 +111,16 @@ BasicValue<S> value_of(const BasicEntry<S>& entry) {
     return {entry.first, entry.kind == EntryKind::part ? S(0) : entry.second};
 }
 
-// Returns what `token` gives where `expect`ed, its parts stored as `S`
-// (float, or double), its non-ASCII characters in the encoding that `marks`
-// give, and its names standing for `names`.
+// Returns what the UTF-8 `token` gives where `expect`ed, its parts stored as
+// `S` (float, or double), and its names standing for `names`.
 template <class S = float>
-BasicReading<S> read_token(std::string_view token, Expect expect, const Marks& marks, const BasicNames<S>& names);
+BasicReading<S> read_token(std::string_view token, Expect expect, const BasicNames<S>& names);
 
 // Returns the same as `read_token`, with expressions evaluated in the
 // portable number whatever the platform's own: for the tests that hold the
 // two alike.
 template <class S = float>
-BasicReading<S> read_token_portable(std::string_view token, Expect expect, const Marks& marks,
-                                    const BasicNames<S>& names);
+BasicReading<S> read_token_portable(std::string_view token, Expect expect, const BasicNames<S>& names);
 
 // What a definition token "name=formula" gives: its name and formula (views
 // of the token) and the formula's value now, or why it is rejected.
@@ -142,7 +140,11 @@ using DefinitionReading = BasicDefinitionReading<float>;
 // token `token`, goes on it as one token: a lone unit label after a number
 // ("33 Ω", "4.7 kΩ", "2 mA"; not a label of one letter), the second part of a pair ("(1, 2)"), or a
 // definition's "=" and formula ("R5 = 33").
-bool joins_token(std::string_view token, std::string_view next, const Marks& marks);
+bool joins_token(std::string_view token, std::string_view next);
+
+// Returns whether a run that starts with the byte `first` may join `token`
+// as `joins_token` tells: false where no such run does.
+bool may_join_token(std::string_view token, char first);
 
 // Returns whether `token` is a definition: it holds "=".
 bool is_definition(std::string_view token);
@@ -156,7 +158,7 @@ bool is_definition(std::string_view token);
 // expected, and its value is a whole complex value. The caller stores an
 // accepted one with `names.define(reading.name, reading.formula)`.
 template <class S = float>
-BasicDefinitionReading<S> read_definition(std::string_view token, const Marks& marks, const BasicNames<S>& names);
+BasicDefinitionReading<S> read_definition(std::string_view token, const BasicNames<S>& names);
 
 // Returns the exact value of the decimal number `digits` (digits with an
 // optional point) times 10^`exponent`, rounded once to 64 bits, or nothing

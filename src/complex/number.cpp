@@ -2,6 +2,9 @@
 #include "complex/portable.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <type_traits>
 #include <charconv>
 #include <system_error>
 
@@ -58,10 +61,69 @@ long decimal_order(std::string_view digits) {
 
 namespace {
 
+// Returns the float nearest to the number `n`, rounded once, ties to even,
+// where its digits make a whole number m below 2^24 and its value is m
+// times 10^-10 to 10^10 (every one a normal float); nothing where not.
+std::optional<float> short_float(const ScannedNumber& n) {
+    static constexpr std::uint64_t kPowers[] = {1,         10,         100,         1000,        10000,      100000,
+                                         1000000,   10000000,   100000000,   1000000000,  10000000000};
+    std::uint64_t m = 0;
+    long scale = n.exponent;
+    bool fraction = false;
+    for (const char c : n.digits) {
+        if (c == '.') {
+            fraction = true;
+            continue;
+        }
+        m = m * 10 + static_cast<std::uint64_t>(c - '0');
+        if (m >= std::uint64_t{1} << 24) return std::nullopt;
+        if (fraction) --scale;
+    }
+    const bool negative = n.sign == "-";
+    if (m == 0) return negative ? -0.0f : 0.0f;
+    if (scale < -10 || scale > 10) return std::nullopt;
+    // The value is q * 2^power exactly, or a part below q's last bit is
+    // left where `sticky`.
+    std::uint64_t q = m;
+    int power = 0;
+    bool sticky = false;
+    if (scale >= 0) {
+        q = m * kPowers[scale];  // below 2^24 * 10^10 < 2^58
+    } else {
+        const int shift = 63 - std::bit_width(m);  // m at the top: a quotient of more than 28 bits
+        const std::uint64_t top = m << shift, divisor = kPowers[-scale];
+        q = top / divisor;
+        sticky = top % divisor != 0;
+        power = -shift;
+    }
+    const int width = std::bit_width(q);
+    if (width > 24) {
+        const int cut = width - 24;
+        const std::uint64_t rest = q & ((std::uint64_t{1} << cut) - 1), half = std::uint64_t{1} << (cut - 1);
+        q >>= cut;
+        power += cut;
+        if (rest > half || (rest == half && (sticky || (q & 1) != 0))) ++q;
+        if (q == std::uint64_t{1} << 24) {
+            q >>= 1;
+            ++power;
+        }
+    } else {
+        q <<= 24 - width;
+        power -= 24 - width;
+    }
+    // q has 24 bits: its first stands at 2^(power + 23).
+    const auto bits = static_cast<std::uint32_t>((negative ? 1u << 31 : 0u) |
+                                                 static_cast<std::uint32_t>(power + 23 + 127) << 23 |
+                                                 (static_cast<std::uint32_t>(q) & 0x7FFFFFu));
+    return bit_cast<float>(bits);
+}
+
 // Returns the nearest `T` to the number `n` scanned at the start of `text`,
 // or nothing when its magnitude overflows a `T`.
 template <class T>
 std::optional<T> nearest(std::string_view text, const ScannedNumber& n) {
+    if constexpr (std::is_same_v<T, float>)
+        if (const std::optional<float> v = short_float(n)) return v;
     // from_decimal takes no '+'; it rounds correctly.
     const char* const begin = text.data() + (n.sign == "+" ? 1 : 0);
     const char* const end = text.data() + n.length;
@@ -96,10 +158,9 @@ std::optional<T> after_unit(std::string_view t, bool negative) {
     return negative ? -*v : *v;
 }
 
-// Returns whether `t` starts with the mark `mark` (never an empty one), and
-// drops it then.
+// Returns whether `t` starts with the mark `mark`, and drops it then.
 bool take(std::string_view& t, std::string_view mark) {
-    if (mark.empty() || !t.starts_with(mark)) return false;
+    if (!t.starts_with(mark)) return false;
     t.remove_prefix(mark.size());
     return true;
 }
@@ -107,7 +168,7 @@ bool take(std::string_view& t, std::string_view mark) {
 }  // namespace
 
 template <class T>
-std::optional<BasicEntry<T>> parse_entry(std::string_view token, Expect expect, const Marks& marks) {
+std::optional<BasicEntry<T>> parse_entry(std::string_view token, Expect expect) {
     using Kind = EntryKind;
     using Entry = BasicEntry<T>;
     const bool real = expect == Expect::real_part;
@@ -141,12 +202,12 @@ std::optional<BasicEntry<T>> parse_entry(std::string_view token, Expect expect, 
         if (!second) return std::nullopt;
         return Entry{Kind::rectangular, *first, *second};
     }
-    if (take(rest, "<") || take(rest, "@") || take(rest, marks.angle)) {
+    if (take(rest, "<") || take(rest, "@") || take(rest, kAngleMark)) {
         const ScannedNumber m = scan_number(rest, true);
         if (m.length == 0) return std::nullopt;
         const auto angle = nearest<T>(rest, m);
         rest.remove_prefix(m.length);
-        if (!angle || !(rest.empty() || (take(rest, marks.degree) && rest.empty()))) return std::nullopt;
+        if (!angle || !(rest.empty() || (take(rest, kDegreeSign) && rest.empty()))) return std::nullopt;
         return Entry{Kind::polar, *first, *angle};
     }
     return std::nullopt;
@@ -159,7 +220,7 @@ std::optional<T> parse_number(std::string_view token) {
 
 template std::optional<float> parse_number<float>(std::string_view);
 template std::optional<double> parse_number<double>(std::string_view);
-template std::optional<BasicEntry<float>> parse_entry<float>(std::string_view, Expect, const Marks&);
-template std::optional<BasicEntry<double>> parse_entry<double>(std::string_view, Expect, const Marks&);
+template std::optional<BasicEntry<float>> parse_entry<float>(std::string_view, Expect);
+template std::optional<BasicEntry<double>> parse_entry<double>(std::string_view, Expect);
 
 }  // namespace complex

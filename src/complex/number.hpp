@@ -5,8 +5,8 @@
 // (at least one digit in all) and an optional exponent; it becomes the
 // nearest float. Where a real part is expected, a token is a number, or a
 // whole complex value with a unit `j`, `i`, `J` or `I` ("3+4j", "4-J3", "3+j", "-2.5j",
-// "-j6"), or a phasor: a magnitude, an angle mark ("<", "@" or the input's
-// "∠"), an angle in degrees and the input's optional "°". Where an
+// "-j6"), or a phasor: a magnitude, an angle mark ("<", "@" or "∠"), an
+// angle in degrees and an optional "°". A token is UTF-8 text. Where an
 // imaginary part is expected, a token is a number, which may carry the unit
 // before or after it ("4j", "j4", "-j"). Anything else, or a magnitude beyond
 // the float range, is no token of these forms.
@@ -66,21 +66,18 @@ using Entry = BasicEntry<float>;
 // Which part of a value a token is expected to give.
 enum class Expect { real_part, imaginary_part };
 
-// The characters beyond ASCII that a token may hold, in the input's
-// encoding; empty where the encoding has none.
-struct Marks {
-    std::string_view angle;    // "∠"
-    std::string_view degree;   // "°"
-    std::string_view ordinal;  // "º", the Spanish keyboard's key, read as "°"
-    std::string_view minus;    // "−", read as "-"
-    std::string_view micro;    // "µ", the prefix of 10^-6
-    std::string_view mu;       // "μ", the Greek letter, the same prefix
-    std::string_view pi;       // "π"
-};
+// The characters beyond ASCII that a token may hold, in UTF-8.
+inline constexpr std::string_view kAngleMark = "∠";
+inline constexpr std::string_view kDegreeSign = "°";
+inline constexpr std::string_view kOrdinalSign = "º";  // the Spanish keyboard's key, read as "°"
+inline constexpr std::string_view kMinusSign = "−";    // read as "-"
+inline constexpr std::string_view kMicroSign = "µ";    // the prefix of 10^-6
+inline constexpr std::string_view kMu = "μ";           // the Greek letter, the same prefix
+inline constexpr std::string_view kPi = "π";
 
 // Returns what the whole token `token` gives where `expect`ed, or nothing
 // when it fits none of the forms or a number of it overflows a float.
 template <class T = float>
-std::optional<BasicEntry<T>> parse_entry(std::string_view token, Expect expect, const Marks& marks);
+std::optional<BasicEntry<T>> parse_entry(std::string_view token, Expect expect);
 
 }  // namespace complex

@@ -23,16 +23,6 @@ std::string exactly_or(const Encoder& encoder, std::string_view text, std::strin
 // ---------------------------------------------------------------------------
 // Setting up.
 
-Console::InputMarks::InputMarks(const Encoder& input)
-    : angle(input.exactly("∠")),
-      degree(input.exactly("°")),
-      ordinal(input.exactly("º")),
-      minus(input.exactly("−")),
-      micro(input.exactly("µ")),
-      mu(input.exactly("μ")),
-      pi(input.exactly("π")),
-      marks{angle, degree, ordinal, minus, micro, mu, pi} {}
-
 Console::Console(Source& source, Sink& sink, const Behavior& behavior)
     : source_(source),
       sink_(sink),
@@ -42,7 +32,6 @@ Console::Console(Source& source, Sink& sink, const Behavior& behavior)
       input_encoder_(source.input_codeset()),
       encoder_(sink.output_codeset()),
       micro_(exactly_or(encoder_, "µ", "u")),
-      marks_(std::make_unique<const InputMarks>(input_encoder_)),
       buffers_(new Buffers) {}  // not zeroed: every byte is written before it is read
 
 Console::~Console() = default;
@@ -153,7 +142,7 @@ bool Console::skip_byte_order_mark() {
     if (start.starts_with(kMark)) {
         in_begin_ = kMark.size();
         input_encoder_ = Encoder(source_.marked_script_codeset());
-        marks_ = std::make_unique<const InputMarks>(input_encoder_);
+        join_in_input_encoding();
     }
     return true;
 }
@@ -164,7 +153,7 @@ std::string_view Console::read_token(std::string_view name) {
         in_begin_ += step.consumed;
         switch (step.found) {
         case TokenFinder::Found::token:
-            return finder_.token();
+            return input_encoder_.is_utf8() ? finder_.token() : in_utf8(finder_.token(), utf8_token_);
         case TokenFinder::Found::need_more:
             fill();
             break;
@@ -176,6 +165,40 @@ std::string_view Console::read_token(std::string_view name) {
             throw InputEnded{std::string(name)};
         }
     }
+}
+
+void Console::join_tokens(TokenFinder::Joiner joiner, TokenFinder::Gate gate) {
+    joiner_ = std::move(joiner);
+    gate_ = gate;
+    join_in_input_encoding();
+}
+
+void Console::join_in_input_encoding() {
+    if (!joiner_ || input_encoder_.is_utf8()) {
+        finder_.join_with(joiner_, gate_);
+        return;
+    }
+    // The gate tells bytes of UTF-8: here every run is shown to the joiner.
+    finder_.join_with([this](std::string_view token, std::string_view next) {
+        return joiner_(in_utf8(token, utf8_token_), in_utf8(next, utf8_next_));
+    });
+}
+
+std::string_view Console::in_utf8(std::string_view text, std::string& out) const {
+    if (input_encoder_.is_utf8() || std::all_of(text.begin(), text.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x80;
+        }))
+        return text;
+    out = input_encoder_.decoded(text);
+    if (!out.empty()) return out;
+    // A byte that is no character of the codeset, in a codeset of one byte
+    // a character, as every one of the input's but UTF-8 is.
+    out.clear();
+    for (const char c : text) {
+        const std::string character = input_encoder_.decoded(std::string_view(&c, 1));
+        out += character.empty() ? std::string_view("\xFF") : std::string_view(character);
+    }
+    return out;
 }
 
 void Console::reject_token(std::string_view name, std::string_view reason) {
@@ -228,12 +251,6 @@ void Console::write_made(std::string_view text) {
         }
     }
     end_of_text();
-}
-
-std::string Console::typed_in_utf8(std::string_view typed) const {
-    // An accepted token holds only characters of the input's codeset.
-    std::string text = input_encoder_.decoded(typed);
-    return text.empty() ? std::string(typed.size(), '?') : text;
 }
 
 void Console::append(std::string_view bytes) {

@@ -25,7 +25,6 @@
 #include <string>
 #include <string_view>
 
-#include "complex/number.hpp"
 #include "console/encoding.hpp"
 #include "console/ports.hpp"
 #include "console/token_finder.hpp"
@@ -79,12 +78,15 @@ public:
     void show(std::string_view text);
 
     // Returns the next token, for the value that `name` names ("la parte
-    // real del numerador"): its text, or empty when it is too long to keep.
-    // Throws InputEnded.
+    // real del numerador"): its text in UTF-8, each byte of it that is no
+    // character of the input's codeset as a byte that is none in UTF-8
+    // (0xFF); or empty when it is too long to keep. Throws InputEnded.
     std::string_view read_token(std::string_view name);
 
-    // Joins into one token the runs of a line that `joiner` says go together.
-    void join_tokens(TokenFinder::Joiner joiner) { finder_.join_with(std::move(joiner)); }
+    // Joins into one token the runs of a line that `joiner` says go
+    // together, shown to it in UTF-8 as `read_token` gives them; where the
+    // input is UTF-8, only the runs that `gate`, if any, lets through.
+    void join_tokens(TokenFinder::Joiner joiner, TokenFinder::Gate gate = nullptr);
 
     // Answers the token read last as rejected, naming the value `name` to
     // type again, and drops the rest of its line. Where the behavior says
@@ -100,15 +102,6 @@ public:
 
     // Ends the run as the interrupt key does, the terminal restored.
     [[noreturn]] void die_of_interrupt();
-
-    // Returns the characters of the grammar beyond ASCII (∠ ° º − µ μ π) as
-    // the input types them: empty where its encoding lacks one. A script's
-    // encoding is known once a token has been read.
-    const complex::Marks& input_marks() const { return marks_->marks; }
-
-    // Returns `typed`, text of the input (in its encoding) that the
-    // arithmetic accepted, in UTF-8: ASCII, and the marks of the grammar.
-    std::string typed_in_utf8(std::string_view typed) const;
 
     // Ends the line the output is on, at a terminal, so that what comes
     // after the program (the shell's prompt) starts at the left.
@@ -127,15 +120,6 @@ public:
     [[noreturn]] void die_of_broken_pipe();
 
 private:
-    // The input's marks of the grammar and the texts they view.
-    struct InputMarks {
-        explicit InputMarks(const Encoder& input);
-        InputMarks(const InputMarks&) = delete;
-        InputMarks& operator=(const InputMarks&) = delete;
-        std::string angle, degree, ordinal, minus, micro, mu, pi;
-        complex::Marks marks;
-    };
-
     // The buffers of the source's bytes and of the text on its way to the
     // sink.
     static constexpr std::size_t kInputSize = 1 << 14;
@@ -174,6 +158,14 @@ private:
     // Returns the bytes read but not yet used by `read_token` or `script_key`.
     std::span<const char> unread() const;
 
+    // Has the finder join runs as `joiner_` says, shown them in UTF-8.
+    void join_in_input_encoding();
+
+    // Returns `text`, bytes of the input, in UTF-8 as `read_token` gives a
+    // token: itself where the input is UTF-8 or the text ASCII, else
+    // decoded into `out`.
+    std::string_view in_utf8(std::string_view text, std::string& out) const;
+
     Source& source_;
     Sink& sink_;
     Behavior behavior_;
@@ -183,7 +175,6 @@ private:
     Encoder input_encoder_;  // the source's codeset
     Encoder encoder_;
     std::string micro_;  // µ in the output's encoding, or "u"
-    std::unique_ptr<const InputMarks> marks_;  // found anew where the script's mark names its encoding
     std::unique_ptr<Buffers> buffers_;
 
     // The source's bytes in the input buffer.
@@ -193,6 +184,9 @@ private:
     bool token_ended_ = false;  // a terminal's end of file ended a token, not the input
     bool at_script_start_ = !input_is_terminal_;  // no byte of a script read yet
     TokenFinder finder_;
+    TokenFinder::Joiner joiner_;  // the notation's, which takes UTF-8
+    TokenFinder::Gate gate_ = nullptr;
+    std::string utf8_token_, utf8_next_;  // a token and a run after it decoded, where the input is not UTF-8
 
     // Keys from the terminal: the second code of a two-code key.
     int second_code_ = -1;

@@ -29,6 +29,7 @@ TokenFinder::Step TokenFinder::join_or_finish(std::span<const char> piece, std::
         if (i - from == kMaxTokenLength || (i == n && at_end)) return finish_token(from);
         if (i == n) return {Found::need_more, from};
         if (is_blank(piece[i])) return finish_token(from);  // the line ends
+        if (gate_ && !gate_(std::string_view(token_, length_), piece[i])) return finish_token(from);
         const std::size_t start = i;
         while (i < most && !is_blank(piece[i])) ++i;
         if (i - from == kMaxTokenLength) return finish_token(from);
@@ -39,6 +40,14 @@ TokenFinder::Step TokenFinder::join_or_finish(std::span<const char> piece, std::
         from = i;
         if (i == n) return finish_token(n);
     }
+}
+
+TokenFinder::Step TokenFinder::after_run(std::span<const char> piece, std::size_t i, bool at_end) {
+    // The blank that ends a token stays unread: when the token is rejected
+    // and the blank ends a line, the line's drop ends there.
+    if (!joiner_) return finish_token(i);
+    state_ = State::joining;
+    return join_or_finish(piece, i, at_end);
 }
 
 TokenFinder::Step TokenFinder::scan(std::span<const char> piece, bool at_end) {
@@ -62,16 +71,20 @@ TokenFinder::Step TokenFinder::scan(std::span<const char> piece, bool at_end) {
             }
             break;
         case State::in_token: {
-            const std::size_t start = i;
-            while (i < n && !is_blank(piece[i])) ++i;
-            append(piece.subspan(start, i - start));
-            // The blank that ends a token stays unread: when the token is
-            // rejected and the blank ends a line, the line's drop ends there.
-            if (i < n) {
-                if (!joiner_) return finish_token(i);
-                state_ = State::joining;
-                return join_or_finish(piece, i, at_end);
+            // The run's bytes copied as they are found, up to kMaxTokenLength
+            // of the token; an overlong token keeps its first bytes, to be
+            // quoted.
+            const std::size_t most = std::min(n, i + (kMaxTokenLength - length_));
+            const char* const bytes = piece.data();
+            char* const start = token_ + length_;
+            char* out = start;
+            for (; i < most && !is_blank(bytes[i]); ++i) *out++ = bytes[i];
+            length_ += static_cast<std::size_t>(out - start);
+            if (i == most && i < n && !is_blank(bytes[i])) {
+                overlong_ = true;
+                while (i < n && !is_blank(bytes[i])) ++i;
             }
+            if (i < n) return after_run(piece, i, at_end);
             break;
         }
         case State::joining:

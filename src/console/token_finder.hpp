@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -18,7 +19,10 @@ inline constexpr std::size_t kMaxTokenLength = 4096;
 
 // Returns whether `c` separates tokens.
 constexpr bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    // ' ', '\t', '\n', '\v', '\f' and '\r' as bits of one word.
+    constexpr std::uint64_t kBlanks = 1ULL << ' ' | 1ULL << '\t' | 1ULL << '\n' | 1ULL << '\v' | 1ULL << '\f' | 1ULL << '\r';
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= ' ' && (kBlanks >> byte & 1) != 0;
 }
 
 // An incremental finder: fed the bytes of the input in pieces of any size,
@@ -40,8 +44,17 @@ public:
     // `token`, goes on that token.
     using Joiner = std::function<bool(std::string_view token, std::string_view next)>;
 
-    // Joins the runs that `joiner` says go together; none without one.
-    void join_with(Joiner joiner) { joiner_ = std::move(joiner); }
+    // Tells whether a run that starts with the byte `first` may go on the
+    // token `token`: false where the joiner would say no to every such run,
+    // which is then not looked at.
+    using Gate = bool (*)(std::string_view token, char first);
+
+    // Joins the runs that `joiner` says go together, none without one; asks
+    // it only of the runs that `gate`, if any, lets through.
+    void join_with(Joiner joiner, Gate gate = nullptr) {
+        joiner_ = std::move(joiner);
+        gate_ = gate;
+    }
 
     // Returns what the bytes of `piece` yield; `at_end` says no bytes follow
     // it. Past a token's end, the bytes looked at to tell whether a run joins
@@ -79,6 +92,10 @@ private:
     // ended, or a run joined to it, or more bytes needed to tell.
     Step join_or_finish(std::span<const char> piece, std::size_t from, bool at_end);
 
+    // Returns the step from `piece` at `i`, the end of a run of the token:
+    // more bytes needed, or the token ended there or joined.
+    Step after_run(std::span<const char> piece, std::size_t i, bool at_end);
+
     // Adds `run` to the token, or marks the token overlong.
     void append(std::span<const char> run);
 
@@ -87,6 +104,7 @@ private:
     std::size_t length_ = 0;
     char token_[kMaxTokenLength];
     Joiner joiner_;
+    Gate gate_ = nullptr;
 };
 
 }  // namespace console

@@ -60,13 +60,7 @@ std::string angle_ending_early(std::string_view phasor, std::string_view up_to_r
 
 }  // namespace
 
-void join_notation(console::Console& con) {
-    // The marks as the console has them when it reads: a script's mark may
-    // name another encoding.
-    con.join_tokens([&con](std::string_view token, std::string_view next) {
-        return complex::joins_token(token, next, con.input_marks());
-    });
-}
+void join_notation(console::Console& con) { con.join_tokens(complex::joins_token, complex::may_join_token); }
 
 namespace {
 
@@ -149,7 +143,7 @@ complex::BasicEntry<T> read_entry(console::Console& con, const complex::BasicNam
                                   complex::Expect expect, std::string* text, bool refuse_below_range) {
     for (;;) {
         const std::string_view token = con.read_token(name);
-        const complex::BasicReading<T> reading = complex::read_token(token, expect, con.input_marks(), names);
+        const complex::BasicReading<T> reading = complex::read_token(token, expect, names);
         if (reading.rejection == complex::Rejection::none && refuse_below_range && reading.below_range) {
             con.reject_token(name, below_range_reason<T>());
             continue;
@@ -233,7 +227,7 @@ Defined<T> read_value_or_definition(console::Console& con, complex::BasicNames<T
         }
         if (rules.keep_texts) defined.value.texts.emplace_back(token);
         if (complex::is_definition(token)) {
-            const complex::BasicDefinitionReading<T> reading = complex::read_definition(token, con.input_marks(), names);
+            const complex::BasicDefinitionReading<T> reading = complex::read_definition(token, names);
             if (reading.rejection == complex::Rejection::none) {
                 defined.name = reading.name;
                 defined.value.value = reading.value;
@@ -245,7 +239,7 @@ Defined<T> read_value_or_definition(console::Console& con, complex::BasicNames<T
             continue;
         }
         const complex::BasicReading<T> reading =
-            complex::read_token(token, complex::Expect::real_part, con.input_marks(), names);
+            complex::read_token(token, complex::Expect::real_part, names);
         if (reading.rejection == complex::Rejection::none && !(rules.refuse_below_range && reading.below_range)) {
             defined.value.value = complex::value_of(reading.entry);
             return defined;
@@ -259,11 +253,11 @@ Defined<T> read_value_or_definition(console::Console& con, complex::BasicNames<T
 }
 
 template <class T>
-std::optional<complex::BasicValue<T>> value_again(const console::Console& con, const complex::BasicNames<T>& names,
-                                                  std::string_view text, std::string& why) {
+std::optional<complex::BasicValue<T>> value_again(const complex::BasicNames<T>& names, std::string_view text,
+                                                  std::string& why) {
     const std::size_t blank = text.find(' ');
     const std::string_view first = text.substr(0, blank);
-    const complex::BasicReading<T> whole = complex::read_token(first, complex::Expect::real_part, con.input_marks(), names);
+    const complex::BasicReading<T> whole = complex::read_token(first, complex::Expect::real_part, names);
     if (whole.rejection != complex::Rejection::none) {
         why = std::string(1, '"').append(first).append("\": ").append(reason(whole));
         return std::nullopt;
@@ -271,7 +265,7 @@ std::optional<complex::BasicValue<T>> value_again(const console::Console& con, c
     if (blank == std::string_view::npos) return complex::BasicValue<T>{whole.entry.first, whole.entry.second};
     const std::string_view second = text.substr(blank + 1);
     const complex::BasicReading<T> part =
-        complex::read_token(second, complex::Expect::imaginary_part, con.input_marks(), names);
+        complex::read_token(second, complex::Expect::imaginary_part, names);
     if (part.rejection != complex::Rejection::none) {
         why = std::string(1, '"').append(second).append("\": ").append(reason(part));
         return std::nullopt;
@@ -285,7 +279,7 @@ int read_whole(console::Console& con, const complex::BasicNames<T>& names, std::
     for (;;) {
         const std::string_view token = con.read_token(name);
         const complex::BasicReading<T> reading =
-            complex::read_token(token, complex::Expect::real_part, con.input_marks(), names);
+            complex::read_token(token, complex::Expect::real_part, names);
         // A whole value counts by its real part where its imaginary one is zero: "N", "8+0j".
         const complex::BasicValue<T> value = complex::value_of(reading.entry);
         const T v = value.re;
@@ -309,8 +303,7 @@ int read_whole(console::Console& con, const complex::BasicNames<T>& names, std::
     template int read_whole(console::Console&, const complex::BasicNames<T>&, std::string_view, int, int);      \
     template Defined<T> read_value_or_definition(console::Console&, complex::BasicNames<T>&, std::string_view,  \
                                                  EntryRules);                                                  \
-    template std::optional<complex::BasicValue<T>> value_again(const console::Console&,                        \
-                                                               const complex::BasicNames<T>&, std::string_view, \
+    template std::optional<complex::BasicValue<T>> value_again(const complex::BasicNames<T>&, std::string_view, \
                                                                std::string&);
 DETCOMPLEJOS_ENTRY_OF(float)
 DETCOMPLEJOS_ENTRY_OF(double)

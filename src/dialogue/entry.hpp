@@ -19,7 +19,7 @@ namespace dialogue {
 void join_notation(console::Console& con);
 
 // What was read, and, where kept, each of its values as it was typed: its
-// token, or its two tokens with a blank between, in the input's encoding.
+// token, or its two tokens with a blank between, in UTF-8.
 template <class V>
 struct Entered {
     V value;
@@ -68,8 +68,8 @@ Defined<T> read_value_or_definition(console::Console& con, complex::BasicNames<T
 // `names` as they are now; or, where it gives none, why, in the dialogue's
 // words, its offending token quoted.
 template <class T>
-std::optional<complex::BasicValue<T>> value_again(const console::Console& con, const complex::BasicNames<T>& names,
-                                                  std::string_view text, std::string& why);
+std::optional<complex::BasicValue<T>> value_again(const complex::BasicNames<T>& names, std::string_view text,
+                                                  std::string& why);
 
 // Returns a whole number from `least` to `most`, named `name`, read as the
 // lists read a value; anything else is rejected and typed again.

@@ -190,7 +190,7 @@ void Report::inline_math(Text& out, const Math& m) const {
 }
 
 void Report::code(Text& out, std::string_view typed) const {
-    const std::string text = con_.typed_in_utf8(typed);
+    const std::string text(typed);
     if (html_) out << "<code>" << math::escaped(text) << "</code>";
     else if (text.find('`') == std::string::npos) out << "`" << text << "`";
     else out << "`` " << text << " ``";

@@ -45,8 +45,8 @@ void show_names(const Context& context, const Session<T>& session) {
     std::vector<NameInForce<complex::BasicValue<T>>> in_force;
     for (const complex::Definition& d : session.names.definitions) {
         std::string why;
-        const std::optional<complex::BasicValue<T>> v = value_again(con, session.names, d.formula, why);
-        const std::string label = d.name + " = " + con.typed_in_utf8(d.formula);
+        const std::optional<complex::BasicValue<T>> v = value_again(session.names, d.formula, why);
+        const std::string label = d.name + " = " + d.formula;
         if (v) context.display.result(con, Line::value, label, *v);
         else context.display.message(con, label + ": " + why);
         in_force.push_back({d.name, d.formula, v, why});

@@ -158,7 +158,7 @@ void system_with_current_names(const Context& context, Session<T>& session, std:
         const std::string& text = element ? system.matrix_texts[static_cast<std::size_t>(k)]
                                           : system.term_texts[static_cast<std::size_t>(k - n * n)];
         std::string why;
-        const std::optional<complex::BasicValue<T>> v = value_again(con, session.names, text, why);
+        const std::optional<complex::BasicValue<T>> v = value_again(session.names, text, why);
         if (!v) {
             const std::string which = element ? "el elemento (" + std::to_string(k / n + 1) + "," +
                                                     std::to_string(k % n + 1) + ")"

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "complex/expression.hpp"
-#include "support/utf8_marks.hpp"
 #include "complex/polar.hpp"
 
 #if !defined(__x86_64__) && !defined(__i386__)
@@ -56,15 +55,14 @@ C parallel(C a, C b) { return (a * b) / (a + b); }
 C real(long double v) { return {v, 0.0L}; }
 C real(const char* text) { return real(number(text)); }
 
-const complex::Marks kMarks = testing_support::utf8_marks();
 
 std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 
 // Expects `token`, where a real part is expected, to give the whole value
 // `value` rounded to floats, on this platform's number and the portable one.
 void expect_whole(const std::string& token, C value, const complex::Names& names = {}) {
-    for (const Reading& r : {complex::read_token(token, Expect::real_part, kMarks, names),
-                             complex::read_token_portable(token, Expect::real_part, kMarks, names)}) {
+    for (const Reading& r : {complex::read_token(token, Expect::real_part, names),
+                             complex::read_token_portable(token, Expect::real_part, names)}) {
         ASSERT_EQ(r.rejection, Rejection::none) << token;
         EXPECT_EQ(r.entry.kind, complex::Entry::Kind::rectangular) << token;
         EXPECT_EQ(bits(r.entry.first), bits(static_cast<float>(value.re))) << token << " re " << r.entry.first;
@@ -76,8 +74,8 @@ void expect_whole(const std::string& token, C value, const complex::Names& names
 // where a real and where an imaginary part is expected.
 void expect_real(const std::string& token, long double value) {
     for (const Expect expect : {Expect::real_part, Expect::imaginary_part})
-        for (const Reading& r : {complex::read_token(token, expect, kMarks, {}),
-                                 complex::read_token_portable(token, expect, kMarks, {})}) {
+        for (const Reading& r : {complex::read_token(token, expect, {}),
+                                 complex::read_token_portable(token, expect, {})}) {
             ASSERT_EQ(r.rejection, Rejection::none) << token;
             EXPECT_EQ(r.entry.kind, complex::Entry::Kind::part) << token;
             EXPECT_EQ(bits(r.entry.first), bits(static_cast<float>(value))) << token << " " << r.entry.first;
@@ -87,8 +85,8 @@ void expect_real(const std::string& token, long double value) {
 // Expects `token` to be rejected for `why` where `expect`ed.
 void expect_rejected(const std::string& token, Rejection why, Expect expect = Expect::real_part,
                      const complex::Names& names = {}) {
-    EXPECT_EQ(complex::read_token(token, expect, kMarks, names).rejection, why) << token;
-    EXPECT_EQ(complex::read_token_portable(token, expect, kMarks, names).rejection, why) << token;
+    EXPECT_EQ(complex::read_token(token, expect, names).rejection, why) << token;
+    EXPECT_EQ(complex::read_token_portable(token, expect, names).rejection, why) << token;
 }
 
 // ---------------------------------------------------------------------------
@@ -175,7 +173,7 @@ TEST(Expression, PlainFormsAndLonePrefixedNumbersKeepTheirOneRounding) {
     expect_real("1.5e2k", 150000.0L);
     // Where an imaginary part is expected, 4j and j4 are still 4.
     for (const char* token : {"4j", "j4"}) {
-        const Reading r = complex::read_token(token, Expect::imaginary_part, kMarks, {});
+        const Reading r = complex::read_token(token, Expect::imaginary_part, {});
         EXPECT_EQ(r.entry.kind, complex::Entry::Kind::part) << token;
         EXPECT_EQ(r.entry.first, 4.0f) << token;
     }
@@ -243,7 +241,7 @@ TEST(Expression, RejectsWithTheReason) {
     for (const char* token : {"1/(j*2)", "10∠30*1", "conj(2)", "3+4J"})
         expect_rejected(token, Rejection::complex_not_a_part, Expect::imaginary_part);
     // The missing name is named as it was written.
-    EXPECT_EQ(complex::read_token("2*X2", Expect::real_part, kMarks, {}).name, "X2");
+    EXPECT_EQ(complex::read_token("2*X2", Expect::real_part, {}).name, "X2");
     // A hundred parentheses are read.
     expect_real(std::string(100, '(') + "1" + std::string(100, ')'), 1.0L);
 }

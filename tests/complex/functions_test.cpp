@@ -15,7 +15,6 @@
 #include "complex/expression.hpp"
 #include "complex/functions.hpp"
 #include "complex/rule.hpp"
-#include "support/utf8_marks.hpp"
 
 namespace {
 
@@ -26,7 +25,6 @@ using complex::Expect;
 using complex::Extended;
 using complex::Rejection;
 
-const complex::Marks kMarks = testing_support::utf8_marks();
 
 // Returns the quad of the portable `v`, exactly.
 Quad quad_of(Extended v) {
@@ -121,8 +119,8 @@ struct TokenCase {
 // doubles to its exact value, and as a whole value where `whole`.
 void expect_tokens(std::initializer_list<TokenCase> cases, const complex::BasicNames<double>& names = {}) {
     for (const TokenCase& c : cases) {
-        for (const auto& r : {complex::read_token<double>(c.token, Expect::real_part, kMarks, names),
-                              complex::read_token_portable<double>(c.token, Expect::real_part, kMarks, names)}) {
+        for (const auto& r : {complex::read_token<double>(c.token, Expect::real_part, names),
+                              complex::read_token_portable<double>(c.token, Expect::real_part, names)}) {
             ASSERT_EQ(r.rejection, Rejection::none) << c.token;
             const Quad scale = fmaxq(fabsq(c.re), fabsq(c.im));
             EXPECT_TRUE(nearest_double(r.entry.first, c.re, scale)) << c.token << " re " << r.entry.first;
@@ -139,8 +137,8 @@ TEST(Tokens, UnitsAreLabelsOnly) {
                    {"2fF", q("2e-15"), 0}, {"j5Ω", 0, 5}, {"5jΩ", 0, 5}, {"-j6Ω", 0, -6}, {"j2.2kΩ", 0, 2200},
                    {"10Ω+j20Ω", 10, 20}, {"(10Ω)∠30", 10 * cosq(kPi64 / 6), 10 * sinq(kPi64 / 6)}});
     // A label keeps a lone number's one rounding: 100uF is 100u.
-    EXPECT_EQ(complex::read_token<float>("100uF", Expect::real_part, kMarks, {}).entry.first, 1e-4f);
-    EXPECT_EQ(complex::read_token<float>("0.1V", Expect::imaginary_part, kMarks, {}).entry.first, 0.1f);
+    EXPECT_EQ(complex::read_token<float>("100uF", Expect::real_part, {}).entry.first, 1e-4f);
+    EXPECT_EQ(complex::read_token<float>("0.1V", Expect::imaginary_part, {}).entry.first, 0.1f);
 }
 
 TEST(Tokens, RadiansDegreesFunctionsAndPowers) {
@@ -227,11 +225,11 @@ TEST(Tokens, MisplacedPartsAreRejectedWithTheirReason) {
         {"1rad", Rejection::unknown_word, "rad", ""},
     };
     for (const auto& c : cases) {
-        const auto r = complex::read_token(c.token, Expect::real_part, kMarks, {});
+        const auto r = complex::read_token(c.token, Expect::real_part, {});
         EXPECT_EQ(r.rejection, c.why) << c.token;
         EXPECT_EQ(r.name, c.name) << c.token;
         EXPECT_EQ(r.next, c.next) << c.token;
-        EXPECT_EQ(complex::read_token_portable(c.token, Expect::real_part, kMarks, {}).rejection, c.why) << c.token;
+        EXPECT_EQ(complex::read_token_portable(c.token, Expect::real_part, {}).rejection, c.why) << c.token;
     }
 }
 
@@ -240,7 +238,7 @@ TEST(Tokens, MisplacedPartsAreRejectedWithTheirReason) {
 complex::BasicNames<double> defined(std::initializer_list<const char*> definitions,
                                     complex::BasicNames<double> names = {}) {
     for (const char* token : definitions) {
-        const auto d = complex::read_definition<double>(token, kMarks, names);
+        const auto d = complex::read_definition<double>(token, names);
         EXPECT_EQ(d.rejection, Rejection::none) << token;
         names.define(d.name, d.formula);
     }
@@ -267,17 +265,17 @@ TEST(Names, KeepTheirFormulasAndEvaluateThemWhereUsed) {
     // A name is a whole value where a real part is expected, and is rounded
     // to storage before it is used: 0.1 is the double 0.1.
     names = defined({"tenth=1/10"}, names);
-    const auto r = complex::read_token<double>("tenth*3", Expect::real_part, kMarks, names);
+    const auto r = complex::read_token<double>("tenth*3", Expect::real_part, names);
     EXPECT_EQ(r.entry.kind, complex::EntryKind::rectangular);
     EXPECT_EQ(r.entry.first, static_cast<double>(static_cast<long double>(0.1) * 3));
     // Names are case-sensitive; an angle through a name that reads pi is
     // in degrees as any angle is: only a pi written in the angle asks for rad.
-    EXPECT_EQ(complex::read_token<double>("FR", Expect::real_part, kMarks, names).rejection, Rejection::undefined_name);
+    EXPECT_EQ(complex::read_token<double>("FR", Expect::real_part, names).rejection, Rejection::undefined_name);
     names = defined({"theta=pi/3"}, names);
-    EXPECT_EQ(complex::read_token<double>("2∠theta", Expect::real_part, kMarks, names).rejection, Rejection::none);
-    EXPECT_EQ(complex::read_token<double>("2∠thetarad", Expect::real_part, kMarks, names).rejection,
+    EXPECT_EQ(complex::read_token<double>("2∠theta", Expect::real_part, names).rejection, Rejection::none);
+    EXPECT_EQ(complex::read_token<double>("2∠thetarad", Expect::real_part, names).rejection,
               Rejection::undefined_name);
-    EXPECT_EQ(complex::read_token<double>("2∠(theta)rad", Expect::real_part, kMarks, names).rejection, Rejection::none);
+    EXPECT_EQ(complex::read_token<double>("2∠(theta)rad", Expect::real_part, names).rejection, Rejection::none);
 }
 
 TEST(Names, DefinitionsAreCheckedBeforeTheyAreKept) {
@@ -300,22 +298,22 @@ TEST(Names, DefinitionsAreCheckedBeforeTheyAreKept) {
         {"d=x1", Rejection::no_value, "x1"},
     };
     for (const auto& c : cases) {
-        const auto d = complex::read_definition<double>(c.token, kMarks, names);
+        const auto d = complex::read_definition<double>(c.token, names);
         EXPECT_EQ(d.rejection, c.why) << c.token;
         EXPECT_EQ(d.culprit, c.culprit) << c.token;
     }
     // Accepted: a name of 16 characters, another value for a, the value now.
-    const auto d = complex::read_definition<double>("Abcdefghij_12345=c+1j", kMarks, names);
+    const auto d = complex::read_definition<double>("Abcdefghij_12345=c+1j", names);
     EXPECT_EQ(d.rejection, Rejection::none);
     EXPECT_EQ(d.name, "Abcdefghij_12345");
     EXPECT_EQ(d.formula, "c+1j");
     EXPECT_EQ(d.value, (complex::BasicValue<double>{4, 1}));
-    EXPECT_EQ(complex::read_definition<double>("a=7", kMarks, names).value, (complex::BasicValue<double>{7, 0}));
+    EXPECT_EQ(complex::read_definition<double>("a=7", names).value, (complex::BasicValue<double>{7, 0}));
     // At most 64 names; a name already defined may still change.
     complex::BasicNames<double> full;
     for (int k = 0; k < 64; ++k) full.define("n" + std::to_string(k), "1");
-    EXPECT_EQ(complex::read_definition<double>("q=1", kMarks, full).rejection, Rejection::too_many_names);
-    EXPECT_EQ(complex::read_definition<double>("n5=2", kMarks, full).rejection, Rejection::none);
+    EXPECT_EQ(complex::read_definition<double>("q=1", full).rejection, Rejection::too_many_names);
+    EXPECT_EQ(complex::read_definition<double>("n5=2", full).rejection, Rejection::none);
 }
 
 TEST(Names, AChainOfSixtyFourIsEvaluatedOnceAName) {
@@ -325,7 +323,7 @@ TEST(Names, AChainOfSixtyFourIsEvaluatedOnceAName) {
     names.define("n0", "1");
     for (int k = 1; k < 64; ++k)
         names.define("n" + std::to_string(k), "(n" + std::to_string(k - 1) + "+n" + std::to_string(k - 1) + ")/2");
-    const auto r = complex::read_token<double>("n63", Expect::real_part, kMarks, names);
+    const auto r = complex::read_token<double>("n63", Expect::real_part, names);
     EXPECT_EQ(r.rejection, Rejection::none);
     EXPECT_EQ(r.entry.first, 1.0);
 }

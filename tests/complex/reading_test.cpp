@@ -15,13 +15,11 @@
 #include <vector>
 
 #include "complex/expression.hpp"
-#include "support/utf8_marks.hpp"
 
 namespace {
 
 __extension__ typedef __float128 Quad;
 const Quad kPi = acosq(-1);
-const complex::Marks kMarks = testing_support::utf8_marks();
 
 using complex::Expect;
 using complex::Rejection;
@@ -130,12 +128,12 @@ void expect_every_spelling_alike(int margin) {
         const S theta = c_library_number<S>(p.angle);
         const auto [c, s] = cos_sin_degrees(theta);
         const std::vector<std::string> all = spellings(p);
-        const auto first = complex::read_token<S>(all[0], Expect::real_part, kMarks, {});
+        const auto first = complex::read_token<S>(all[0], Expect::real_part, {});
         ASSERT_EQ(first.rejection, Rejection::none) << all[0];
         EXPECT_TRUE(nearest_to<S>(first.entry.first, Quad(m) * c, margin)) << all[0];
         EXPECT_TRUE(nearest_to<S>(first.entry.second, Quad(m) * s, margin)) << all[0];
         for (const std::string& token : all) {
-            const auto r = complex::read_token<S>(token, Expect::real_part, kMarks, {});
+            const auto r = complex::read_token<S>(token, Expect::real_part, {});
             ASSERT_EQ(r.rejection, Rejection::none) << token;
             EXPECT_EQ(std::bit_cast<Bits<S>>(r.entry.first), std::bit_cast<Bits<S>>(first.entry.first)) << token;
             EXPECT_EQ(std::bit_cast<Bits<S>>(r.entry.second), std::bit_cast<Bits<S>>(first.entry.second)) << token;
@@ -159,29 +157,29 @@ TEST(LiteralPhasor, TheReproducersGiveThePlainSpellingsValue) {
         {"10V∠−30º", "10∠-30"},        {"4.7kΩ@90", "4700@90"},
     };
     for (const auto& c : cases) {
-        const auto got = complex::read_token<float>(c.token, Expect::real_part, kMarks, {});
-        const auto plain = complex::read_token<float>(c.plain, Expect::real_part, kMarks, {});
+        const auto got = complex::read_token<float>(c.token, Expect::real_part, {});
+        const auto plain = complex::read_token<float>(c.plain, Expect::real_part, {});
         EXPECT_EQ(got.entry, plain.entry) << c.token;
-        const auto got_double = complex::read_token<double>(c.token, Expect::real_part, kMarks, {});
-        const auto plain_double = complex::read_token<double>(c.plain, Expect::real_part, kMarks, {});
+        const auto got_double = complex::read_token<double>(c.token, Expect::real_part, {});
+        const auto plain_double = complex::read_token<double>(c.plain, Expect::real_part, {});
         EXPECT_EQ(got_double.entry, plain_double.entry) << c.token;
     }
     // 1k∠-92.6° has the real part of the literal rule, not of 64-bit arithmetic.
-    EXPECT_EQ(complex::read_token<float>("1k∠-92.6°", Expect::real_part, kMarks, {}).entry.first, -45.3629608f);
+    EXPECT_EQ(complex::read_token<float>("1k∠-92.6°", Expect::real_part, {}).entry.first, -45.3629608f);
     // An expression's phasor still takes the 64-bit path.
-    const auto computed = complex::read_token<float>("(2*5)∠(60/2)", Expect::real_part, kMarks, {});
+    const auto computed = complex::read_token<float>("(2*5)∠(60/2)", Expect::real_part, {});
     EXPECT_EQ(computed.rejection, Rejection::none);
 }
 
 // A plain number is rounded once, whichever minus it is written with.
 TEST(PlainNumber, TheTypographicMinusIsRoundedOnce) {
     for (const char* token : {"−16777217.0000000000009", "-16777217.0000000000009"}) {
-        const auto r = complex::read_token<float>(token, Expect::real_part, kMarks, {});
+        const auto r = complex::read_token<float>(token, Expect::real_part, {});
         EXPECT_EQ(r.entry.first, -16777218.0f) << token;
-        const auto i = complex::read_token<float>(token, Expect::imaginary_part, kMarks, {});
+        const auto i = complex::read_token<float>(token, Expect::imaginary_part, {});
         EXPECT_EQ(i.entry.first, -16777218.0f) << token;
     }
-    const auto whole = complex::read_token<float>("3−16777217.0000000000009j", Expect::real_part, kMarks, {});
+    const auto whole = complex::read_token<float>("3−16777217.0000000000009j", Expect::real_part, {});
     EXPECT_EQ(whole.entry.second, -16777218.0f);
 }
 
@@ -189,7 +187,7 @@ TEST(PlainNumber, TheTypographicMinusIsRoundedOnce) {
 complex::Names defined(std::initializer_list<const char*> definitions) {
     complex::Names names;
     for (const char* token : definitions) {
-        const auto d = complex::read_definition<float>(token, kMarks, names);
+        const auto d = complex::read_definition<float>(token, names);
         EXPECT_EQ(d.rejection, Rejection::none) << token;
         names.define(d.name, d.formula);
     }
@@ -231,8 +229,8 @@ TEST(Notation, EachReadsAsTheValueItPrints) {
         {"1∠w", "1∠314.159271240234375", with_z},
     };
     for (const auto& c : cases) {
-        const auto got = complex::read_token<float>(c.token, Expect::real_part, kMarks, c.names);
-        const auto plain = complex::read_token<float>(c.plain, Expect::real_part, kMarks, c.names);
+        const auto got = complex::read_token<float>(c.token, Expect::real_part, c.names);
+        const auto plain = complex::read_token<float>(c.plain, Expect::real_part, c.names);
         ASSERT_EQ(got.rejection, Rejection::none) << c.token;
         ASSERT_EQ(plain.rejection, Rejection::none) << c.plain;
         EXPECT_EQ(got.entry.first, plain.entry.first) << c.token;
@@ -261,19 +259,19 @@ TEST(Notation, RefusalsGiveTheirReason) {
         {"(2)jx", Rejection::unknown_word, "jx", ""},
     };
     for (const auto& c : cases) {
-        const auto r = complex::read_token<float>(c.token, Expect::real_part, kMarks, {});
+        const auto r = complex::read_token<float>(c.token, Expect::real_part, {});
         EXPECT_EQ(r.rejection, c.why) << c.token;
         EXPECT_EQ(r.name, c.name) << c.token;
         EXPECT_EQ(r.next, c.next) << c.token;
     }
     // A name that is a prefix, or a prefix and a label, is refused.
     for (const char* token : {"m=7", "k=1", "u=2", "f=50", "M=1", "uF=1", "mH=2", "kohm=3"})
-        EXPECT_EQ(complex::read_definition<float>(token, kMarks, {}).rejection, Rejection::prefix_name) << token;
+        EXPECT_EQ(complex::read_definition<float>(token, {}).rejection, Rejection::prefix_name) << token;
     for (const char* token : {"V=1", "mm=1", "F=2", "fr=50", "kx=1"})
-        EXPECT_EQ(complex::read_definition<float>(token, kMarks, {}).rejection, Rejection::none) << token;
+        EXPECT_EQ(complex::read_definition<float>(token, {}).rejection, Rejection::none) << token;
     // A name that spells a plain form says so.
-    EXPECT_TRUE(complex::read_definition<float>("I1=2∠30", kMarks, {}).names_a_number);
-    EXPECT_FALSE(complex::read_definition<float>("V=2∠30", kMarks, {}).names_a_number);
+    EXPECT_TRUE(complex::read_definition<float>("I1=2∠30", {}).names_a_number);
+    EXPECT_FALSE(complex::read_definition<float>("V=2∠30", {}).names_a_number);
 }
 
 // A value not zero that storage would hold as zero or as a subnormal is
@@ -291,9 +289,9 @@ TEST(Notation, AValueBelowTheRangeIsTold) {
         {"(1e-50)j", true, false},     {"1e-3000", true, true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(complex::read_token<float>(c.token, Expect::real_part, kMarks, {}).below_range, c.below_in_float)
+        EXPECT_EQ(complex::read_token<float>(c.token, Expect::real_part, {}).below_range, c.below_in_float)
             << c.token;
-        EXPECT_EQ(complex::read_token<double>(c.token, Expect::real_part, kMarks, {}).below_range, c.below_in_double)
+        EXPECT_EQ(complex::read_token<double>(c.token, Expect::real_part, {}).below_range, c.below_in_double)
             << c.token;
     }
 }

@@ -67,6 +67,28 @@ TEST(ConsoleInMemory, ARejectionNamesTheValueAndQuotesTheTokenWhereAsked) {
     }
 }
 
+TEST(ConsoleInMemory, TokensComeInUtf8AndJoinAsTheyWouldInUtf8) {
+    // CP1252: º (0xBA), µ (0xB5), and 0x81, which is no character of it.
+    for (const std::size_t piece : {1, 3, 1 << 16}) {
+        StringSource source("10<30\xBA 33 \xB5" "F a\x81" "b\n7 \xB5" "F", piece, "CP1252");
+        StringSink sink;
+        console::Behavior behavior;
+        behavior.quotes_rejections = true;
+        console::Console con(source, sink, behavior);
+        con.join_tokens([](std::string_view token, std::string_view next) {
+            return token == "33" && next == "µF";
+        });
+        EXPECT_EQ(con.read_token("uno"), "10<30º") << piece;
+        EXPECT_EQ(con.read_token("dos"), "33µF") << piece;
+        EXPECT_EQ(con.read_token("tres"), "a\xFF" "b") << piece;
+        con.reject_token("tres", "por esto");
+        EXPECT_EQ(con.read_token("tres"), "7") << piece;
+        EXPECT_EQ(con.read_token("cuatro"), "µF") << piece;
+        con.flush();
+        EXPECT_EQ(sink.written(), "\n\t¡NUMERO INVALIDO! \"a?b\": por esto\nEscriba de nuevo desde tres:\n") << piece;
+    }
+}
+
 TEST(ConsoleInMemory, APipeWaitsForAFlush) {
     StringSource source("");
     StringSink sink;

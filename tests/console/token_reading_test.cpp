@@ -3,7 +3,6 @@
 #include "complex/number.hpp"
 #include "console/token_finder.hpp"
 #include "complex/expression.hpp"
-#include "support/utf8_marks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -109,18 +108,30 @@ using complex::Expect;
 using complex::parse_entry;
 using Kind = Entry::Kind;
 
-// Returns marks with the angle mark `angle` and the degree sign `degree`.
-complex::Marks marks_of(std::string_view angle, std::string_view degree) {
-    complex::Marks marks;
-    marks.angle = angle;
-    marks.degree = degree;
-    return marks;
-}
-
-const complex::Marks kUtf8Marks = marks_of("∠", "°");
-
 // Returns the bits of `v`, so that -0 and +0 differ.
 std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+TEST(ParseNumber, IsTheNearestFloatForShortDecimals) {
+    // Up to eight significant digits, the point anywhere, small exponents:
+    // the numbers typed most, with their ties and their carries.
+    std::mt19937 random(54321);
+    std::uniform_int_distribution<int> digit(0, 9), exponent(-14, 14), length(1, 8);
+    for (int n = 0; n < 200000; ++n) {
+        std::string digits;
+        for (int k = length(random); k > 0; --k) digits += static_cast<char>('0' + digit(random));
+        const auto point = static_cast<std::size_t>(random() % (digits.size() + 1));
+        std::string text(random() % 2 ? "-" : "");
+        text.append(digits, 0, point).append(".").append(digits, point);
+        if (text.back() == '.' && text.size() > 1 && random() % 2) text.pop_back();
+        if (random() % 3 == 0) text.append("e").append(std::to_string(exponent(random)));
+        const float reference = std::strtof(text.c_str(), nullptr);
+        const auto value = parse_number(text);
+        ASSERT_TRUE(value) << text;
+        EXPECT_EQ(bits(*value), bits(reference)) << text;
+    }
+    for (const char* text : {"16777215", "16777216", "16777217", "8388609e1", "0.1", "1e-10", "9999999e10"})
+        EXPECT_EQ(bits(*parse_number(text)), bits(std::strtof(text, nullptr))) << text;
+}
 
 TEST(ParseEntry, WholeValueTokensWhereARealPartIsExpected) {
     const struct {
@@ -143,7 +154,7 @@ TEST(ParseEntry, WholeValueTokensWhereARealPartIsExpected) {
         {"4-I3", {Kind::rectangular, 4, -3}},          {"-J", {Kind::rectangular, 0, -1}},
     };
     for (const auto& c : cases) {
-        const auto entry = parse_entry(c.text, Expect::real_part, kUtf8Marks);
+        const auto entry = parse_entry(c.text, Expect::real_part);
         ASSERT_TRUE(entry) << c.text;
         EXPECT_EQ(entry->kind, c.entry.kind) << c.text;
         EXPECT_EQ(bits(entry->first), bits(c.entry.first)) << c.text;
@@ -159,7 +170,7 @@ TEST(ParseEntry, AnImaginaryPartMayCarryItsUnit) {
                  {"j", 1}, {"-j", -1}, {"-0i", -0.0f},
                  {"4J", 4}, {"4I", 4}, {"J4", 4}, {"-I2.5", -2.5f}};
     for (const auto& c : cases) {
-        const auto entry = parse_entry(c.text, Expect::imaginary_part, kUtf8Marks);
+        const auto entry = parse_entry(c.text, Expect::imaginary_part);
         ASSERT_TRUE(entry) << c.text;
         EXPECT_EQ(entry->kind, Kind::part) << c.text;
         EXPECT_EQ(bits(entry->first), bits(c.value)) << c.text;
@@ -170,21 +181,12 @@ TEST(ParseEntry, RejectsWhatFitsNoForm) {
     for (const char* text : {"3+4", "3+4jj", "3 +4j", "3+-4j", "j-4", "jj", "4Jj", "3+4k", "10∠", "∠30", "10<30<",
                              "10<30°°", "10°", "10<30 ", "3+4e99j", "1e39j", "1e39<0", "1<1e39", "3-j4.5.1",
                              "4-jj", "+", "-", "e5j", "10<°", "3+j+4", "nan+j"}) {
-        EXPECT_FALSE(parse_entry(text, Expect::real_part, kUtf8Marks)) << text;
-        EXPECT_FALSE(parse_entry(text, Expect::imaginary_part, kUtf8Marks)) << text;
+        EXPECT_FALSE(parse_entry(text, Expect::real_part)) << text;
+        EXPECT_FALSE(parse_entry(text, Expect::imaginary_part)) << text;
     }
     // Whole values where only an imaginary part may come.
     for (const char* text : {"3+4j", "4-j3", "3+j", "10∠30", "10<30", "10@45°"})
-        EXPECT_FALSE(parse_entry(text, Expect::imaginary_part, kUtf8Marks)) << text;
-}
-
-TEST(ParseEntry, MarksAreTheInputEncodings) {
-    // Latin-1 has the degree sign (0xB0) and no angle mark.
-    const complex::Marks latin1 = marks_of("", "\xb0");
-    EXPECT_TRUE(parse_entry("10<30\xb0", Expect::real_part, latin1));
-    EXPECT_TRUE(parse_entry("10@30", Expect::real_part, latin1));
-    EXPECT_FALSE(parse_entry("10∠30", Expect::real_part, latin1));
-    EXPECT_FALSE(parse_entry("10<30°", Expect::real_part, latin1));
+        EXPECT_FALSE(parse_entry(text, Expect::imaginary_part)) << text;
 }
 
 // What a list reader finds: a number, a rejected token, or the end.
@@ -213,7 +215,7 @@ std::vector<Event> scan_all(const std::string& input, std::size_t piece) {
             events.push_back({Found::end, 0});
             return events;
         }
-        if (const auto entry = parse_entry(finder.token(), Expect::real_part, {})) {
+        if (const auto entry = parse_entry(finder.token(), Expect::real_part)) {
             events.push_back({Found::number, entry->first});
         } else {
             events.push_back({Found::rejected, 0});
@@ -254,13 +256,11 @@ TEST(TokenFinder, EndOfInputEndsATokenAndALineDrop) {
 // Returns the tokens that a finder joining as the notation does finds in
 // `input`, shown `piece` bytes more each time it asks for more, as the
 // console's buffer grows: the bytes it looked at past a token and did not
-// use are shown again.
-std::vector<std::string> joined_tokens(const std::string& input, std::size_t piece) {
-    static const complex::Marks marks = testing_support::utf8_marks();
+// use are shown again; where `gated`, only the runs the notation may join are
+// looked at.
+std::vector<std::string> joined_tokens(const std::string& input, std::size_t piece, bool gated) {
     TokenFinder finder;
-    finder.join_with([](std::string_view token, std::string_view next) {
-        return complex::joins_token(token, next, marks);
-    });
+    finder.join_with(complex::joins_token, gated ? complex::may_join_token : nullptr);
     std::vector<std::string> tokens;
     std::size_t at = 0, end = std::min(piece, input.size());
     for (;;) {
@@ -280,7 +280,9 @@ TEST(TokenFinder, JoinsTheRunsOfALineThatTheNotationJoinsWhateverThePieces) {
     const std::vector<std::string> expected = {
         "33Ω", "100µF", "4.7kΩ", "j5Ω", "5j", "V", "5jHz", "(-1.34,2.55)", "(", "1,", "2)", "R5=33Ω", "R6=12", "R7=1",
         "2", "m", "3", "A", "3mA", "4", "Ω", "1,", "2", "x=3=4", "5mH"};
-    for (std::size_t piece : {1, 2, 3, 5, 64, 4096}) EXPECT_EQ(joined_tokens(input, piece), expected) << piece;
+    for (const bool gated : {false, true})
+        for (std::size_t piece : {1, 2, 3, 5, 64, 4096})
+            EXPECT_EQ(joined_tokens(input, piece, gated), expected) << piece << (gated ? ", gated" : "");
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include <utility>
 
 #include "complex/expression.hpp"
-#include "../support/utf8_marks.hpp"
 
 namespace {
 
@@ -23,7 +22,6 @@ void require(bool ok) {
     if (!ok) std::abort();
 }
 
-const complex::Marks kMarks = testing_support::utf8_marks();
 
 // Returns whether two readings are the same, bit for bit.
 bool same(const complex::Reading& a, const complex::Reading& b) {
@@ -47,12 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             names.define(name, formula);
     const std::string_view token(reinterpret_cast<const char*>(data) + 1, size - 1);
     for (const complex::Expect expect : {complex::Expect::real_part, complex::Expect::imaginary_part}) {
-        const complex::Reading reading = complex::read_token(token, expect, kMarks, names);
-        require(same(reading, complex::read_token_portable(token, expect, kMarks, names)));
+        const complex::Reading reading = complex::read_token(token, expect, names);
+        require(same(reading, complex::read_token_portable(token, expect, names)));
         if (reading.rejection == complex::Rejection::none)
             require(!std::isinf(reading.entry.first) && !std::isinf(reading.entry.second));
     }
-    const complex::DefinitionReading definition = complex::read_definition(token, kMarks, names);
+    const complex::DefinitionReading definition = complex::read_definition(token, names);
     if (definition.rejection == complex::Rejection::none)
         require(!std::isinf(definition.value.re) && !std::isinf(definition.value.im));
     return 0;

@@ -35,16 +35,6 @@ struct Event {
     complex::Entry entry;
 };
 
-// Returns the UTF-8 angle mark and degree sign.
-complex::Marks utf8_marks() {
-    complex::Marks marks;
-    marks.angle = "∠";
-    marks.degree = "°";
-    return marks;
-}
-
-const complex::Marks kMarks = utf8_marks();
-
 // Returns the value strtof gives `token`, if it is a whole number of the
 // grammar (only digits, signs, points and exponents) within the float range.
 bool model_number(const std::string& token, float& value) {
@@ -75,7 +65,7 @@ std::vector<Event> model(const std::string& input) {
         std::optional<complex::Entry> entry;
         if (model_number(token, value)) entry = complex::Entry{complex::Entry::Kind::part, value, 0};
         else if (token.size() <= console::kMaxTokenLength)
-            entry = complex::parse_entry(token, complex::Expect::real_part, kMarks);
+            entry = complex::parse_entry(token, complex::Expect::real_part);
         if (entry) {
             events.push_back({Found::number, *entry});
             i = end;
@@ -113,7 +103,7 @@ std::vector<Event> scan(const std::string& input, const std::vector<std::size_t>
         }
         const std::string_view token = finder.token();
         std::optional<complex::Entry> entry;
-        if (!token.empty()) entry = complex::parse_entry(token, complex::Expect::real_part, kMarks);
+        if (!token.empty()) entry = complex::parse_entry(token, complex::Expect::real_part);
         if (entry) {
             events.push_back({Found::number, *entry});
         } else {

@@ -11,15 +11,15 @@
 
 namespace testing_support {
 
-// A script: a pipe or file of the given bytes, in UTF-8.
+// A script: a pipe or file of the given bytes, in `codeset`.
 class StringSource final : public console::Source {
 public:
     // Reads `script` at most `piece` bytes at a time, as a pipe may give it.
-    explicit StringSource(std::string script, std::size_t piece = 1 << 16)
-        : script_(std::move(script)), piece_(piece) {}
+    explicit StringSource(std::string script, std::size_t piece = 1 << 16, std::string codeset = "UTF-8")
+        : script_(std::move(script)), piece_(piece), codeset_(std::move(codeset)) {}
 
     bool input_is_terminal() const override { return false; }
-    std::string input_codeset() const override { return "UTF-8"; }
+    std::string input_codeset() const override { return codeset_; }
     std::string marked_script_codeset() const override { return "UTF-8"; }
     bool interrupt_cancels() const override { return false; }
     console::DecodedKey read_key(bool) override { return {}; }
@@ -36,6 +36,7 @@ public:
 private:
     std::string script_;
     std::size_t piece_;
+    std::string codeset_;
     std::size_t at_ = 0;
 };
 
