@@ -228,14 +228,24 @@ void Console::clear_screen() {
 }
 
 void Console::put(std::string_view text) {
-    if (behavior_.line_width > 0) return write_made(fitted_lines(text, column_, behavior_.line_width));
+    const int width = behavior_.line_width;
+    if (width > 0 && !fits_as_it_is(text, column_, width)) return write_made(fitted_lines(text, column_, width));
+    follow_column(text);
     append(encoder_.encode(text));
     end_of_text();
 }
 
 void Console::show(std::string_view text) {
-    if (behavior_.line_width > 0) column_ = column_after(column_, text);
+    follow_column(text);
     write_made(text);
+}
+
+void Console::follow_column(std::string_view text) {
+    if (behavior_.line_width == 0) return;
+    // Only what follows the last line break moves the column.
+    const std::size_t last_break = text.rfind('\n');
+    column_ = last_break == std::string_view::npos ? column_after(column_, text)
+                                                   : column_after(0, text.substr(last_break + 1));
 }
 
 void Console::write_made(std::string_view text) {

@@ -132,6 +132,10 @@ private:
     // Writes `text` (UTF-8) as show() does, where the output stands known.
     void write_made(std::string_view text);
 
+    // Moves the column the output stands at past `text` (UTF-8), where a
+    // width limits the lines.
+    void follow_column(std::string_view text);
+
     // Appends `bytes` to the output buffer.
     void append(std::string_view bytes);
 

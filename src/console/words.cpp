@@ -43,12 +43,26 @@ std::string wrapped_words(std::string_view text, std::string_view start, std::st
     return out;
 }
 
+bool fits_as_it_is(std::string_view text, int column, int limit) {
+    if (text.find('\t') != std::string_view::npos) return false;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        if (column + static_cast<int>(end - at) > limit) return false;
+        if (end == text.size()) return true;
+        column = 0;
+        at = end + 1;
+    }
+}
+
 std::string fitted_lines(std::string_view text, int& column, int limit) {
     std::string out;
     for (std::size_t at = 0; at <= text.size();) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
         std::string_view line = text.substr(at, end - at);
-        if (column_after(column, line) > limit) {
+        // A line without tabs takes no more columns than bytes.
+        const bool surely_fits = column + static_cast<int>(line.size()) <= limit &&
+                                 line.find('\t') == std::string_view::npos;
+        if (!surely_fits && column_after(column, line) > limit) {
             line.remove_prefix(std::min(line.find_first_not_of('\t'), line.size()));
             append_wrapped(out, column, line, "", limit);
         } else {

@@ -18,6 +18,11 @@ void append_wrapped(std::string& out, int& column, std::string_view text, std::s
 // within `limit` columns (0: none) as append_wrapped() puts them.
 std::string wrapped_words(std::string_view text, std::string_view start, std::string_view indent, int limit);
 
+// Returns whether every line of UTF-8 `text` fits `limit` columns as it is,
+// written from `column`, by a cheap bound: no tab, and no more bytes than
+// the room.
+bool fits_as_it_is(std::string_view text, int column, int limit);
+
 // Returns UTF-8 `text` written from `column`, which it moves on, each of its
 // lines within `limit` columns: the tabs that start a line left out where
 // they would take it past the limit, and its words wrapped.
