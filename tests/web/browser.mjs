@@ -428,10 +428,10 @@ try {
               ` ${figures.ratio}×); .wasm+.js ${(size / 1024).toFixed(1)} KiB after gzip (widget ${(widget / 1024).toFixed(1)} KiB,` +
               ` everything the page loads ${(everything / 1024).toFixed(1)} KiB);` +
               ` screenshot ${join(output, 'page.png')}`);
-  // The program and its glue at most 150 KiB after gzip: no load moves
-  // the figure (only the compressor's version, by about 1 KiB), so
-  // it is always checked.
-  check(size <= 150 * 1024, `the program and its glue take ${size} bytes after gzip, above 150 KiB`);
+  // The program and its glue at most 160 KiB after gzip, the hand-in
+  // report's HTML and diagrams among them: no load moves the figure (only
+  // the compressor's version, by about 1 KiB), so it is always checked.
+  check(size <= 160 * 1024, `the program and its glue take ${size} bytes after gzip, above 160 KiB`);
   if (process.env.DETCOMPLEJOS_WEB_LIMITS) {
     check(figures.ready_ms <= 300, `ready after ${figures.ready_ms} ms, above 300`);
     check(figures.ratio <= 25, `2 000 sessions at ${figures.ratio}× native, above 25×`);
