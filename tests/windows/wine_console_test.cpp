@@ -181,6 +181,15 @@ TEST_F(WineConsole, CtrlCWithExtraCancelsALineAndThePause) {
     const std::string cancelled = wait_for("s)SALIR");
     EXPECT_NE(cancelled.find("^C\n        ¡OPERACION CANCELADA!\n"), std::string::npos) << cancelled;
     EXPECT_EQ(cancelled.find("Variable"), std::string::npos) << cancelled;
+    // Typed with the last line, Ctrl+C comes while the line is read, while
+    // the determinants are worked out or before the pause has started to
+    // read: at any of these moments it cancels.
+    session_->type("e");
+    wait_for("etc):");
+    session_->type("1 0 1 0 1 0 -1 0\r3 0 1 0\r\x03");
+    const std::string typed_ahead = wait_for("s)SALIR");
+    EXPECT_NE(typed_ahead.find("^C\n        ¡OPERACION CANCELADA!\n"), std::string::npos) << typed_ahead;
+    EXPECT_EQ(typed_ahead.find("Variable"), std::string::npos) << typed_ahead;
     session_->type("s");
     EXPECT_EQ(ending(), "status: 0\nafter: " + before + "\n");
 }

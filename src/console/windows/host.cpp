@@ -110,10 +110,12 @@ std::atomic<bool> g_changed{false};
 std::atomic<bool> g_line_open{false};
 // Where Ctrl+C cancels (--extra), what waits for the console when it comes:
 // a key, which the dialogue then gets as Ctrl+C, or a line, which it ends.
+// A Ctrl+C that comes while neither is read waits, pending, for the next
+// read, which answers it at once: none is lost between two reads.
 enum Reading : int { kNoRead, kKeyRead, kLineRead };
 std::atomic<int> g_cancelling_read{kNoRead};
-std::atomic<bool> g_line_interrupted{false};
-std::atomic<bool> g_key_interrupted{false};
+std::atomic<bool> g_interrupt_cancels{false};
+std::atomic<bool> g_interrupt_pending{false};
 HANDLE g_interrupt_seen = nullptr;  // set by the handler: a line's Ctrl+C
 HANDLE g_line_returned = nullptr;   // set by the line's read once it has returned
 
@@ -147,26 +149,28 @@ void press_enter() {
     put_input(records, 2);
 }
 
-// Answers Ctrl+C where it cancels: true once it is answered.
-bool cancel_the_read() {
+// Answers Ctrl+C where it cancels: it is made pending, and the read that
+// waits for the console, if any, is woken to answer it.
+void cancel_the_read() {
+    // Pending before the read is looked at: a read that starts meanwhile
+    // finds it pending.
+    g_interrupt_pending = true;
+    SetEvent(g_interrupt_seen);
     switch (g_cancelling_read) {
     case kKeyRead:
-        // The key, for the dialogue; not put in the input as a key, which
-        // a console may take for Ctrl+C again.
-        g_key_interrupted = true;
+        // Not put in the input as a key, which a console may take for
+        // Ctrl+C again.
         wake_the_key_read();
-        return true;
+        break;
     case kLineRead: {
-        g_line_interrupted = true;
-        SetEvent(g_interrupt_seen);
         // Windows ends the read with no characters; a console that does not
         // is ended by an Enter, whose line is then dropped.
         constexpr DWORD kReturnWaitMs = 500;
         if (WaitForSingleObject(g_line_returned, kReturnWaitMs) != WAIT_OBJECT_0) press_enter();
-        return true;
+        break;
     }
     default:
-        return false;
+        break;
     }
 }
 
@@ -219,7 +223,10 @@ bool screen_line_open() {
 // on a thread of its own while the program may wait in a console read, so it
 // ends the program itself, as Windows ends an interrupted one.
 BOOL WINAPI on_console_event(DWORD event) {
-    if (event == CTRL_C_EVENT && cancel_the_read()) return TRUE;
+    if (event == CTRL_C_EVENT && g_interrupt_cancels) {
+        cancel_the_read();
+        return TRUE;
+    }
     die_with(event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? STATUS_CONTROL_C_EXIT : EXIT_FAILURE);
 }
 
@@ -282,6 +289,7 @@ Host::Host(Use use, Interrupt interrupt) : state_(std::make_unique<State>()) {
         g_line_returned = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         if (!g_interrupt_seen || !g_line_returned) fail("CreateEvent");
         s.interrupt_cancels = true;
+        g_interrupt_cancels = true;
     }
     if (!SetConsoleCtrlHandler(on_console_event, TRUE)) fail("SetConsoleCtrlHandler");
     s.set_mode((s.mode & ~kNotInKeyMode) | ENABLE_PROCESSED_INPUT);
@@ -321,25 +329,25 @@ void Host::die_of_broken_pipe() { die_with(EXIT_FAILURE); }
 
 DecodedKey Host::read_key(bool) {
     State& s = *state_;
-    s.set_mode((g_saved_mode & ~kNotInKeyMode) | ENABLE_PROCESSED_INPUT);
-    if (s.repeats_left > 0) {
-        --s.repeats_left;
-        return s.repeated;
-    }
     const State::CancellingRead cancelling(s.interrupt_cancels, kKeyRead);
+    s.set_mode((g_saved_mode & ~kNotInKeyMode) | ENABLE_PROCESSED_INPUT);
     for (;;) {
-        if (g_key_interrupted.exchange(false)) {
+        if (s.interrupt_cancels && g_interrupt_pending.exchange(false)) {
             DecodedKey interrupt;
             interrupt.status = DecodeStatus::key;
             interrupt.codes[0] = 3;  // Ctrl+C, as a key
             interrupt.count = 1;
             return interrupt;
         }
+        if (s.repeats_left > 0) {
+            --s.repeats_left;
+            return s.repeated;
+        }
         // One event at a time: what is typed ahead stays queued.
         INPUT_RECORD record;
         DWORD n = 0;
         if (!ReadConsoleInputW(s.in, &record, 1, &n)) {
-            if (GetLastError() == ERROR_OPERATION_ABORTED) continue;  // Ctrl+C: its handler ends the run
+            if (GetLastError() == ERROR_OPERATION_ABORTED) continue;  // Ctrl+C: its handler answers it
             return DecodedKey{};                                     // the console is gone
         }
         if (n == 0 || record.EventType != KEY_EVENT) continue;
@@ -356,6 +364,18 @@ DecodedKey Host::read_key(bool) {
     }
 }
 
+namespace {
+
+// Throws Interrupted for a pending Ctrl+C, the handler told that the line's
+// read has returned.
+void throw_if_interrupted() {
+    if (!g_interrupt_pending.exchange(false)) return;
+    SetEvent(g_line_returned);
+    throw Interrupted{false};
+}
+
+}  // namespace
+
 TypedLine Host::read_line(std::span<char> room, bool in_token, bool /*utf8: the console edits the line itself*/) {
     State& s = *state_;
     s.set_mode((g_saved_mode & ~ENABLE_VIRTUAL_TERMINAL_INPUT) | kLineFlags);
@@ -368,11 +388,9 @@ TypedLine Host::read_line(std::span<char> room, bool in_token, bool /*utf8: the 
     }
     wchar_t wide[kMostCharacters];
     DWORD n = 0;
-    if (s.interrupt_cancels) {
-        g_line_interrupted = false;
-        ResetEvent(g_line_returned);
-    }
+    if (s.interrupt_cancels) ResetEvent(g_line_returned);
     const State::CancellingRead cancelling(s.interrupt_cancels, kLineRead);
+    if (s.interrupt_cancels) throw_if_interrupted();
     while (n == 0) {
         // The console's own line editing gives one line, its end included; a
         // line longer than `most` comes in pieces. An empty answer is an
@@ -387,10 +405,7 @@ TypedLine Host::read_line(std::span<char> room, bool in_token, bool /*utf8: the 
         if (!s.interrupt_cancels) continue;
         constexpr DWORD kHandlerWaitMs = 1000;  // its thread has started by then
         if (n == 0) WaitForSingleObject(g_interrupt_seen, kHandlerWaitMs);
-        if (g_line_interrupted) {
-            SetEvent(g_line_returned);
-            throw Interrupted{false};
-        }
+        throw_if_interrupted();
     }
     std::string text = windows::to_utf8(wide, n);
     TypedLine line;
