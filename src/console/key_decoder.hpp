@@ -32,6 +32,10 @@ struct DecodedKey {
     std::size_t consumed = 0;
 };
 
+// The interrupt key, Ctrl+C, as one key: what a read gives for an interrupt
+// that cancels and came as a signal or a console's event, not as a byte.
+inline constexpr DecodedKey kInterruptAsKey{DecodeStatus::key, {3, 0}, 1, 0};
+
 // The PC's scan codes of the keys that the program's tables name, as a key
 // of two codes gives them after its 0.
 namespace scan_code {

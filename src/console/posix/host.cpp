@@ -246,6 +246,7 @@ TerminalPort::Wait Host::State::read_byte(std::uint8_t& byte, int timeout_ms, bo
 
 DecodedKey Host::read_key(bool utf8) {
     state_->terminal->key_mode();
+    if (state_->terminal->take_line_mode_interrupt()) return kInterruptAsKey;
     return state_->screen.read_key(utf8);
 }
 

@@ -332,13 +332,7 @@ DecodedKey Host::read_key(bool) {
     const State::CancellingRead cancelling(s.interrupt_cancels, kKeyRead);
     s.set_mode((g_saved_mode & ~kNotInKeyMode) | ENABLE_PROCESSED_INPUT);
     for (;;) {
-        if (s.interrupt_cancels && g_interrupt_pending.exchange(false)) {
-            DecodedKey interrupt;
-            interrupt.status = DecodeStatus::key;
-            interrupt.codes[0] = 3;  // Ctrl+C, as a key
-            interrupt.count = 1;
-            return interrupt;
-        }
+        if (s.interrupt_cancels && g_interrupt_pending.exchange(false)) return kInterruptAsKey;
         if (s.repeats_left > 0) {
             --s.repeats_left;
             return s.repeated;
