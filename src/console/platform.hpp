@@ -41,7 +41,7 @@ public:
     // and the terminal's own line mode edits it elsewhere.
     bool input_is_terminal() const override;
     std::string input_codeset() const override;
-    std::string marked_script_codeset() const override;
+    std::string utf8_script_codeset() const override;
     bool interrupt_cancels() const override;
     DecodedKey read_key(bool utf8) override;
     TypedLine read_line(std::span<char> room, bool in_token, bool utf8) override;

@@ -215,35 +215,62 @@ TEST_F(WineConsole, TheStartScreenClearsTheWindowOnly) {
     EXPECT_NE(end.find("status: 0\nafter: " + before + "\n"), std::string::npos) << end;
 }
 
-// A script at a console after "chcp 1252": read in 1252, or in UTF-8 where
-// it starts with UTF-8's byte-order mark, whose ∠, °, º, − and µ then mean
-// what they mean typed; the code pages stay as they were.
-TEST_F(WineConsole, AScriptIsReadInTheConsolesCodePageOrInUtf8AfterItsMark) {
-    const struct {
-        std::string script, values;
-    } cases[] = {
-        {"v 10<30\xb0\r\nv 10<30\xba\r\nv 1/(2\xb5) 0\r\ns\r\n", "8.66   5.00 j|8.66   5.00 j|500000.00   0.00 j|"},
-        {"\xef\xbb\xbfv 10\xe2\x88\xa0" "30\xc2\xb0\r\nv 10\xe2\x88\xa0" "30\xc2\xba\r\nv \xe2\x88\x92" "5+j2\r\n"
-         "v 1/(2\xc2\xb5) 0\r\nv 3,5\xc2\xb0\r\n1 0\r\ns\r\n",
-         "8.66   5.00 j|8.66   5.00 j|-5.00   2.00 j|500000.00   0.00 j|1.00   0.00 j|"},
-        // Without the mark, UTF-8's bytes are three characters of 1252.
-        {"v 10\xe2\x88\xa0" "30 0\r\n1 0\r\ns\r\n", "1.00   0.00 j|"},
-    };
-    for (const auto& c : cases) {
-        const std::string screen = run_script("1252", c.script, {"-x"});
-        std::string values;
-        for (std::size_t at = screen.find("Valor = "); at != std::string::npos; at = screen.find("Valor = ", at + 1))
-            values += screen.substr(at + 8, screen.find('\n', at) - at - 8) + "|";
-        EXPECT_EQ(values, c.values) << screen;
-        const std::size_t before = screen.find("before: ");
-        const std::string state = screen.substr(before + 8, screen.find('\n', before) - before - 8);
-        EXPECT_NE(state.find("input=1252 output=1252"), std::string::npos) << state;
-        EXPECT_NE(screen.find("status: 0\nafter: " + state + "\n"), std::string::npos) << screen;
+// Returns the values a script's run shows ("Valor = ..."), each ended by "|".
+std::string values_of(const std::string& screen) {
+    std::string values;
+    for (std::size_t at = screen.find("Valor = "); at != std::string::npos; at = screen.find("Valor = ", at + 1))
+        values += screen.substr(at + 8, screen.find('\n', at) - at - 8) + "|";
+    return values;
+}
+
+// Returns `utf8` (ASCII and the characters below U+10000) in UTF-16, big- or
+// little-endian, after its byte-order mark.
+std::string in_utf16(const std::string& utf8, bool big_endian) {
+    std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+        unsigned unit = length == 1 ? lead : lead & (length == 2 ? 0x1F : 0x0F);
+        for (std::size_t k = 1; k < length; ++k) unit = unit << 6 | (static_cast<unsigned char>(utf8[at + k]) & 0x3F);
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += big_endian ? std::string{high, low} : std::string{low, high};
+        at += length;
     }
-    const std::string marked = run_script("1252", "\xef\xbb\xbfv 3,5\xc2\xb0\r\n1 0\r\ns\r\n", {"-x"});
-    EXPECT_NE(marked.find("\"3,5°\": use el punto decimal"), std::string::npos) << marked;
-    const std::string unmarked = run_script("1252", "v 10\xe2\x88\xa0" "30 0\r\n1 0\r\ns\r\n", {"-x"});
-    EXPECT_NE(unmarked.find("\"10\xc3\xa2\xcb\x86\xc2\xa0" "30\""), std::string::npos) << unmarked;
+    return bytes;
+}
+
+// A script at a console in each of its usual code pages, as an editor saves
+// it: in UTF-8 with its mark or without, in UTF-16 either way round after
+// its mark. Each is read in its encoding, whatever the code page: its ∠, °,
+// º, − and µ mean what they mean typed, and its rejected token is quoted
+// whole; the code pages stay as they were.
+TEST_F(WineConsole, AScriptInUtf8OrUtf16IsReadSoInEveryCodePage) {
+    const std::string script = "v 10∠30°\r\nv 10∠30º\r\nv −5+j2\r\nv 1/(2µ) 0\r\nv 3,5°\r\n1 0\r\ns\r\n";
+    const std::string encodings[] = {"\xef\xbb\xbf" + script, script, in_utf16(script, false), in_utf16(script, true)};
+    for (const std::string page : {"437", "850", "1252", "65001"}) {
+        for (const std::string& encoded : encodings) {
+            const std::string screen = run_script(page, encoded, {"-x"});
+            EXPECT_EQ(values_of(screen), "8.66   5.00 j|8.66   5.00 j|-5.00   2.00 j|500000.00   0.00 j|1.00   0.00 j|")
+                << page << "\n" << screen;
+            EXPECT_NE(screen.find("\"3,5°\": use el punto decimal"), std::string::npos) << page << "\n" << screen;
+            const std::size_t before = screen.find("before: ");
+            const std::string state = screen.substr(before + 8, screen.find('\n', before) - before - 8);
+            EXPECT_NE(state.find("input=" + page + " output=" + page), std::string::npos) << state;
+            EXPECT_NE(screen.find("status: 0\nafter: " + state + "\n"), std::string::npos) << screen;
+        }
+    }
+}
+
+// A script in the console's code page, whose bytes are no UTF-8, is read in
+// it; one that is UTF-8 at first and not later is read in UTF-8, its bytes
+// that are no character invalid in their token.
+TEST_F(WineConsole, AScriptInTheCodePageIsReadInItAndBadUtf8LaterIsAnInvalidToken) {
+    const std::string in_1252 = run_script("1252", "v 10<30\xb0\r\nv 10<30\xba\r\nv 1/(2\xb5) 0\r\ns\r\n", {"-x"});
+    EXPECT_EQ(values_of(in_1252), "8.66   5.00 j|8.66   5.00 j|500000.00   0.00 j|") << in_1252;
+    const std::string later = run_script("850", "v 10\xe2\x88\xa0" "30\r\nv 2\xf8" "3 0\r\n1 0\r\ns\r\n", {"-x"});
+    EXPECT_EQ(values_of(later), "8.66   5.00 j|1.00   0.00 j|") << later;
+    EXPECT_NE(later.find("INVALIDO! \"2?3\""), std::string::npos) << later;
+    EXPECT_NE(later.find("status: 0\n"), std::string::npos) << later;
 }
 
 }  // namespace

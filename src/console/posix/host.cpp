@@ -191,7 +191,8 @@ bool Host::output_is_terminal() const { return state_->output_is_terminal; }
 std::string Host::input_codeset() const { return state_->codeset; }
 std::string Host::output_codeset() const { return state_->codeset; }
 // The locale says what every input is in, a marked script's too.
-std::string Host::marked_script_codeset() const { return state_->codeset; }
+// The locale says the encoding, marked or not.
+std::string Host::utf8_script_codeset() const { return state_->codeset; }
 
 std::error_code Host::restore() {
     if (!state_->terminal || state_->terminal->restore()) return {};

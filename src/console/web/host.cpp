@@ -129,7 +129,7 @@ bool Host::input_is_terminal() const { return state_->input_is_terminal; }
 bool Host::output_is_terminal() const { return state_->output_is_terminal; }
 std::string Host::input_codeset() const { return "UTF-8"; }
 std::string Host::output_codeset() const { return "UTF-8"; }
-std::string Host::marked_script_codeset() const { return "UTF-8"; }
+std::string Host::utf8_script_codeset() const { return "UTF-8"; }
 
 std::error_code Host::restore() { return {}; }  // the page's terminal has no settings to restore
 

@@ -307,9 +307,10 @@ bool Host::input_is_terminal() const { return state_->input_is_console; }
 bool Host::output_is_terminal() const { return state_->output_is_console; }
 std::string Host::input_codeset() const { return state_->input_codeset; }
 std::string Host::output_codeset() const { return state_->output_codeset; }
-// The mark says the script's encoding better than a code page, which is the
-// console's, not the script's.
-std::string Host::marked_script_codeset() const { return "UTF-8"; }
+// A script's bytes that are UTF-8 say its encoding better than a code page,
+// which is the console's, not the script's: an editor saves in UTF-8, with
+// its mark or without.
+std::string Host::utf8_script_codeset() const { return "UTF-8"; }
 
 std::error_code Host::restore() {
     if (!state_->input_is_console || restore_console()) return {};
