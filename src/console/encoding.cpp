@@ -23,6 +23,11 @@ bool is_ascii(std::string_view text) {
 
 }  // namespace
 
+void platform::write_error_text(std::string_view text) {
+    Encoder encoder(platform::error_codeset());
+    platform::write_error(encoder.encode(text));
+}
+
 bool names_utf8(std::string_view codeset) {
     std::string plain;
     for (char c : codeset)

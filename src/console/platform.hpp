@@ -10,10 +10,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "console/ports.hpp"
 
@@ -87,6 +89,14 @@ std::FILE* open_for_writing(const std::string& path, std::error_code& error);
 // (EPIPE), not a death. Returns the error of a write that failed.
 std::error_code write_whole(std::FILE* file, std::string_view bytes);
 
+// Returns the `argc` words of the command line `argv` in UTF-8: on Windows
+// those of the wide command line, converted once; elsewhere as they are.
+std::vector<std::string> arguments_in_utf8(int argc, char** argv);
+
+// Returns the environment variable `name` in UTF-8, or nothing where it is
+// not set.
+std::optional<std::string> environment_in_utf8(const char* name);
+
 // Returns the user's language as a locale name ("es", "en") where the system
 // keeps it outside the environment's LC_ALL, LC_MESSAGES and LANG, or "".
 std::string user_language();
@@ -97,6 +107,10 @@ std::string error_codeset();
 // Writes `bytes` (in the error codeset) to standard error; when that fails,
 // nothing more can be said.
 void write_error(std::string_view bytes);
+
+// Writes UTF-8 `text` to standard error in the error codeset, what that
+// lacks approximated or as "?".
+void write_error_text(std::string_view text);
 
 // Returns whether UTF-8 `text` was put into `out` in `codeset`: exactly, or,
 // with `approximate`, with what the codeset lacks approximated.

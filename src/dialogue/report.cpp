@@ -145,7 +145,7 @@ void Report::write(const Text& text) {
     if (!file_ || failed_) return;
     if (const std::error_code error = file_->write(text.str())) {
         failed_ = true;
-        console::platform::write_error("detcomplejos: no se puede escribir el informe " + file_->path() + ": " +
+        console::platform::write_error_text("detcomplejos: no se puede escribir el informe " + file_->path() + ": " +
                                        error.message() + "\n");
     }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 #include <variant>
+#include <vector>
 
 #include "console/console.hpp"
 #include "console/encoding.hpp"
@@ -181,7 +182,7 @@ void key_loop(const dialogue::Context& context, bool extra, int width) {
 // Writes a failure to standard error, its words within `width` columns (0:
 // on one line); if standard error is gone, nothing more can be said.
 void tell_failure(const std::string& what, int width = 0) {
-    console::platform::write_error(console::wrapped_words(what, "detcomplejos: ", "", width) + "\n");
+    console::platform::write_error_text(console::wrapped_words(what, "detcomplejos: ", "", width) + "\n");
 }
 
 // Returns whether the messages' locale is Spanish.
@@ -227,9 +228,8 @@ std::string shown(std::string_view typed) {
 
 // Returns the exit status of a command line the program cannot take.
 int refuse(const BadArgument& bad) {
-    console::Encoder encoder(console::platform::error_codeset());
-    console::platform::write_error(encoder.encode(
-        "detcomplejos: " + bad_argument_text(bad, shown(bad.argument), messages_in_spanish()) + "\n"));
+    console::platform::write_error_text("detcomplejos: " + bad_argument_text(bad, shown(bad.argument), messages_in_spanish()) +
+                                        "\n");
     return 2;
 }
 
@@ -306,7 +306,12 @@ int run(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     console::platform::set_up_arithmetic();
-    const auto parsed = parse_options(argc, argv, std::getenv(kOptionsVariable));
+    std::vector<std::string> words = console::platform::arguments_in_utf8(argc, argv);
+    std::vector<char*> utf8_argv;
+    for (std::string& word : words) utf8_argv.push_back(word.data());
+    utf8_argv.push_back(nullptr);
+    const std::optional<std::string> variable = console::platform::environment_in_utf8(kOptionsVariable);
+    const auto parsed = parse_options(argc, utf8_argv.data(), variable ? variable->c_str() : nullptr);
     if (const auto* bad = std::get_if<BadArgument>(&parsed)) return refuse(*bad);
     if (const auto* usage = std::get_if<Usage>(&parsed)) return answer(*usage);
     const Settings& settings = std::get<Settings>(parsed);

@@ -570,6 +570,9 @@ TEST(CommandLine, TheVariablesOptionsComeBeforeTheCommandLines) {
         {"--no-env -p", {}, {"-p"}},
         {"-p", {"--help"}, {"--help"}},
         {"--columns=100 -p", {"--columns=60"}, {"-p", "--columns=60"}},
+        // Double quotes keep a blank in a word, and go.
+        {"\"-x\" -\"p\"\"\"", {}, {"-x", "-p"}},
+        {"-x \"--report=/tmp/detcomplejos quoted variable.md\"", {}, {"-x", "--report=/tmp/detcomplejos quoted variable.md"}},
     };
     const std::string input = "c 1 0 3 0 a 1 2 3 4 5 6 7 8 s";
     for (const auto& c : cases) {
@@ -584,6 +587,7 @@ TEST(CommandLine, TheVariablesOptionsComeBeforeTheCommandLines) {
         EXPECT_EQ(f.err, "") << what;
         EXPECT_EQ(f.exit_code, 0) << what;
     }
+    std::filesystem::remove("/tmp/detcomplejos quoted variable.md");
 }
 
 // A bad option in the variable is reported naming it, as the command line's
@@ -609,6 +613,8 @@ TEST(CommandLine, BadOptionsInTheVariableAreRefusedNamingIt) {
         {"-x --help", {}, "", "DETCOMPLEJOS_OPTIONS: '--help' is for the command line only"},
         {"--version", {"-p"}, "LC_ALL=es_ES.UTF-8", "DETCOMPLEJOS_OPTIONS: «--version» solo vale en la línea de órdenes"},
         {"-p \x1b[31m", {}, "", "DETCOMPLEJOS_OPTIONS: unexpected argument '?[31m'"},
+        {"-x \"--report=a b", {}, "", "DETCOMPLEJOS_OPTIONS: a quote is left open in '-x \"--report=a b'"},
+        {"-p\"", {}, "LC_ALL=es_ES.UTF-8", "DETCOMPLEJOS_OPTIONS: falta la comilla que cierra «-p\"»"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> env = {"DETCOMPLEJOS_OPTIONS=" + c.variable};

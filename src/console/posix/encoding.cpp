@@ -70,4 +70,12 @@ bool platform::convert_to_utf8(std::string_view codeset, std::string_view text, 
     return iconv_into("UTF-8", std::string(codeset).c_str(), text, out);
 }
 
+// The command line and the environment come as they are.
+std::vector<std::string> platform::arguments_in_utf8(int argc, char** argv) { return {argv, argv + argc}; }
+
+std::optional<std::string> platform::environment_in_utf8(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
 }  // namespace console

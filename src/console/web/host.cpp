@@ -262,4 +262,12 @@ std::error_code write_whole(std::FILE* file, std::string_view bytes) {
 
 void set_up_arithmetic() {}  // the portable number needs nothing of the processor
 
+// The command line and the environment come as they are, in UTF-8.
+std::vector<std::string> arguments_in_utf8(int argc, char** argv) { return {argv, argv + argc}; }
+
+std::optional<std::string> environment_in_utf8(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
 }  // namespace console::platform

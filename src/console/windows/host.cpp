@@ -17,8 +17,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cwchar>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace console::platform {
 namespace {
@@ -462,15 +466,49 @@ void Host::clear_screen() {
 }
 
 // ---------------------------------------------------------------------------
-// Files written: a path in the ANSI code page, as the command line gives it.
+// The command line, the environment and the files written, by their
+// Unicode texts: every name Windows allows, whatever the code pages.
+
+}  // namespace console::platform
+
+// The C runtime's wide words of the command line, split by its own rules
+// as it splits argv; `startup` holds its new-handler mode.
+extern "C" __declspec(dllimport) int __cdecl __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment,
+                                                            int expand_wildcards, int* startup);
+
+namespace console::platform {
+
+std::vector<std::string> arguments_in_utf8(int argc, char** argv) {
+    int count = 0, startup = 0;
+    wchar_t** wide = nullptr;
+    wchar_t** environment = nullptr;
+    if (__wgetmainargs(&count, &wide, &environment, 0, &startup) != 0 || count != argc || !wide)
+        return {argv, argv + argc};  // the narrow words are all there is
+    std::vector<std::string> words;
+    for (int k = 0; k < count; ++k) words.push_back(windows::to_utf8(wide[k], std::wcslen(wide[k])));
+    return words;
+}
+
+std::optional<std::string> environment_in_utf8(const char* name) {
+    std::wstring wide_name;
+    windows::to_utf16(name, false, wide_name);
+    const wchar_t* value = _wgetenv(wide_name.c_str());
+    if (!value) return std::nullopt;
+    return windows::to_utf8(value, std::wcslen(value));
+}
 
 // The C runtime gives a process started without a standard stream one of
 // its own that fails every use.
 std::error_code open_closed_standard_streams() { return {}; }
 
 std::FILE* open_for_writing(const std::string& path, std::error_code& error) {
+    std::wstring wide;
+    if (!windows::to_utf16(path, true, wide)) {
+        error = std::make_error_code(std::errc::invalid_argument);  // no name of a file
+        return nullptr;
+    }
     errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = _wfopen(wide.c_str(), L"wb");
     if (!file) error = {errno != 0 ? errno : EIO, std::generic_category()};
     return file;
 }
