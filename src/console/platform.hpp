@@ -97,6 +97,12 @@ std::vector<std::string> arguments_in_utf8(int argc, char** argv);
 // not set.
 std::optional<std::string> environment_in_utf8(const char* name);
 
+// Where the program is the only one on a console of its own (the window
+// its double click opened, which closes with it), shows `prompt` (UTF-8)
+// and waits for a key, so that its last lines can be read; elsewhere (in a
+// shell, a pipe, under another program) does nothing.
+void wait_for_a_key_where_alone(std::string_view prompt);
+
 // Returns the user's language as a locale name ("es", "en") where the system
 // keeps it outside the environment's LC_ALL, LC_MESSAGES and LANG, or "".
 std::string user_language();

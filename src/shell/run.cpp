@@ -300,7 +300,11 @@ int run_on(const Settings& settings, const Manner& manner, console::Source& sour
 
 }  // namespace
 
-int run(int argc, char** argv) {
+namespace {
+
+// Runs the program with the command line `argc`, `argv`; returns its exit
+// status.
+int run_command_line(int argc, char** argv) {
     if (const std::error_code error = console::platform::open_closed_standard_streams()) {
         tell_failure("no se puede abrir el dispositivo nulo en un descriptor estandar cerrado: " + error.message());
         return EXIT_FAILURE;
@@ -330,6 +334,17 @@ int run(int argc, char** argv) {
         tell_failure(e.what());
         return EXIT_FAILURE;
     }
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    const int status = run_command_line(argc, argv);
+    // A window of its own closes with the program: its last lines stay
+    // until a key.
+    console::platform::wait_for_a_key_where_alone(messages_in_spanish() ? "Pulse una tecla para cerrar la ventana"
+                                                                        : "Press a key to close the window");
+    return status;
 }
 
 int run_on(const Settings& settings, console::Source& source, console::Sink& sink) {

@@ -194,6 +194,38 @@ TEST_F(WineConsole, CtrlCWithExtraCancelsALineAndThePause) {
     EXPECT_EQ(ending(), "status: 0\nafter: " + before + "\n");
 }
 
+// Started alone on a console, as a double click starts it in a window that
+// closes with it, the program waits for a key at its end, saying so in the
+// messages' language: after s, and after a bad option. Under another
+// program on the console (the probe here, cmd at a prompt) it never waits:
+// the other sessions end without a key.
+TEST_F(WineConsole, AloneOnItsConsoleItWaitsForAKeyAtTheEnd) {
+    const struct {
+        std::vector<std::string> env;
+        std::string keys, shown, prompt;
+        int status;
+    } cases[] = {
+        {{}, "s", "s)SALIR", "Press a key to close the window", 0},
+        {{"LC_ALL=es_ES.UTF-8"}, "s", "s)SALIR", "Pulse una tecla para cerrar la ventana", 0},
+        {{"DETCOMPLEJOS_OPTIONS=--foo"}, "", "DETCOMPLEJOS_OPTIONS: unknown option '--foo'",
+         "Press a key to close the window", 2},
+    };
+    const std::string probe = std::getenv("DETCOMPLEJOS_PROGRAM");
+    for (const auto& c : cases) {
+        PtyOptions options;
+        options.env = testing_support::test_environment(c.env);
+        // The calculator itself under wine, not under the probe.
+        setenv("DETCOMPLEJOS_PROGRAM", std::getenv("DETCOMPLEJOS_WINDOWS_PROGRAM"), 1);
+        session_.emplace(options);
+        setenv("DETCOMPLEJOS_PROGRAM", probe.c_str(), 1);
+        session_->wait_for(c.shown, kStart);
+        session_->type(c.keys);
+        session_->wait_for(c.prompt, kAnswer);
+        session_->type("k");
+        EXPECT_EQ(session_->wait_status(kStart), c.status) << c.prompt;
+    }
+}
+
 // The start screen clears the window, as a terminal's screen is cleared, and
 // not the lines above it: the window stays where it was, the title on its
 // second row, and every line above it is kept.

@@ -262,6 +262,9 @@ std::error_code write_whole(std::FILE* file, std::string_view bytes) {
 
 void set_up_arithmetic() {}  // the portable number needs nothing of the processor
 
+// The page stays open.
+void wait_for_a_key_where_alone(std::string_view) {}
+
 // The command line and the environment come as they are, in UTF-8.
 std::vector<std::string> arguments_in_utf8(int argc, char** argv) { return {argv, argv + argc}; }
 

@@ -200,13 +200,15 @@ bool restore_console() {
     return ok;
 }
 
+// Returns whether the cursor of the console `out` is not at the left.
+bool screen_line_open_at(HANDLE out) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    return GetConsoleScreenBufferInfo(out, &info) && info.dwCursorPosition.X != 0;
+}
+
 // Returns whether the screen's line is open: the program's output left it
 // open, or the console's line editing has characters typed on it.
-bool screen_line_open() {
-    if (g_line_open) return true;
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    return GetConsoleScreenBufferInfo(g_console_output, &info) && info.dwCursorPosition.X != 0;
-}
+bool screen_line_open() { return g_line_open || screen_line_open_at(g_console_output); }
 
 // Ends the program with `status`: the console's input mode and code pages
 // put back as they were found, and the screen's open line ended, so that
@@ -518,6 +520,49 @@ std::error_code write_whole(std::FILE* file, std::string_view bytes) {
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0) return {};
     return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
+// ---------------------------------------------------------------------------
+// A window of its own.
+
+namespace {
+
+// Returns whether the program is the only process on its console, and its
+// standard input and output that console: started by a double click.
+bool alone_on_a_console() {
+    DWORD mode = 0, processes[2];
+    return GetConsoleProcessList(processes, 2) == 1 && is_console(GetStdHandle(STD_INPUT_HANDLE), mode) &&
+           is_console(GetStdHandle(STD_OUTPUT_HANDLE), mode);
+}
+
+// Shows `prompt` on the console `out`, then waits at the console `in` for
+// a key pressed after it, the console's processed input off: Ctrl+C is a
+// key too.
+void wait_for_a_key(HANDLE in, HANDLE out, std::string_view prompt) {
+    DWORD mode = 0;
+    if (!GetConsoleMode(in, &mode) || !SetConsoleMode(in, 0)) return;
+    FlushConsoleInputBuffer(in);  // what was typed before the prompt is no answer
+    std::string text = screen_line_open_at(out) ? "\n" : "";
+    text += prompt;
+    if (write_console(out, text) == 0) {  // else there is nothing to show it on
+        for (;;) {
+            INPUT_RECORD record;
+            DWORD n = 0;
+            if (!ReadConsoleInputW(in, &record, 1, &n)) break;
+            const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+            const WORD code = key.wVirtualKeyCode;
+            if (n == 1 && record.EventType == KEY_EVENT && key.bKeyDown && code != VK_SHIFT && code != VK_CONTROL &&
+                code != VK_MENU)
+                break;
+        }
+    }
+    SetConsoleMode(in, mode);
+}
+
+}  // namespace
+
+void wait_for_a_key_where_alone(std::string_view prompt) {
+    if (alone_on_a_console()) wait_for_a_key(GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE), prompt);
 }
 
 // ---------------------------------------------------------------------------
