@@ -677,7 +677,17 @@ TEST(Encoding, ASingleByteLocaleGetsItsOwnBytes) {
     // An editor's byte-order mark before the script is no key here either.
     const Finished f = run_piped("\xEF\xBB\xBF" "x b", testing_support::test_environment(
                                                         {"LOCPATH=" + std::string(dir), "LC_ALL=es_ES.ISO-8859-1"}));
+    // A script in UTF-16 is read so here too; the names' listing is in the
+    // locale's bytes, µ as 0xB5.
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : std::string_view("v C=100\xB5 v ? s")) utf16 += {c, '\0'};
+    testing_support::RunOptions listing;
+    listing.args = {"-x"};
+    listing.env = testing_support::test_environment({"LOCPATH=" + std::string(dir), "LC_ALL=es_ES.ISO-8859-1"});
+    const Finished listed = run_piped(utf16, listing);
     std::filesystem::remove_all(dir);
+    EXPECT_NE(listed.out.find("\nC = 100\xB5 = 0.00   0.00 j\n"), std::string::npos) << listed.out;
+    EXPECT_EQ(listed.exit_code, 0);
     EXPECT_NE(f.out.find("\n\t\xA1OPCION INVALIDA!\n"), std::string::npos);
     EXPECT_EQ(f.out.find("OPCION INVALIDA"), f.out.rfind("OPCION INVALIDA")) << "one invalid key";
     EXPECT_NE(f.out.find("\nD\xE9 los elementos"), std::string::npos);
