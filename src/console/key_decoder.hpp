@@ -75,7 +75,8 @@ inline constexpr std::uint16_t kTab = 0x09, kClear = 0x0C, kShiftKey = 0x10, kCo
                                kCapital = 0x14, kPrior = 0x21, kNext = 0x22, kEnd = 0x23, kHome = 0x24,
                                kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28, kInsert = 0x2D,
                                kDelete = 0x2E, kLeftWin = 0x5B, kRightWin = 0x5C, kF1 = 0x70, kF12 = 0x7B,
-                               kNumLock = 0x90, kScroll = 0x91, kLeftShift = 0xA0, kRightMenu = 0xA5;
+                               kNumLock = 0x90, kScroll = 0x91, kLeftShift = 0xA0, kRightMenu = 0xA5,
+                               kOem1 = 0xBA, kOem3 = 0xC0, kOem4 = 0xDB, kOem8 = 0xDF, kOem102 = 0xE2;
 }  // namespace console_key
 
 // Returns the key that a console key event gives, as the PC gives it: a
