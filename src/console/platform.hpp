@@ -89,13 +89,18 @@ std::FILE* open_for_writing(const std::string& path, std::error_code& error);
 // (EPIPE), not a death. Returns the error of a write that failed.
 std::error_code write_whole(std::FILE* file, std::string_view bytes);
 
-// Returns the `argc` words of the command line `argv` in UTF-8: on Windows
-// those of the wide command line, converted once; elsewhere as they are.
-std::vector<std::string> arguments_in_utf8(int argc, char** argv);
+// Returns the `argc` words of the command line `argv` in the arguments'
+// codeset: on Windows those of the wide command line, converted once into
+// UTF-8; elsewhere as they are.
+std::vector<std::string> command_line_words(int argc, char** argv);
 
-// Returns the environment variable `name` in UTF-8, or nothing where it is
-// not set.
-std::optional<std::string> environment_in_utf8(const char* name);
+// Returns the environment variable `name` in the arguments' codeset, or
+// nothing where it is not set.
+std::optional<std::string> environment_variable(const char* name);
+
+// Returns the codeset of the command line's words and the environment's
+// values.
+std::string arguments_codeset();
 
 // Where the program is the only one on a console of its own (the window
 // its double click opened, which closes with it), shows `prompt` (UTF-8)

@@ -221,7 +221,7 @@ int answer(Usage usage) {
 // each byte or character that would not show as itself at standard error
 // (a control among them) as "?".
 std::string shown(std::string_view typed) {
-    const console::Encoder typed_in(console::platform::error_codeset()), utf8("UTF-8");
+    const console::Encoder typed_in(console::platform::arguments_codeset()), utf8("UTF-8");
     bool cut = false;
     return console::printable_quote(typed, std::numeric_limits<std::size_t>::max(), typed_in, utf8, cut);
 }
@@ -310,11 +310,11 @@ int run_command_line(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     console::platform::set_up_arithmetic();
-    std::vector<std::string> words = console::platform::arguments_in_utf8(argc, argv);
+    std::vector<std::string> words = console::platform::command_line_words(argc, argv);
     std::vector<char*> utf8_argv;
     for (std::string& word : words) utf8_argv.push_back(word.data());
     utf8_argv.push_back(nullptr);
-    const std::optional<std::string> variable = console::platform::environment_in_utf8(kOptionsVariable);
+    const std::optional<std::string> variable = console::platform::environment_variable(kOptionsVariable);
     const auto parsed = parse_options(argc, utf8_argv.data(), variable ? variable->c_str() : nullptr);
     if (const auto* bad = std::get_if<BadArgument>(&parsed)) return refuse(*bad);
     if (const auto* usage = std::get_if<Usage>(&parsed)) return answer(*usage);

@@ -74,9 +74,11 @@ bool platform::convert_to_utf8(std::string_view codeset, std::string_view text, 
 void platform::wait_for_a_key_where_alone(std::string_view) {}
 
 // The command line and the environment come as they are.
-std::vector<std::string> platform::arguments_in_utf8(int argc, char** argv) { return {argv, argv + argc}; }
+std::vector<std::string> platform::command_line_words(int argc, char** argv) { return {argv, argv + argc}; }
 
-std::optional<std::string> platform::environment_in_utf8(const char* name) {
+std::string platform::arguments_codeset() { return posix::locale_codeset(); }
+
+std::optional<std::string> platform::environment_variable(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::optional<std::string>(value) : std::nullopt;
 }

@@ -266,9 +266,11 @@ void set_up_arithmetic() {}  // the portable number needs nothing of the process
 void wait_for_a_key_where_alone(std::string_view) {}
 
 // The command line and the environment come as they are, in UTF-8.
-std::vector<std::string> arguments_in_utf8(int argc, char** argv) { return {argv, argv + argc}; }
+std::vector<std::string> command_line_words(int argc, char** argv) { return {argv, argv + argc}; }
 
-std::optional<std::string> environment_in_utf8(const char* name) {
+std::string arguments_codeset() { return "UTF-8"; }
+
+std::optional<std::string> environment_variable(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::optional<std::string>(value) : std::nullopt;
 }

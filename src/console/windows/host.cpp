@@ -480,7 +480,7 @@ extern "C" __declspec(dllimport) int __cdecl __wgetmainargs(int* argc, wchar_t**
 
 namespace console::platform {
 
-std::vector<std::string> arguments_in_utf8(int argc, char** argv) {
+std::vector<std::string> command_line_words(int argc, char** argv) {
     int count = 0, startup = 0;
     wchar_t** wide = nullptr;
     wchar_t** environment = nullptr;
@@ -491,7 +491,7 @@ std::vector<std::string> arguments_in_utf8(int argc, char** argv) {
     return words;
 }
 
-std::optional<std::string> environment_in_utf8(const char* name) {
+std::optional<std::string> environment_variable(const char* name) {
     std::wstring wide_name;
     windows::to_utf16(name, false, wide_name);
     const wchar_t* value = _wgetenv(wide_name.c_str());
@@ -502,6 +502,8 @@ std::optional<std::string> environment_in_utf8(const char* name) {
 // The C runtime gives a process started without a standard stream one of
 // its own that fails every use.
 std::error_code open_closed_standard_streams() { return {}; }
+
+std::string arguments_codeset() { return "UTF-8"; }
 
 std::FILE* open_for_writing(const std::string& path, std::error_code& error) {
     std::wstring wide;
