@@ -162,8 +162,8 @@ std::string Report::write_diagram(const std::string& svg) {
     }
     if (!error) return base_name(path);
     failed_ = true;
-    console::platform::write_error("detcomplejos: no se puede escribir el informe " + path + ": " + error.message() +
-                                   "\n");
+    console::platform::write_error_text("detcomplejos: no se puede escribir el informe " + path + ": " +
+                                        error.message() + "\n");
     return "";
 }
 
