@@ -28,6 +28,8 @@ constexpr auto kStart = 120s;
 constexpr auto kAnswer = 30s;
 
 const std::string kInvalid = "¡OPCION INVALIDA!";
+// The end of the line of keys that follows an operation with --extra.
+const std::string kExtraKeys = "v s):";
 
 // Returns the calculator's path as Windows names it (wine's drive Z: is /).
 std::string windows_path(std::string path) {
@@ -168,17 +170,17 @@ TEST_F(WineConsole, CtrlCWithExtraCancelsALineAndThePause) {
     session_->type("1 2");
     wait_for("1 2");
     session_->type("\x03");
-    EXPECT_NE(wait_for("s)SALIR").find("^C\n        ¡OPERACION CANCELADA!\n"), std::string::npos);
+    EXPECT_NE(wait_for(kExtraKeys).find("^C\n        ¡OPERACION CANCELADA!\n"), std::string::npos);
     session_->type("c");
     wait_for("dividendo:");
     session_->type("1 2 3 4\r");  // what was typed before Ctrl+C is gone
-    EXPECT_NE(wait_for("s)SALIR").find("Division = 0.44   0.08 j"), std::string::npos);
+    EXPECT_NE(wait_for(kExtraKeys).find("Division = 0.44   0.08 j"), std::string::npos);
     session_->type("e");
     wait_for("etc):");
     session_->type("1 0 1 0 1 0 -1 0\r3 0 1 0\r");
     wait_for("resultados");
     session_->type("\x03");
-    const std::string cancelled = wait_for("s)SALIR");
+    const std::string cancelled = wait_for(kExtraKeys);
     EXPECT_NE(cancelled.find("^C\n        ¡OPERACION CANCELADA!\n"), std::string::npos) << cancelled;
     EXPECT_EQ(cancelled.find("Variable"), std::string::npos) << cancelled;
     // Typed with the last line, Ctrl+C comes while the line is read, while
@@ -187,7 +189,7 @@ TEST_F(WineConsole, CtrlCWithExtraCancelsALineAndThePause) {
     session_->type("e");
     wait_for("etc):");
     session_->type("1 0 1 0 1 0 -1 0\r3 0 1 0\r\x03");
-    const std::string typed_ahead = wait_for("s)SALIR");
+    const std::string typed_ahead = wait_for(kExtraKeys);
     EXPECT_NE(typed_ahead.find("^C\n        ¡OPERACION CANCELADA!\n"), std::string::npos) << typed_ahead;
     EXPECT_EQ(typed_ahead.find("Variable"), std::string::npos) << typed_ahead;
     session_->type("s");
