@@ -127,24 +127,78 @@ void Console::fill() {
         in_ended_ = line.input_ended;
     } else {
         do {
-            const std::size_t n = source_.read_stream(std::span<char>(input + in_end_, kInputSize - in_end_));
-            in_end_ += n;
-            in_ended_ = n == 0;
-        } while (at_script_start_ && !skip_byte_order_mark());
+            read_script_piece();
+        } while ((at_script_start_ || script_encoding_open_) && !choose_script_encoding());
     }
 }
 
-bool Console::skip_byte_order_mark() {
-    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+void Console::read_script_piece() {
+    char* const input = buffers_->input;
+    const std::span<char> room(input + in_end_, kInputSize - in_end_);
+    if (!utf16_) {
+        const std::size_t n = source_.read_stream(room);
+        in_end_ += n;
+        in_ended_ = n == 0;
+        return;
+    }
+    while (utf16_read_.empty() && !utf16_ended_) {
+        char raw[4096];
+        const std::size_t n = source_.read_stream(raw);
+        utf16_ended_ = n == 0;
+        utf16_->read(std::string_view(raw, n), utf16_ended_, utf16_read_);
+    }
+    const std::size_t n = std::min(utf16_read_.size(), room.size());
+    utf16_read_.copy(room.data(), n);
+    utf16_read_.erase(0, n);
+    in_end_ += n;
+    in_ended_ = utf16_read_.empty() && utf16_ended_;
+}
+
+bool Console::choose_script_encoding() {
+    if (!at_script_start_) return choose_by_first_character();
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF", kLittleEndianMark = "\xFF\xFE", kBigEndianMark = "\xFE\xFF";
     const std::string_view start(buffers_->input, in_end_);  // nothing is used yet
-    if (!in_ended_ && start.size() < kMark.size() && kMark.starts_with(start)) return false;
+    if (!in_ended_ && start.size() < kUtf8Mark.size() &&
+        (kUtf8Mark.starts_with(start) || kLittleEndianMark.starts_with(start) || kBigEndianMark.starts_with(start)))
+        return false;
     at_script_start_ = false;
-    if (start.starts_with(kMark)) {
-        in_begin_ = kMark.size();
-        input_encoder_ = Encoder(source_.marked_script_codeset());
+    if (start.starts_with(kLittleEndianMark) || start.starts_with(kBigEndianMark)) {
+        read_utf16(start.starts_with(kBigEndianMark), kLittleEndianMark.size());
+        input_encoder_ = Encoder("UTF-8");
+    } else if (start.starts_with(kUtf8Mark)) {
+        in_begin_ = kUtf8Mark.size();
+        input_encoder_ = Encoder(source_.utf8_script_codeset());
+    } else {
+        script_encoding_open_ = true;
+        return choose_by_first_character();
+    }
+    join_in_input_encoding();
+    return true;
+}
+
+bool Console::choose_by_first_character() {
+    const std::span<const char> bytes = unread();  // what was used before is ASCII
+    const auto beyond_ascii = std::find_if(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+    if (beyond_ascii == bytes.end()) return true;  // not yet
+    const std::string_view character(&*beyond_ascii, static_cast<std::size_t>(bytes.end() - beyond_ascii));
+    const auto length = static_cast<std::size_t>(utf8_length(static_cast<std::uint8_t>(character[0])));
+    if (character.size() < length && !in_ended_ && in_end_ < kInputSize) return false;
+    script_encoding_open_ = false;
+    if (starts_as_utf8(character.substr(0, length), true)) {
+        input_encoder_ = Encoder(source_.utf8_script_codeset());
         join_in_input_encoding();
     }
     return true;
+}
+
+void Console::read_utf16(bool big_endian, std::size_t mark_length) {
+    utf16_.emplace(big_endian);
+    utf16_ended_ = in_ended_;
+    const std::string_view after_mark(buffers_->input + mark_length, in_end_ - mark_length);
+    utf16_->read(after_mark, utf16_ended_, utf16_read_);
+    in_begin_ = in_end_ = 0;
+    in_ended_ = false;
+    if (!utf16_read_.empty() || utf16_ended_) read_script_piece();
 }
 
 std::string_view Console::read_token(std::string_view name) {

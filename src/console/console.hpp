@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -153,11 +154,25 @@ private:
     // Reads more of the source into the buffer, or notes its end.
     void fill();
 
-    // Returns false while the first bytes of a script may still be the
-    // start of UTF-8's byte-order mark, and drops the mark once they are it:
-    // an editor's mark of the encoding, not keys, which the script is then
-    // read in.
-    bool skip_byte_order_mark();
+    // Reads a piece of the script stream into the input buffer: in UTF-8
+    // where the script is in UTF-16.
+    void read_script_piece();
+
+    // Chooses the encoding the script is read in from its first bytes:
+    // UTF-16 after its byte-order mark (little- or big-endian), the
+    // source's choice for UTF-8 after its mark or where the first character
+    // beyond ASCII is UTF-8, and else the source's codeset. A mark, an
+    // editor's mark of the encoding and no keys, is dropped. Returns false
+    // while the bytes read cannot tell yet and more may: they may still
+    // start a mark, or end within a character.
+    bool choose_script_encoding();
+
+    // Chooses the encoding where the first character beyond ASCII of the
+    // script's unread bytes is read; returns false as above.
+    bool choose_by_first_character();
+
+    // Reads the UTF-16 script from the bytes after its mark on.
+    void read_utf16(bool big_endian, std::size_t mark_length);
 
     // Returns the bytes read but not yet used by `read_token` or `script_key`.
     std::span<const char> unread() const;
@@ -187,6 +202,10 @@ private:
     bool in_ended_ = false;
     bool token_ended_ = false;  // a terminal's end of file ended a token, not the input
     bool at_script_start_ = !input_is_terminal_;  // no byte of a script read yet
+    bool script_encoding_open_ = false;  // the script is ASCII so far and its encoding not yet chosen
+    std::optional<Utf16Reader> utf16_;  // the script's UTF-16, where it is in UTF-16
+    std::string utf16_read_;  // its UTF-8 not yet in the input buffer
+    bool utf16_ended_ = false;  // its stream has ended
     TokenFinder finder_;
     TokenFinder::Joiner joiner_;  // the notation's, which takes UTF-8
     TokenFinder::Gate gate_ = nullptr;

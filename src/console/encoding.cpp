@@ -23,6 +23,11 @@ bool is_ascii(std::string_view text) {
 
 }  // namespace
 
+void platform::write_error_text(std::string_view text) {
+    Encoder encoder(platform::error_codeset());
+    platform::write_error(encoder.encode(text));
+}
+
 bool names_utf8(std::string_view codeset) {
     std::string plain;
     for (char c : codeset)
@@ -123,6 +128,84 @@ std::string printable_quote(std::string_view token, std::size_t most, const Enco
     }
     cut = k < token.size();
     return shown;
+}
+
+bool starts_as_utf8(std::string_view bytes, bool whole) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto [code, length] = utf8_sequence(bytes.substr(at));
+        if (length == 0) {
+            // A character cut by the end of the bytes read may be whole in
+            // those that follow.
+            const std::string_view rest = bytes.substr(at);
+            const auto lead = static_cast<std::uint8_t>(rest[0]);
+            const auto needed = static_cast<std::size_t>(utf8_length(lead));
+            return !whole && needed > rest.size() &&
+                   std::all_of(rest.begin() + 1, rest.end(), [](char c) { return is_continuation(c); });
+        }
+        at += length;
+    }
+    return true;
+}
+
+namespace {
+
+// Appends the code point `code` to `out` in UTF-8.
+void append_utf8(std::uint32_t code, std::string& out) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | code >> 6);
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | code >> 12);
+        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | code >> 18);
+        out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// The byte that stands for a unit of UTF-16 that is no character.
+constexpr char kNoCharacter = '\xFF';
+
+}  // namespace
+
+std::uint32_t Utf16Reader::unit(std::size_t at) const {
+    const auto first = static_cast<std::uint8_t>(pending_[at]);
+    const auto second = static_cast<std::uint8_t>(pending_[at + 1]);
+    return big_endian_ ? static_cast<std::uint32_t>(first << 8 | second)
+                       : static_cast<std::uint32_t>(second << 8 | first);
+}
+
+void Utf16Reader::read(std::string_view bytes, bool ended, std::string& out) {
+    pending_ += bytes;
+    std::size_t at = 0;
+    while (pending_.size() - at >= 2) {
+        const std::uint32_t first = unit(at);
+        const bool high = first >= 0xD800 && first < 0xDC00;
+        const bool low = first >= 0xDC00 && first < 0xE000;
+        if (!high && !low) {
+            append_utf8(first, out);
+            at += 2;
+        } else if (high && pending_.size() - at < 4 && !ended) {
+            break;  // its pair may follow
+        } else if (const std::uint32_t second = high && pending_.size() - at >= 4 ? unit(at + 2) : 0;
+                   second >= 0xDC00 && second < 0xE000) {
+            append_utf8(0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00), out);
+            at += 4;
+        } else {
+            out += kNoCharacter;
+            at += 2;
+        }
+    }
+    pending_.erase(0, at);
+    if (ended && !pending_.empty()) {
+        out += kNoCharacter;
+        pending_.clear();
+    }
 }
 
 }  // namespace console

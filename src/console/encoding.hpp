@@ -5,6 +5,8 @@
 // kept.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,6 +46,31 @@ private:
     std::string codeset_;
     bool utf8_;
     std::vector<std::pair<std::string, std::string>> converted_;
+};
+
+// Returns whether `bytes`, the start of a stream, are UTF-8: every
+// character whole and valid, the last one possibly cut where `whole` is
+// false (more bytes follow).
+bool starts_as_utf8(std::string_view bytes, bool whole);
+
+// Reads UTF-16 (little- or big-endian), given in pieces, into UTF-8. A unit
+// that is no character (a surrogate without its pair, a byte left over at
+// the end) becomes the byte 0xFF, which no UTF-8 holds: a character that is
+// not one where it stands.
+class Utf16Reader {
+public:
+    explicit Utf16Reader(bool big_endian) : big_endian_(big_endian) {}
+
+    // Appends to `out` the UTF-8 of `bytes`, which follow those given
+    // before; `ended` says that none follow.
+    void read(std::string_view bytes, bool ended, std::string& out);
+
+private:
+    // Returns the unit at `at` of the bytes pending.
+    std::uint32_t unit(std::size_t at) const;
+
+    bool big_endian_;
+    std::string pending_;  // the bytes of a unit, or of a pair, not yet whole
 };
 
 // Returns the first `most` characters of `token`, typed in `input`'s

@@ -319,6 +319,14 @@ constexpr ConsoleSpecialKey kConsoleSpecialKeys[] = {
     {console_key::kF1 + 11, scan_code::kF12},
 };
 
+// Returns whether `virtual_key` is one of the keyboard's punctuation keys,
+// whose characters the layout decides.
+bool is_punctuation_key(std::uint16_t virtual_key) {
+    using namespace console_key;
+    return (virtual_key >= kOem1 && virtual_key <= kOem3) || (virtual_key >= kOem4 && virtual_key <= kOem8) ||
+           virtual_key == kOem102;
+}
+
 // Returns whether `virtual_key` is a modifier, which gives no key alone.
 bool is_modifier(std::uint16_t virtual_key) {
     using namespace console_key;
@@ -370,6 +378,9 @@ DecodedKey decode_console_key(const ConsoleKeyEvent& event) {
     }
     const char16_t c = event.character;
     if (event.virtual_key == console_key::kTab && (state & console_key::kShiftPressed)) return extended(scan_code::kShiftTab, 0);
+    // A punctuation key without a character is a dead key (´ ` ^ ¨ ~): the
+    // character it makes comes with the next key, as one key.
+    if (c == 0 && is_punctuation_key(event.virtual_key)) return none;
     if (c == 0) return unknown(0);
     if (c >= 0xD800 && c <= 0xDBFF) return none;  // the low half comes next
     if (c < 0x80 && alt_for_characters(state)) {

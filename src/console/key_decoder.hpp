@@ -32,6 +32,10 @@ struct DecodedKey {
     std::size_t consumed = 0;
 };
 
+// The interrupt key, Ctrl+C, as one key: what a read gives for an interrupt
+// that cancels and came as a signal or a console's event, not as a byte.
+inline constexpr DecodedKey kInterruptAsKey{DecodeStatus::key, {3, 0}, 1, 0};
+
 // The PC's scan codes of the keys that the program's tables name, as a key
 // of two codes gives them after its 0.
 namespace scan_code {
@@ -71,7 +75,8 @@ inline constexpr std::uint16_t kTab = 0x09, kClear = 0x0C, kShiftKey = 0x10, kCo
                                kCapital = 0x14, kPrior = 0x21, kNext = 0x22, kEnd = 0x23, kHome = 0x24,
                                kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28, kInsert = 0x2D,
                                kDelete = 0x2E, kLeftWin = 0x5B, kRightWin = 0x5C, kF1 = 0x70, kF12 = 0x7B,
-                               kNumLock = 0x90, kScroll = 0x91, kLeftShift = 0xA0, kRightMenu = 0xA5;
+                               kNumLock = 0x90, kScroll = 0x91, kLeftShift = 0xA0, kRightMenu = 0xA5,
+                               kOem1 = 0xBA, kOem3 = 0xC0, kOem4 = 0xDB, kOem8 = 0xDF, kOem102 = 0xE2;
 }  // namespace console_key
 
 // Returns the key that a console key event gives, as the PC gives it: a

@@ -10,10 +10,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "console/ports.hpp"
 
@@ -41,7 +43,7 @@ public:
     // and the terminal's own line mode edits it elsewhere.
     bool input_is_terminal() const override;
     std::string input_codeset() const override;
-    std::string marked_script_codeset() const override;
+    std::string utf8_script_codeset() const override;
     bool interrupt_cancels() const override;
     DecodedKey read_key(bool utf8) override;
     TypedLine read_line(std::span<char> room, bool in_token, bool utf8) override;
@@ -87,6 +89,25 @@ std::FILE* open_for_writing(const std::string& path, std::error_code& error);
 // (EPIPE), not a death. Returns the error of a write that failed.
 std::error_code write_whole(std::FILE* file, std::string_view bytes);
 
+// Returns the `argc` words of the command line `argv` in the arguments'
+// codeset: on Windows those of the wide command line, converted once into
+// UTF-8; elsewhere as they are.
+std::vector<std::string> command_line_words(int argc, char** argv);
+
+// Returns the environment variable `name` in the arguments' codeset, or
+// nothing where it is not set.
+std::optional<std::string> environment_variable(const char* name);
+
+// Returns the codeset of the command line's words and the environment's
+// values.
+std::string arguments_codeset();
+
+// Where the program is the only one on a console of its own (the window
+// its double click opened, which closes with it), shows `prompt` (UTF-8)
+// and waits for a key, so that its last lines can be read; elsewhere (in a
+// shell, a pipe, under another program) does nothing.
+void wait_for_a_key_where_alone(std::string_view prompt);
+
 // Returns the user's language as a locale name ("es", "en") where the system
 // keeps it outside the environment's LC_ALL, LC_MESSAGES and LANG, or "".
 std::string user_language();
@@ -97,6 +118,10 @@ std::string error_codeset();
 // Writes `bytes` (in the error codeset) to standard error; when that fails,
 // nothing more can be said.
 void write_error(std::string_view bytes);
+
+// Writes UTF-8 `text` to standard error in the error codeset, what that
+// lacks approximated or as "?".
+void write_error_text(std::string_view text);
 
 // Returns whether UTF-8 `text` was put into `out` in `codeset`: exactly, or,
 // with `approximate`, with what the codeset lacks approximated.

@@ -54,10 +54,12 @@ public:
     // or file (one stream).
     virtual bool input_is_terminal() const = 0;
 
-    // Returns the codeset its bytes are in ("UTF-8", "CP850" ...), and that
-    // of a stream that starts with UTF-8's byte-order mark.
+    // Returns the codeset its bytes are in ("UTF-8", "CP850" ...).
     virtual std::string input_codeset() const = 0;
-    virtual std::string marked_script_codeset() const = 0;
+
+    // Returns the codeset a stream whose first bytes are UTF-8, after
+    // UTF-8's byte-order mark or without one, is read in.
+    virtual std::string utf8_script_codeset() const = 0;
 
     // Returns whether the interrupt key cancels: it was asked to, and the
     // source is a terminal.

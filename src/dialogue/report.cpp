@@ -145,7 +145,7 @@ void Report::write(const Text& text) {
     if (!file_ || failed_) return;
     if (const std::error_code error = file_->write(text.str())) {
         failed_ = true;
-        console::platform::write_error("detcomplejos: no se puede escribir el informe " + file_->path() + ": " +
+        console::platform::write_error_text("detcomplejos: no se puede escribir el informe " + file_->path() + ": " +
                                        error.message() + "\n");
     }
 }
@@ -162,8 +162,8 @@ std::string Report::write_diagram(const std::string& svg) {
     }
     if (!error) return base_name(path);
     failed_ = true;
-    console::platform::write_error("detcomplejos: no se puede escribir el informe " + path + ": " + error.message() +
-                                   "\n");
+    console::platform::write_error_text("detcomplejos: no se puede escribir el informe " + path + ": " +
+                                        error.message() + "\n");
     return "";
 }
 

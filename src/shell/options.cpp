@@ -169,16 +169,32 @@ Scanned scan(int argc, char** argv, bool in_environment) {
     return given;
 }
 
-// Returns the options in `text`, the variable's value, split at blanks.
+// Returns the words of `text` after `words`: split at blanks, where a
+// blank between double quotes belongs to its word and the quotes go; false
+// where a quote is left open.
+bool split_words(std::string_view text, std::vector<std::string>& words) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    bool in_word = false, quoted = false;
+    for (const char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && kBlanks.find(c) != std::string_view::npos) {
+            in_word = false;
+            continue;
+        } else if (in_word) {
+            words.back() += c;
+            continue;
+        }
+        if (!in_word) words.emplace_back(c == '"' ? "" : std::string(1, c));
+        in_word = true;
+    }
+    return !quoted;
+}
+
+// Returns the options in `text`, the variable's value, split into words.
 Scanned scan_environment(std::string_view text) {
     std::vector<std::string> words = {"detcomplejos"};
-    for (std::size_t at = 0;;) {
-        at = text.find_first_not_of(" \t\n", at);
-        if (at == std::string_view::npos) break;
-        const std::size_t end = std::min(text.find_first_of(" \t\n", at), text.size());
-        words.emplace_back(text.substr(at, end - at));
-        at = end;
-    }
+    if (!split_words(text, words)) return BadArgument{BadArgument::Problem::open_quote, std::string(text), nullptr, true};
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -254,6 +270,8 @@ std::string problem_text(const BadArgument& bad, const std::string& a, bool span
         return spanish ? "«" + a + "» solo vale en la línea de órdenes" : "'" + a + "' is for the command line only";
     case Problem::operand:
         return spanish ? "argumento de más: «" + a + "»" : "unexpected argument '" + a + "'";
+    case Problem::open_quote:
+        return spanish ? "falta la comilla que cierra «" + a + "»" : "a quote is left open in '" + a + "'";
     }
     return a;
 }

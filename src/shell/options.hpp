@@ -29,6 +29,7 @@ struct BadArgument {
         bad_value,
         command_line_only,  // --help or --version in the variable
         operand,
+        open_quote,  // a double quote left open in the variable
     };
     Problem problem;
     std::string argument;
@@ -40,8 +41,9 @@ struct BadArgument {
 using Parsed = std::variant<Settings, Usage, BadArgument>;
 
 // Returns what the options in `environment_options` (the variable's value,
-// split at blanks; null where it is unset) and then those of `argv` ask
-// for; --no-env on the command line leaves the variable out.
+// split at blanks outside double quotes; null where it is unset) and then
+// those of `argv` ask for; --no-env on the command line leaves the variable
+// out.
 Parsed parse_options(int argc, char** argv, const char* environment_options);
 
 // Returns the one line (UTF-8) that reports `bad`, in Spanish or English,

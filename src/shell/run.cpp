@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 #include <variant>
+#include <vector>
 
 #include "console/console.hpp"
 #include "console/encoding.hpp"
@@ -181,7 +182,7 @@ void key_loop(const dialogue::Context& context, bool extra, int width) {
 // Writes a failure to standard error, its words within `width` columns (0:
 // on one line); if standard error is gone, nothing more can be said.
 void tell_failure(const std::string& what, int width = 0) {
-    console::platform::write_error(console::wrapped_words(what, "detcomplejos: ", "", width) + "\n");
+    console::platform::write_error_text(console::wrapped_words(what, "detcomplejos: ", "", width) + "\n");
 }
 
 // Returns whether the messages' locale is Spanish.
@@ -220,16 +221,15 @@ int answer(Usage usage) {
 // each byte or character that would not show as itself at standard error
 // (a control among them) as "?".
 std::string shown(std::string_view typed) {
-    const console::Encoder typed_in(console::platform::error_codeset()), utf8("UTF-8");
+    const console::Encoder typed_in(console::platform::arguments_codeset()), utf8("UTF-8");
     bool cut = false;
     return console::printable_quote(typed, std::numeric_limits<std::size_t>::max(), typed_in, utf8, cut);
 }
 
 // Returns the exit status of a command line the program cannot take.
 int refuse(const BadArgument& bad) {
-    console::Encoder encoder(console::platform::error_codeset());
-    console::platform::write_error(encoder.encode(
-        "detcomplejos: " + bad_argument_text(bad, shown(bad.argument), messages_in_spanish()) + "\n"));
+    console::platform::write_error_text("detcomplejos: " + bad_argument_text(bad, shown(bad.argument), messages_in_spanish()) +
+                                        "\n");
     return 2;
 }
 
@@ -300,13 +300,22 @@ int run_on(const Settings& settings, const Manner& manner, console::Source& sour
 
 }  // namespace
 
-int run(int argc, char** argv) {
+namespace {
+
+// Runs the program with the command line `argc`, `argv`; returns its exit
+// status.
+int run_command_line(int argc, char** argv) {
     if (const std::error_code error = console::platform::open_closed_standard_streams()) {
         tell_failure("no se puede abrir el dispositivo nulo en un descriptor estandar cerrado: " + error.message());
         return EXIT_FAILURE;
     }
     console::platform::set_up_arithmetic();
-    const auto parsed = parse_options(argc, argv, std::getenv(kOptionsVariable));
+    std::vector<std::string> words = console::platform::command_line_words(argc, argv);
+    std::vector<char*> utf8_argv;
+    for (std::string& word : words) utf8_argv.push_back(word.data());
+    utf8_argv.push_back(nullptr);
+    const std::optional<std::string> variable = console::platform::environment_variable(kOptionsVariable);
+    const auto parsed = parse_options(argc, utf8_argv.data(), variable ? variable->c_str() : nullptr);
     if (const auto* bad = std::get_if<BadArgument>(&parsed)) return refuse(*bad);
     if (const auto* usage = std::get_if<Usage>(&parsed)) return answer(*usage);
     const Settings& settings = std::get<Settings>(parsed);
@@ -325,6 +334,17 @@ int run(int argc, char** argv) {
         tell_failure(e.what());
         return EXIT_FAILURE;
     }
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    const int status = run_command_line(argc, argv);
+    // A window of its own closes with the program: its last lines stay
+    // until a key.
+    console::platform::wait_for_a_key_where_alone(messages_in_spanish() ? "Pulse una tecla para cerrar la ventana"
+                                                                        : "Press a key to close the window");
+    return status;
 }
 
 int run_on(const Settings& settings, console::Source& source, console::Sink& sink) {

@@ -116,6 +116,12 @@ TEST(ConsoleKeys, ReleasesLoneModifiersAndHalfCharactersGiveNothing) {
     for (std::uint16_t modifier : {vk::kShiftKey, vk::kControlKey, vk::kMenu, vk::kCapital, vk::kNumLock,
                                    vk::kScroll, vk::kLeftWin, vk::kRightWin, vk::kLeftShift, vk::kRightMenu})
         EXPECT_EQ(console_codes(modifier, 0, vk::kLeftCtrlPressed | vk::kShiftPressed), std::vector<int>{}) << modifier;
+    // A dead key (´ on a Spanish keyboard) gives nothing: the character it
+    // makes, "á", comes with the next key, one key.
+    EXPECT_EQ(console_codes(0xDE, 0), std::vector<int>{});
+    EXPECT_EQ(console_codes(0xBA, 0, vk::kShiftPressed), std::vector<int>{});
+    EXPECT_EQ(console_codes('A', u'á'), std::vector<int>{0xE1});
+    EXPECT_EQ(console_codes(0xC0, u'ñ'), std::vector<int>{0xF1});
     // A character beyond 16 bits comes as two halves, and is one key.
     EXPECT_EQ(console_codes(0, 0xD83D), std::vector<int>{});
     EXPECT_EQ(console_codes(0, 0xDE00), std::vector<int>{0xFF});

@@ -78,4 +78,26 @@ TEST(PrintableQuote, TakesTwentyFourCharactersOfAnyWidth) {
     EXPECT_FALSE(cut);
 }
 
+// The first bytes of a script are UTF-8 where every character in them is
+// whole and valid, or, where more bytes follow, the last one is cut.
+TEST(StartsAsUtf8, EveryCharacterValidTheLastOneCutOnlyWhereMoreFollow) {
+    const struct {
+        std::string bytes;
+        bool whole, utf8;
+    } cases[] = {
+        {"", true, true},
+        {"v 1 2", true, true},
+        {"v 10\xE2\x88\xA0" "30\xC2\xB0", true, true},
+        {"v 10\xE2\x88", false, true},   // cut: the rest may follow
+        {"v 10\xE2\x88", true, false},   // cut at the end of the script
+        {"v 10\xE2" "3", false, false},  // a lead byte without its continuation
+        {"v 30\xF8", false, false},       // 850's °
+        {"\xC0\xB0", false, false},      // overlong
+        {"\xED\xA0\x80", false, false}, // a surrogate
+        {"\xBF", false, false},           // a continuation with no lead
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(console::starts_as_utf8(c.bytes, c.whole), c.utf8) << c.bytes << (c.whole ? " whole" : " cut");
+}
+
 }  // namespace

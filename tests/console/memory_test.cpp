@@ -39,6 +39,70 @@ TEST(ConsoleInMemory, KeysAndTokensComeAlikeWhateverPiecesTheScriptComesIn) {
     }
 }
 
+// Returns `units` as the bytes of UTF-16, big- or little-endian, after its
+// byte-order mark.
+std::string utf16_script(std::u16string_view units, bool big_endian) {
+    std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : units) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += big_endian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+// A script in UTF-16, either way round, however it is cut: its characters
+// come as in UTF-8, a pair of surrogates cut between pieces as one.
+TEST(ConsoleInMemory, AScriptInUtf16IsReadAfterItsMark) {
+    for (const bool big_endian : {false, true}) {
+        const std::string script = utf16_script(u"a 1.5 -2\r\nñ x\U0001D11Ey 10\u222030", big_endian);
+        for (const std::size_t piece : {1, 2, 3, 5, 1 << 16}) {
+            StringSource source(script, piece);
+            StringSink sink;
+            console::Console con(source, sink, {});
+            EXPECT_EQ(con.read_key(), 'a') << piece;
+            EXPECT_EQ(con.read_token("uno"), "1.5") << piece;
+            EXPECT_EQ(con.read_token("dos"), "-2") << piece;
+            EXPECT_EQ(con.read_key(), 0xF1) << piece;
+            EXPECT_EQ(con.read_token("tres"), "x\U0001D11Ey") << piece;
+            EXPECT_EQ(con.read_token("cuatro"), "10\u222030") << piece;
+            EXPECT_EQ(con.read_key(), console::kEndOfInput) << piece;
+        }
+    }
+}
+
+// Bytes that are no character, in UTF-16 (a lone surrogate, a byte left
+// over) or in a UTF-8 script after its first bytes, are characters that
+// are not ones in their tokens: quoted as "?".
+TEST(ConsoleInMemory, BytesThatAreNoCharacterAreInvalidInTheirToken) {
+    const std::string lone_surrogate = utf16_script(u"1\n2\xD800" u"3\n4\xDC00\n5", false);
+    const struct {
+        std::string script;
+        std::vector<std::string> quoted;
+    } cases[] = {
+        {lone_surrogate, {"\"2?3\"", "\"4?\""}},
+        {lone_surrogate + "\x35", {"\"2?3\"", "\"4?\"", "\"5?\""}},
+        {"1\n2\xFF" "3\n4\xC3", {"\"2?3\"", "\"4?\""}},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t piece : {1, 1 << 16}) {
+            StringSource source(c.script, piece);
+            StringSink sink;
+            console::Behavior behavior;
+            behavior.quotes_rejections = true;
+            console::Console con(source, sink, behavior);
+            EXPECT_EQ(con.read_token("uno"), "1");
+            for (std::size_t k = 0; k < c.quoted.size(); ++k) {
+                con.read_token("otro");
+                con.reject_token("otro", "no");
+            }
+            con.flush();
+            for (const std::string& quoted : c.quoted)
+                EXPECT_NE(sink.written().find("INVALIDO! " + quoted + ": no"), std::string::npos)
+                    << quoted << " in " << sink.written();
+        }
+    }
+}
+
 TEST(ConsoleInMemory, ARejectionNamesTheValueAndQuotesTheTokenWhereAsked) {
     const struct {
         bool quotes;

@@ -20,7 +20,7 @@ public:
 
     bool input_is_terminal() const override { return false; }
     std::string input_codeset() const override { return codeset_; }
-    std::string marked_script_codeset() const override { return "UTF-8"; }
+    std::string utf8_script_codeset() const override { return "UTF-8"; }
     bool interrupt_cancels() const override { return false; }
     console::DecodedKey read_key(bool) override { return {}; }
     console::TypedLine read_line(std::span<char>, bool, bool) override { return {0, false, true}; }

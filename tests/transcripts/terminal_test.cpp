@@ -790,6 +790,27 @@ TEST(Terminal, CtrlCIsShownOnceWhereTheTerminalShowsControlKeys) {
     expect_s_ends(term);
 }
 
+// Typed with the last line of a system, Ctrl+C comes while the line is
+// read, while the determinants are worked out or before the pause has
+// started to read: at any of these moments it cancels, in the program's
+// line editing and in the terminal's own line mode.
+TEST(Terminal, CtrlCTypedWithTheLastLineCancels) {
+    for (const char* term_name : {"TERM=xterm", "TERM=dumb"}) {
+        testing_support::PtyOptions options = extra();
+        options.env = testing_support::test_environment({term_name});
+        PtySession term(options);
+        term.wait_for("s)SALIR");
+        term.press("e");
+        term.wait_for(on_screen("etc):\n"));
+        term.type_line("1 0 1 0\n1 0 -1 0\n");
+        term.wait_for(on_screen("\nDé los terminos independientes:\n"));
+        term.type("3 0 1 0\r\x03");
+        const std::string shown = term.wait_for(on_screen(kCancelled));
+        EXPECT_EQ(shown.find("Variable"), std::string::npos) << term_name << shown;
+        expect_s_ends(term);
+    }
+}
+
 TEST_F(WithExtra, CtrlCAtTheMenuEndsTheRunAsAnInterruptAndCtrlDAsS) {
     term.press("\x03");
     EXPECT_EQ(term.wait_status(), -SIGINT);

@@ -570,6 +570,9 @@ TEST(CommandLine, TheVariablesOptionsComeBeforeTheCommandLines) {
         {"--no-env -p", {}, {"-p"}},
         {"-p", {"--help"}, {"--help"}},
         {"--columns=100 -p", {"--columns=60"}, {"-p", "--columns=60"}},
+        // Double quotes keep a blank in a word, and go.
+        {"\"-x\" -\"p\"\"\"", {}, {"-x", "-p"}},
+        {"-x \"--report=/tmp/detcomplejos quoted variable.md\"", {}, {"-x", "--report=/tmp/detcomplejos quoted variable.md"}},
     };
     const std::string input = "c 1 0 3 0 a 1 2 3 4 5 6 7 8 s";
     for (const auto& c : cases) {
@@ -584,6 +587,7 @@ TEST(CommandLine, TheVariablesOptionsComeBeforeTheCommandLines) {
         EXPECT_EQ(f.err, "") << what;
         EXPECT_EQ(f.exit_code, 0) << what;
     }
+    std::filesystem::remove("/tmp/detcomplejos quoted variable.md");
 }
 
 // A bad option in the variable is reported naming it, as the command line's
@@ -609,6 +613,8 @@ TEST(CommandLine, BadOptionsInTheVariableAreRefusedNamingIt) {
         {"-x --help", {}, "", "DETCOMPLEJOS_OPTIONS: '--help' is for the command line only"},
         {"--version", {"-p"}, "LC_ALL=es_ES.UTF-8", "DETCOMPLEJOS_OPTIONS: «--version» solo vale en la línea de órdenes"},
         {"-p \x1b[31m", {}, "", "DETCOMPLEJOS_OPTIONS: unexpected argument '?[31m'"},
+        {"-x \"--report=a b", {}, "", "DETCOMPLEJOS_OPTIONS: a quote is left open in '-x \"--report=a b'"},
+        {"-p\"", {}, "LC_ALL=es_ES.UTF-8", "DETCOMPLEJOS_OPTIONS: falta la comilla que cierra «-p\"»"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> env = {"DETCOMPLEJOS_OPTIONS=" + c.variable};
@@ -671,7 +677,17 @@ TEST(Encoding, ASingleByteLocaleGetsItsOwnBytes) {
     // An editor's byte-order mark before the script is no key here either.
     const Finished f = run_piped("\xEF\xBB\xBF" "x b", testing_support::test_environment(
                                                         {"LOCPATH=" + std::string(dir), "LC_ALL=es_ES.ISO-8859-1"}));
+    // A script in UTF-16 is read so here too; the names' listing is in the
+    // locale's bytes, µ as 0xB5.
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : std::string_view("v C=100\xB5 v ? s")) utf16 += {c, '\0'};
+    testing_support::RunOptions listing;
+    listing.args = {"-x"};
+    listing.env = testing_support::test_environment({"LOCPATH=" + std::string(dir), "LC_ALL=es_ES.ISO-8859-1"});
+    const Finished listed = run_piped(utf16, listing);
     std::filesystem::remove_all(dir);
+    EXPECT_NE(listed.out.find("\nC = 100\xB5 = 0.00   0.00 j\n"), std::string::npos) << listed.out;
+    EXPECT_EQ(listed.exit_code, 0);
     EXPECT_NE(f.out.find("\n\t\xA1OPCION INVALIDA!\n"), std::string::npos);
     EXPECT_EQ(f.out.find("OPCION INVALIDA"), f.out.rfind("OPCION INVALIDA")) << "one invalid key";
     EXPECT_NE(f.out.find("\nD\xE9 los elementos"), std::string::npos);

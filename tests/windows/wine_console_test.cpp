@@ -28,6 +28,8 @@ constexpr auto kStart = 120s;
 constexpr auto kAnswer = 30s;
 
 const std::string kInvalid = "¡OPCION INVALIDA!";
+// The end of the line of keys that follows an operation with --extra.
+const std::string kExtraKeys = "v s):";
 
 // Returns the calculator's path as Windows names it (wine's drive Z: is /).
 std::string windows_path(std::string path) {
@@ -168,21 +170,62 @@ TEST_F(WineConsole, CtrlCWithExtraCancelsALineAndThePause) {
     session_->type("1 2");
     wait_for("1 2");
     session_->type("\x03");
-    EXPECT_NE(wait_for("s)SALIR").find("^C\n        ¡OPERACION CANCELADA!\n"), std::string::npos);
+    EXPECT_NE(wait_for(kExtraKeys).find("^C\n        ¡OPERACION CANCELADA!\n"), std::string::npos);
     session_->type("c");
     wait_for("dividendo:");
     session_->type("1 2 3 4\r");  // what was typed before Ctrl+C is gone
-    EXPECT_NE(wait_for("s)SALIR").find("Division = 0.44   0.08 j"), std::string::npos);
+    EXPECT_NE(wait_for(kExtraKeys).find("Division = 0.44   0.08 j"), std::string::npos);
     session_->type("e");
     wait_for("etc):");
     session_->type("1 0 1 0 1 0 -1 0\r3 0 1 0\r");
     wait_for("resultados");
     session_->type("\x03");
-    const std::string cancelled = wait_for("s)SALIR");
+    const std::string cancelled = wait_for(kExtraKeys);
     EXPECT_NE(cancelled.find("^C\n        ¡OPERACION CANCELADA!\n"), std::string::npos) << cancelled;
     EXPECT_EQ(cancelled.find("Variable"), std::string::npos) << cancelled;
+    // Typed with the last line, Ctrl+C comes while the line is read, while
+    // the determinants are worked out or before the pause has started to
+    // read: at any of these moments it cancels.
+    session_->type("e");
+    wait_for("etc):");
+    session_->type("1 0 1 0 1 0 -1 0\r3 0 1 0\r\x03");
+    const std::string typed_ahead = wait_for(kExtraKeys);
+    EXPECT_NE(typed_ahead.find("^C\n        ¡OPERACION CANCELADA!\n"), std::string::npos) << typed_ahead;
+    EXPECT_EQ(typed_ahead.find("Variable"), std::string::npos) << typed_ahead;
     session_->type("s");
     EXPECT_EQ(ending(), "status: 0\nafter: " + before + "\n");
+}
+
+// Started alone on a console, as a double click starts it in a window that
+// closes with it, the program waits for a key at its end, saying so in the
+// messages' language: after s, and after a bad option. Under another
+// program on the console (the probe here, cmd at a prompt) it never waits:
+// the other sessions end without a key.
+TEST_F(WineConsole, AloneOnItsConsoleItWaitsForAKeyAtTheEnd) {
+    const struct {
+        std::vector<std::string> env;
+        std::string keys, shown, prompt;
+        int status;
+    } cases[] = {
+        {{}, "s", "s)SALIR", "Press a key to close the window", 0},
+        {{"LC_ALL=es_ES.UTF-8"}, "s", "s)SALIR", "Pulse una tecla para cerrar la ventana", 0},
+        {{"DETCOMPLEJOS_OPTIONS=--foo"}, "", "DETCOMPLEJOS_OPTIONS: unknown option '--foo'",
+         "Press a key to close the window", 2},
+    };
+    const std::string probe = std::getenv("DETCOMPLEJOS_PROGRAM");
+    for (const auto& c : cases) {
+        PtyOptions options;
+        options.env = testing_support::test_environment(c.env);
+        // The calculator itself under wine, not under the probe.
+        setenv("DETCOMPLEJOS_PROGRAM", std::getenv("DETCOMPLEJOS_WINDOWS_PROGRAM"), 1);
+        session_.emplace(options);
+        setenv("DETCOMPLEJOS_PROGRAM", probe.c_str(), 1);
+        session_->wait_for(c.shown, kStart);
+        session_->type(c.keys);
+        session_->wait_for(c.prompt, kAnswer);
+        session_->type("k");
+        EXPECT_EQ(session_->wait_status(kStart), c.status) << c.prompt;
+    }
 }
 
 // The start screen clears the window, as a terminal's screen is cleared, and
@@ -206,35 +249,62 @@ TEST_F(WineConsole, TheStartScreenClearsTheWindowOnly) {
     EXPECT_NE(end.find("status: 0\nafter: " + before + "\n"), std::string::npos) << end;
 }
 
-// A script at a console after "chcp 1252": read in 1252, or in UTF-8 where
-// it starts with UTF-8's byte-order mark, whose ∠, °, º, − and µ then mean
-// what they mean typed; the code pages stay as they were.
-TEST_F(WineConsole, AScriptIsReadInTheConsolesCodePageOrInUtf8AfterItsMark) {
-    const struct {
-        std::string script, values;
-    } cases[] = {
-        {"v 10<30\xb0\r\nv 10<30\xba\r\nv 1/(2\xb5) 0\r\ns\r\n", "8.66   5.00 j|8.66   5.00 j|500000.00   0.00 j|"},
-        {"\xef\xbb\xbfv 10\xe2\x88\xa0" "30\xc2\xb0\r\nv 10\xe2\x88\xa0" "30\xc2\xba\r\nv \xe2\x88\x92" "5+j2\r\n"
-         "v 1/(2\xc2\xb5) 0\r\nv 3,5\xc2\xb0\r\n1 0\r\ns\r\n",
-         "8.66   5.00 j|8.66   5.00 j|-5.00   2.00 j|500000.00   0.00 j|1.00   0.00 j|"},
-        // Without the mark, UTF-8's bytes are three characters of 1252.
-        {"v 10\xe2\x88\xa0" "30 0\r\n1 0\r\ns\r\n", "1.00   0.00 j|"},
-    };
-    for (const auto& c : cases) {
-        const std::string screen = run_script("1252", c.script, {"-x"});
-        std::string values;
-        for (std::size_t at = screen.find("Valor = "); at != std::string::npos; at = screen.find("Valor = ", at + 1))
-            values += screen.substr(at + 8, screen.find('\n', at) - at - 8) + "|";
-        EXPECT_EQ(values, c.values) << screen;
-        const std::size_t before = screen.find("before: ");
-        const std::string state = screen.substr(before + 8, screen.find('\n', before) - before - 8);
-        EXPECT_NE(state.find("input=1252 output=1252"), std::string::npos) << state;
-        EXPECT_NE(screen.find("status: 0\nafter: " + state + "\n"), std::string::npos) << screen;
+// Returns the values a script's run shows ("Valor = ..."), each ended by "|".
+std::string values_of(const std::string& screen) {
+    std::string values;
+    for (std::size_t at = screen.find("Valor = "); at != std::string::npos; at = screen.find("Valor = ", at + 1))
+        values += screen.substr(at + 8, screen.find('\n', at) - at - 8) + "|";
+    return values;
+}
+
+// Returns `utf8` (ASCII and the characters below U+10000) in UTF-16, big- or
+// little-endian, after its byte-order mark.
+std::string in_utf16(const std::string& utf8, bool big_endian) {
+    std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+        unsigned unit = length == 1 ? lead : lead & (length == 2 ? 0x1F : 0x0F);
+        for (std::size_t k = 1; k < length; ++k) unit = unit << 6 | (static_cast<unsigned char>(utf8[at + k]) & 0x3F);
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += big_endian ? std::string{high, low} : std::string{low, high};
+        at += length;
     }
-    const std::string marked = run_script("1252", "\xef\xbb\xbfv 3,5\xc2\xb0\r\n1 0\r\ns\r\n", {"-x"});
-    EXPECT_NE(marked.find("\"3,5°\": use el punto decimal"), std::string::npos) << marked;
-    const std::string unmarked = run_script("1252", "v 10\xe2\x88\xa0" "30 0\r\n1 0\r\ns\r\n", {"-x"});
-    EXPECT_NE(unmarked.find("\"10\xc3\xa2\xcb\x86\xc2\xa0" "30\""), std::string::npos) << unmarked;
+    return bytes;
+}
+
+// A script at a console in each of its usual code pages, as an editor saves
+// it: in UTF-8 with its mark or without, in UTF-16 either way round after
+// its mark. Each is read in its encoding, whatever the code page: its ∠, °,
+// º, − and µ mean what they mean typed, and its rejected token is quoted
+// whole; the code pages stay as they were.
+TEST_F(WineConsole, AScriptInUtf8OrUtf16IsReadSoInEveryCodePage) {
+    const std::string script = "v 10∠30°\r\nv 10∠30º\r\nv −5+j2\r\nv 1/(2µ) 0\r\nv 3,5°\r\n1 0\r\ns\r\n";
+    const std::string encodings[] = {"\xef\xbb\xbf" + script, script, in_utf16(script, false), in_utf16(script, true)};
+    for (const std::string page : {"437", "850", "1252", "65001"}) {
+        for (const std::string& encoded : encodings) {
+            const std::string screen = run_script(page, encoded, {"-x"});
+            EXPECT_EQ(values_of(screen), "8.66   5.00 j|8.66   5.00 j|-5.00   2.00 j|500000.00   0.00 j|1.00   0.00 j|")
+                << page << "\n" << screen;
+            EXPECT_NE(screen.find("\"3,5°\": use el punto decimal"), std::string::npos) << page << "\n" << screen;
+            const std::size_t before = screen.find("before: ");
+            const std::string state = screen.substr(before + 8, screen.find('\n', before) - before - 8);
+            EXPECT_NE(state.find("input=" + page + " output=" + page), std::string::npos) << state;
+            EXPECT_NE(screen.find("status: 0\nafter: " + state + "\n"), std::string::npos) << screen;
+        }
+    }
+}
+
+// A script in the console's code page, whose bytes are no UTF-8, is read in
+// it; one that is UTF-8 at first and not later is read in UTF-8, its bytes
+// that are no character invalid in their token.
+TEST_F(WineConsole, AScriptInTheCodePageIsReadInItAndBadUtf8LaterIsAnInvalidToken) {
+    const std::string in_1252 = run_script("1252", "v 10<30\xb0\r\nv 10<30\xba\r\nv 1/(2\xb5) 0\r\ns\r\n", {"-x"});
+    EXPECT_EQ(values_of(in_1252), "8.66   5.00 j|8.66   5.00 j|500000.00   0.00 j|") << in_1252;
+    const std::string later = run_script("850", "v 10\xe2\x88\xa0" "30\r\nv 2\xf8" "3 0\r\n1 0\r\ns\r\n", {"-x"});
+    EXPECT_EQ(values_of(later), "8.66   5.00 j|1.00   0.00 j|") << later;
+    EXPECT_NE(later.find("INVALIDO! \"2?3\""), std::string::npos) << later;
+    EXPECT_NE(later.find("status: 0\n"), std::string::npos) << later;
 }
 
 }  // namespace

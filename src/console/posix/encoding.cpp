@@ -70,4 +70,17 @@ bool platform::convert_to_utf8(std::string_view codeset, std::string_view text, 
     return iconv_into("UTF-8", std::string(codeset).c_str(), text, out);
 }
 
+// A terminal's window belongs to its shell, which stays.
+void platform::wait_for_a_key_where_alone(std::string_view) {}
+
+// The command line and the environment come as they are.
+std::vector<std::string> platform::command_line_words(int argc, char** argv) { return {argv, argv + argc}; }
+
+std::string platform::arguments_codeset() { return posix::locale_codeset(); }
+
+std::optional<std::string> platform::environment_variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
 }  // namespace console

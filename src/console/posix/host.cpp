@@ -191,7 +191,8 @@ bool Host::output_is_terminal() const { return state_->output_is_terminal; }
 std::string Host::input_codeset() const { return state_->codeset; }
 std::string Host::output_codeset() const { return state_->codeset; }
 // The locale says what every input is in, a marked script's too.
-std::string Host::marked_script_codeset() const { return state_->codeset; }
+// The locale says the encoding, marked or not.
+std::string Host::utf8_script_codeset() const { return state_->codeset; }
 
 std::error_code Host::restore() {
     if (!state_->terminal || state_->terminal->restore()) return {};
@@ -246,6 +247,7 @@ TerminalPort::Wait Host::State::read_byte(std::uint8_t& byte, int timeout_ms, bo
 
 DecodedKey Host::read_key(bool utf8) {
     state_->terminal->key_mode();
+    if (state_->terminal->take_line_mode_interrupt()) return kInterruptAsKey;
     return state_->screen.read_key(utf8);
 }
 

@@ -78,6 +78,11 @@ void Terminal::key_mode() {
     mode_ = Mode::key;
 }
 
+bool Terminal::take_line_mode_interrupt() {
+    // In key mode the key is a byte, not a signal: one recorded came before.
+    return interrupt_cancels_ && mode_ == Mode::key && signals_.take(SIGINT);
+}
+
 void Terminal::line_mode() {
     if (mode_ == Mode::line) return;
     apply(saved_);

@@ -29,6 +29,11 @@ public:
     // Puts the terminal in key mode unless it is there already.
     void key_mode();
 
+    // Returns whether an interrupt that cancels came from the key in line
+    // mode and was not yet answered, taking it: it waits, recorded, for the
+    // next read, a key's too.
+    bool take_line_mode_interrupt();
+
     // Puts the terminal back in its saved (line) mode unless it is there.
     void line_mode();
 

@@ -129,7 +129,7 @@ bool Host::input_is_terminal() const { return state_->input_is_terminal; }
 bool Host::output_is_terminal() const { return state_->output_is_terminal; }
 std::string Host::input_codeset() const { return "UTF-8"; }
 std::string Host::output_codeset() const { return "UTF-8"; }
-std::string Host::marked_script_codeset() const { return "UTF-8"; }
+std::string Host::utf8_script_codeset() const { return "UTF-8"; }
 
 std::error_code Host::restore() { return {}; }  // the page's terminal has no settings to restore
 
@@ -261,5 +261,18 @@ std::error_code write_whole(std::FILE* file, std::string_view bytes) {
 }
 
 void set_up_arithmetic() {}  // the portable number needs nothing of the processor
+
+// The page stays open.
+void wait_for_a_key_where_alone(std::string_view) {}
+
+// The command line and the environment come as they are, in UTF-8.
+std::vector<std::string> command_line_words(int argc, char** argv) { return {argv, argv + argc}; }
+
+std::string arguments_codeset() { return "UTF-8"; }
+
+std::optional<std::string> environment_variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
 
 }  // namespace console::platform

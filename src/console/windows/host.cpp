@@ -17,8 +17,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cwchar>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace console::platform {
 namespace {
@@ -110,10 +114,12 @@ std::atomic<bool> g_changed{false};
 std::atomic<bool> g_line_open{false};
 // Where Ctrl+C cancels (--extra), what waits for the console when it comes:
 // a key, which the dialogue then gets as Ctrl+C, or a line, which it ends.
+// A Ctrl+C that comes while neither is read waits, pending, for the next
+// read, which answers it at once: none is lost between two reads.
 enum Reading : int { kNoRead, kKeyRead, kLineRead };
 std::atomic<int> g_cancelling_read{kNoRead};
-std::atomic<bool> g_line_interrupted{false};
-std::atomic<bool> g_key_interrupted{false};
+std::atomic<bool> g_interrupt_cancels{false};
+std::atomic<bool> g_interrupt_pending{false};
 HANDLE g_interrupt_seen = nullptr;  // set by the handler: a line's Ctrl+C
 HANDLE g_line_returned = nullptr;   // set by the line's read once it has returned
 
@@ -147,26 +153,28 @@ void press_enter() {
     put_input(records, 2);
 }
 
-// Answers Ctrl+C where it cancels: true once it is answered.
-bool cancel_the_read() {
+// Answers Ctrl+C where it cancels: it is made pending, and the read that
+// waits for the console, if any, is woken to answer it.
+void cancel_the_read() {
+    // Pending before the read is looked at: a read that starts meanwhile
+    // finds it pending.
+    g_interrupt_pending = true;
+    SetEvent(g_interrupt_seen);
     switch (g_cancelling_read) {
     case kKeyRead:
-        // The key, for the dialogue; not put in the input as a key, which
-        // a console may take for Ctrl+C again.
-        g_key_interrupted = true;
+        // Not put in the input as a key, which a console may take for
+        // Ctrl+C again.
         wake_the_key_read();
-        return true;
+        break;
     case kLineRead: {
-        g_line_interrupted = true;
-        SetEvent(g_interrupt_seen);
         // Windows ends the read with no characters; a console that does not
         // is ended by an Enter, whose line is then dropped.
         constexpr DWORD kReturnWaitMs = 500;
         if (WaitForSingleObject(g_line_returned, kReturnWaitMs) != WAIT_OBJECT_0) press_enter();
-        return true;
+        break;
     }
     default:
-        return false;
+        break;
     }
 }
 
@@ -192,13 +200,15 @@ bool restore_console() {
     return ok;
 }
 
+// Returns whether the cursor of the console `out` is not at the left.
+bool screen_line_open_at(HANDLE out) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    return GetConsoleScreenBufferInfo(out, &info) && info.dwCursorPosition.X != 0;
+}
+
 // Returns whether the screen's line is open: the program's output left it
 // open, or the console's line editing has characters typed on it.
-bool screen_line_open() {
-    if (g_line_open) return true;
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    return GetConsoleScreenBufferInfo(g_console_output, &info) && info.dwCursorPosition.X != 0;
-}
+bool screen_line_open() { return g_line_open || screen_line_open_at(g_console_output); }
 
 // Ends the program with `status`: the console's input mode and code pages
 // put back as they were found, and the screen's open line ended, so that
@@ -219,7 +229,10 @@ bool screen_line_open() {
 // on a thread of its own while the program may wait in a console read, so it
 // ends the program itself, as Windows ends an interrupted one.
 BOOL WINAPI on_console_event(DWORD event) {
-    if (event == CTRL_C_EVENT && cancel_the_read()) return TRUE;
+    if (event == CTRL_C_EVENT && g_interrupt_cancels) {
+        cancel_the_read();
+        return TRUE;
+    }
     die_with(event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? STATUS_CONTROL_C_EXIT : EXIT_FAILURE);
 }
 
@@ -282,6 +295,7 @@ Host::Host(Use use, Interrupt interrupt) : state_(std::make_unique<State>()) {
         g_line_returned = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         if (!g_interrupt_seen || !g_line_returned) fail("CreateEvent");
         s.interrupt_cancels = true;
+        g_interrupt_cancels = true;
     }
     if (!SetConsoleCtrlHandler(on_console_event, TRUE)) fail("SetConsoleCtrlHandler");
     s.set_mode((s.mode & ~kNotInKeyMode) | ENABLE_PROCESSED_INPUT);
@@ -299,9 +313,10 @@ bool Host::input_is_terminal() const { return state_->input_is_console; }
 bool Host::output_is_terminal() const { return state_->output_is_console; }
 std::string Host::input_codeset() const { return state_->input_codeset; }
 std::string Host::output_codeset() const { return state_->output_codeset; }
-// The mark says the script's encoding better than a code page, which is the
-// console's, not the script's.
-std::string Host::marked_script_codeset() const { return "UTF-8"; }
+// A script's bytes that are UTF-8 say its encoding better than a code page,
+// which is the console's, not the script's: an editor saves in UTF-8, with
+// its mark or without.
+std::string Host::utf8_script_codeset() const { return "UTF-8"; }
 
 std::error_code Host::restore() {
     if (!state_->input_is_console || restore_console()) return {};
@@ -321,25 +336,19 @@ void Host::die_of_broken_pipe() { die_with(EXIT_FAILURE); }
 
 DecodedKey Host::read_key(bool) {
     State& s = *state_;
-    s.set_mode((g_saved_mode & ~kNotInKeyMode) | ENABLE_PROCESSED_INPUT);
-    if (s.repeats_left > 0) {
-        --s.repeats_left;
-        return s.repeated;
-    }
     const State::CancellingRead cancelling(s.interrupt_cancels, kKeyRead);
+    s.set_mode((g_saved_mode & ~kNotInKeyMode) | ENABLE_PROCESSED_INPUT);
     for (;;) {
-        if (g_key_interrupted.exchange(false)) {
-            DecodedKey interrupt;
-            interrupt.status = DecodeStatus::key;
-            interrupt.codes[0] = 3;  // Ctrl+C, as a key
-            interrupt.count = 1;
-            return interrupt;
+        if (s.interrupt_cancels && g_interrupt_pending.exchange(false)) return kInterruptAsKey;
+        if (s.repeats_left > 0) {
+            --s.repeats_left;
+            return s.repeated;
         }
         // One event at a time: what is typed ahead stays queued.
         INPUT_RECORD record;
         DWORD n = 0;
         if (!ReadConsoleInputW(s.in, &record, 1, &n)) {
-            if (GetLastError() == ERROR_OPERATION_ABORTED) continue;  // Ctrl+C: its handler ends the run
+            if (GetLastError() == ERROR_OPERATION_ABORTED) continue;  // Ctrl+C: its handler answers it
             return DecodedKey{};                                     // the console is gone
         }
         if (n == 0 || record.EventType != KEY_EVENT) continue;
@@ -356,6 +365,18 @@ DecodedKey Host::read_key(bool) {
     }
 }
 
+namespace {
+
+// Throws Interrupted for a pending Ctrl+C, the handler told that the line's
+// read has returned.
+void throw_if_interrupted() {
+    if (!g_interrupt_pending.exchange(false)) return;
+    SetEvent(g_line_returned);
+    throw Interrupted{false};
+}
+
+}  // namespace
+
 TypedLine Host::read_line(std::span<char> room, bool in_token, bool /*utf8: the console edits the line itself*/) {
     State& s = *state_;
     s.set_mode((g_saved_mode & ~ENABLE_VIRTUAL_TERMINAL_INPUT) | kLineFlags);
@@ -368,11 +389,9 @@ TypedLine Host::read_line(std::span<char> room, bool in_token, bool /*utf8: the 
     }
     wchar_t wide[kMostCharacters];
     DWORD n = 0;
-    if (s.interrupt_cancels) {
-        g_line_interrupted = false;
-        ResetEvent(g_line_returned);
-    }
+    if (s.interrupt_cancels) ResetEvent(g_line_returned);
     const State::CancellingRead cancelling(s.interrupt_cancels, kLineRead);
+    if (s.interrupt_cancels) throw_if_interrupted();
     while (n == 0) {
         // The console's own line editing gives one line, its end included; a
         // line longer than `most` comes in pieces. An empty answer is an
@@ -387,10 +406,7 @@ TypedLine Host::read_line(std::span<char> room, bool in_token, bool /*utf8: the 
         if (!s.interrupt_cancels) continue;
         constexpr DWORD kHandlerWaitMs = 1000;  // its thread has started by then
         if (n == 0) WaitForSingleObject(g_interrupt_seen, kHandlerWaitMs);
-        if (g_line_interrupted) {
-            SetEvent(g_line_returned);
-            throw Interrupted{false};
-        }
+        throw_if_interrupted();
     }
     std::string text = windows::to_utf8(wide, n);
     TypedLine line;
@@ -452,15 +468,51 @@ void Host::clear_screen() {
 }
 
 // ---------------------------------------------------------------------------
-// Files written: a path in the ANSI code page, as the command line gives it.
+// The command line, the environment and the files written, by their
+// Unicode texts: every name Windows allows, whatever the code pages.
+
+}  // namespace console::platform
+
+// The C runtime's wide words of the command line, split by its own rules
+// as it splits argv; `startup` holds its new-handler mode.
+extern "C" __declspec(dllimport) int __cdecl __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment,
+                                                            int expand_wildcards, int* startup);
+
+namespace console::platform {
+
+std::vector<std::string> command_line_words(int argc, char** argv) {
+    int count = 0, startup = 0;
+    wchar_t** wide = nullptr;
+    wchar_t** environment = nullptr;
+    if (__wgetmainargs(&count, &wide, &environment, 0, &startup) != 0 || count != argc || !wide)
+        return {argv, argv + argc};  // the narrow words are all there is
+    std::vector<std::string> words;
+    for (int k = 0; k < count; ++k) words.push_back(windows::to_utf8(wide[k], std::wcslen(wide[k])));
+    return words;
+}
+
+std::optional<std::string> environment_variable(const char* name) {
+    std::wstring wide_name;
+    windows::to_utf16(name, false, wide_name);
+    const wchar_t* value = _wgetenv(wide_name.c_str());
+    if (!value) return std::nullopt;
+    return windows::to_utf8(value, std::wcslen(value));
+}
 
 // The C runtime gives a process started without a standard stream one of
 // its own that fails every use.
 std::error_code open_closed_standard_streams() { return {}; }
 
+std::string arguments_codeset() { return "UTF-8"; }
+
 std::FILE* open_for_writing(const std::string& path, std::error_code& error) {
+    std::wstring wide;
+    if (!windows::to_utf16(path, true, wide)) {
+        error = std::make_error_code(std::errc::invalid_argument);  // no name of a file
+        return nullptr;
+    }
     errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = _wfopen(wide.c_str(), L"wb");
     if (!file) error = {errno != 0 ? errno : EIO, std::generic_category()};
     return file;
 }
@@ -470,6 +522,49 @@ std::error_code write_whole(std::FILE* file, std::string_view bytes) {
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0) return {};
     return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
+// ---------------------------------------------------------------------------
+// A window of its own.
+
+namespace {
+
+// Returns whether the program is the only process on its console, and its
+// standard input and output that console: started by a double click.
+bool alone_on_a_console() {
+    DWORD mode = 0, processes[2];
+    return GetConsoleProcessList(processes, 2) == 1 && is_console(GetStdHandle(STD_INPUT_HANDLE), mode) &&
+           is_console(GetStdHandle(STD_OUTPUT_HANDLE), mode);
+}
+
+// Shows `prompt` on the console `out`, then waits at the console `in` for
+// a key pressed after it, the console's processed input off: Ctrl+C is a
+// key too.
+void wait_for_a_key(HANDLE in, HANDLE out, std::string_view prompt) {
+    DWORD mode = 0;
+    if (!GetConsoleMode(in, &mode) || !SetConsoleMode(in, 0)) return;
+    FlushConsoleInputBuffer(in);  // what was typed before the prompt is no answer
+    std::string text = screen_line_open_at(out) ? "\n" : "";
+    text += prompt;
+    if (write_console(out, text) == 0) {  // else there is nothing to show it on
+        for (;;) {
+            INPUT_RECORD record;
+            DWORD n = 0;
+            if (!ReadConsoleInputW(in, &record, 1, &n)) break;
+            const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+            const WORD code = key.wVirtualKeyCode;
+            if (n == 1 && record.EventType == KEY_EVENT && key.bKeyDown && code != VK_SHIFT && code != VK_CONTROL &&
+                code != VK_MENU)
+                break;
+        }
+    }
+    SetConsoleMode(in, mode);
+}
+
+}  // namespace
+
+void wait_for_a_key_where_alone(std::string_view prompt) {
+    if (alone_on_a_console()) wait_for_a_key(GetStdHandle(STD_INPUT_HANDLE), GetStdHandle(STD_OUTPUT_HANDLE), prompt);
 }
 
 // ---------------------------------------------------------------------------
