@@ -438,6 +438,12 @@ PtySession::PtySession(PtyOptions options) {
     int settings_pipe[2] = {-1, -1};
     EXPECT_EQ(pipe2(settings_pipe, O_CLOEXEC), 0);
     pid_ = forkpty(&master_, nullptr, &initial, &size);
+    if (pid_ < 0) {  // no pseudo-terminal here (no /dev/pts): the session fails, and signals no one
+        ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
+        close(settings_pipe[0]);
+        close(settings_pipe[1]);
+        return;
+    }
     if (pid_ == 0) {
         termios given{};
         if (tcgetattr(STDIN_FILENO, &given) != 0 ||
@@ -595,9 +601,14 @@ termios PtySession::settings() const {
     return t;
 }
 
-void PtySession::send_signal(int signal) const { kill(pid_, signal); }
+// A session that never started signals no one: kill(-1) would reach every process.
+void PtySession::send_signal(int signal) const {
+    if (pid_ > 0) kill(pid_, signal);
+}
 
-void PtySession::signal_job(int signal) const { kill(-pid_, signal); }
+void PtySession::signal_job(int signal) const {
+    if (pid_ > 0) kill(-pid_, signal);
+}
 
 void PtySession::foreground() { EXPECT_EQ(write(job_commands_, "f", 1), 1); }
 
